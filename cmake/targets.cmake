@@ -1,0 +1,73 @@
+# The kinds of target that Pellora is made of.
+
+# The runnable program folder.
+set(PELLORA_DIST ${PROJECT_BINARY_DIR}/dist)
+
+# Gives a target every source below the current folder, or below the folders that follow it.
+function(pellora_sources target)
+  set(folders ${ARGN})
+  if(NOT folders)
+    set(folders .)
+  endif()
+  foreach(folder IN LISTS folders)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    target_sources(${target} PRIVATE ${sources})
+  endforeach()
+endfunction()
+
+# Qt's headers are precompiled once for each kind of target, and shared by all the targets of that kind.
+function(_pellora_precompiled_headers kind)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS;HEADERS")
+  set(stub ${PROJECT_BINARY_DIR}/precompiled/${kind}.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "")
+  add_library(precompiled_${kind} OBJECT ${stub})
+  target_link_libraries(precompiled_${kind} PRIVATE ${arg_LINKS})
+  target_precompile_headers(precompiled_${kind} PRIVATE ${arg_HEADERS})
+endfunction()
+
+set(_core_headers <algorithm> <functional> <map> <memory> <optional> <ranges> <span> <variant> <vector>
+    <QDateTime> <QHash> <QObject> <QSet> <QString> <QStringList>)
+set(_widget_headers ${_core_headers} <QApplication> <QBoxLayout> <QDialog> <QKeyEvent> <QLabel> <QLineEdit> <QMenu>
+    <QPainter> <QTableView> <QToolButton>)
+_pellora_precompiled_headers(core LINKS Qt6::Core HEADERS ${_core_headers})
+_pellora_precompiled_headers(widgets LINKS Qt6::Widgets HEADERS ${_widget_headers})
+_pellora_precompiled_headers(core_tests LINKS Qt6::Core GTest::gmock HEADERS ${_core_headers} <gmock/gmock.h>)
+_pellora_precompiled_headers(widget_tests LINKS Qt6::Widgets GTest::gmock
+  HEADERS ${_widget_headers} <gmock/gmock.h>)
+
+# Lets a target use the precompiled headers of a kind: core, widgets, core_tests or widget_tests.
+function(pellora_precompile target kind)
+  target_precompile_headers(${target} REUSE_FROM precompiled_${kind})
+  # GCC takes a precompiled header only from the same code model, and CMake would give a program -fPIE.
+  target_compile_options(${target} PRIVATE -fPIC)
+endfunction()
+
+# A package in "Bin", made of the current folder: SHARED for the framework, MODULE for a plug-in.
+function(pellora_add_package name type)
+  add_library(${name} ${type})
+  pellora_sources(${name})
+  pellora_precompile(${name} widgets)
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX .bpl AUTOMOC ON AUTORCC ON
+    LIBRARY_OUTPUT_DIRECTORY ${PELLORA_DIST}/Bin
+    BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH $ORIGIN)
+endfunction()
+
+# A test program, made of one folder of tests/. WIDGETS gives it an application object without a display.
+function(pellora_add_tests folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "" "LINKS;NEEDS")
+  string(REPLACE / _ name ${folder}_tests)
+  add_executable(${name})
+  pellora_sources(${name} ${folder})
+  if(arg_WIDGETS)
+    pellora_precompile(${name} widget_tests)
+    target_link_libraries(${name} PRIVATE widget_test_support ${arg_LINKS})
+  else()
+    pellora_precompile(${name} core_tests)
+    target_link_libraries(${name} PRIVATE core_test_main ${arg_LINKS})
+  endif()
+  if(arg_NEEDS)
+    add_dependencies(${name} ${arg_NEEDS})
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX ${folder}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+endfunction()

@@ -1,0 +1,61 @@
+#include "platform/data/bytes.h"
+#include "platform/error.h"
+#include "platform/files/ini_file.h"
+#include "tests/support/printers.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace pellora {
+namespace {
+
+TEST(IniFile, ChangesOneKeyAndKeepsTheRestInTheCodePage)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Client.ini");
+    WriteFileDurably(path, "; note\n[login]\nHOST = shop\ngarbled\n\n[Main]\nPort=x\n");
+
+    IniFile settings(path);
+    EXPECT_EQ(settings.Read("Login", "Host"), "shop");
+    EXPECT_EQ(settings.Read("Main", "Host", "none"), "none");
+    EXPECT_EQ(settings.ReadInt("Main", "Port", 188), 188);
+    settings.Write("Login", "User", "张\n[Main]");
+    settings.Write("New", "Name", "a=𠮷");
+    settings.Save();
+
+    EXPECT_TRUE(
+        ReadFile(path).startsWith("; note\r\n[login]\r\nHOST = shop\r\ngarbled\r\nUser=\xD5\xC5 [Main]\r\n\r\n"));
+    EXPECT_EQ(IniFile(path).Read("new", "name"), "a=𠮷");
+}
+
+TEST(Files, AreWrittenWholeOrNotAtAll)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Cache/Update/TbsUnits.dat");
+    WriteFileDurably(path, "secret", FileAccess::OwnerOnly);
+    EXPECT_EQ(ReadFile(FindFile(folder.filePath("Cache/Update"), "tbsunits.DAT")), "secret");
+    EXPECT_FALSE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther));
+
+    EXPECT_THROW(WriteFileDurably(folder.filePath("Cache/Update"), "x"), Error);
+    EXPECT_EQ(QDir(folder.filePath("Cache")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_THROW(ReadFile(folder.filePath("missing")), Error);
+}
+
+TEST(Inflate, TrustsNeitherTheLengthNorTheStream)
+{
+    const QByteArray content = QByteArray("abc").repeated(100'000);
+    const QByteArray deflated = Deflate(content);
+    EXPECT_EQ(Inflate(deflated, content.size()), content);
+    EXPECT_EQ(Inflate(Deflate({}), 0), QByteArray());
+    EXPECT_THROW(Inflate(deflated, content.size() - 1), Error);
+
+    const QByteArray stream = deflated.mid(4);
+    for (const QByteArray& damaged : {deflated.chopped(1), deflated + 'x', deflated.left(3),
+                                      QByteArray("\xFF\xFF\xFF\x7F") + stream, QByteArray("\x01\0\0\0", 4) + stream})
+        EXPECT_THROW(Inflate(damaged, 1LL << 40), Error);
+}
+
+} // namespace
+} // namespace pellora
