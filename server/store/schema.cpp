@@ -1,0 +1,53 @@
+#include "server/store/schema.h"
+
+#include "platform/error.h"
+#include "platform/text/collation.h"
+
+#include <algorithm>
+
+namespace pellora::server {
+
+int TableSpec::FindColumn(QStringView column) const
+{
+    const auto found = std::ranges::find_if(columns, [&](const ColumnSpec& c) { return SameText(c.name, column); });
+    return found == columns.end() ? -1 : static_cast<int>(found - columns.begin());
+}
+
+QList<Field> TableSpec::Fields() const
+{
+    QList<Field> fields;
+    fields.reserve(columns.size());
+    for (const ColumnSpec& column : columns)
+        fields.append({.name = column.name, .type = column.type, .size = column.size});
+    return fields;
+}
+
+Schema::Schema(std::vector<TableSpec> tables)
+{
+    for (TableSpec& table : tables)
+        Add(std::move(table));
+}
+
+const TableSpec* Schema::Find(QStringView table) const
+{
+    const auto found = std::ranges::find_if(m_tables, [&](const TableSpec& t) { return SameText(t.name, table); });
+    return found == m_tables.end() ? nullptr : &*found;
+}
+
+std::vector<const TableSpec*> Schema::Details(const TableSpec& master) const
+{
+    std::vector<const TableSpec*> details;
+    for (const TableSpec& table : m_tables)
+        if (!table.master.isEmpty() && SameText(table.master, master.name))
+            details.push_back(&table);
+    return details;
+}
+
+void Schema::Add(TableSpec table)
+{
+    if (Find(table.name))
+        throw Error("表 " + table.name + " 已经定义");
+    m_tables.push_back(std::move(table));
+}
+
+} // namespace pellora::server

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/data/field.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace pellora::server {
+
+/// One column of a server table, as the schema describes it once for both databases.
+struct ColumnSpec {
+    /// The schema's spelling, which result fields keep.
+    QString name;
+    FieldType type = FieldType::Text;
+    /// The most characters of a text; 0 for no limit.
+    int size = 0;
+    /// What a row gets when a statement does not name the column. Null leaves it null.
+    Value defaultValue;
+    /// Kept by the server (carried quantities, balances, versions): ignored in a client's INSERT, refused in its
+    /// UPDATE, unless `clientWritable` says when a client may write it after all.
+    bool serverKept = false;
+    /// Unique among the tenant's rows, without regard to case. Only where the product keeps it so.
+    bool unique = false;
+};
+
+/// A server table. Its first column is its key, a GUID text in braces unless the table says otherwise.
+struct TableSpec {
+    QString name;
+    QList<ColumnSpec> columns;
+    /// Its rows carry no `aspID`: programs, modules, statuses, messages, the column dictionary.
+    bool global = false;
+    /// Listed in the version list and kept in the clients' cache: it has the server-kept column `Version`.
+    bool cached = false;
+    /// Clients read it only: the global tables, the journals, users and rights (but for the two login times).
+    bool readOnly = false;
+    /// Columns of a read-only table that clients may still write.
+    QStringList clientWritable;
+    /// A detail table names its master; its rows go when the master row goes.
+    QString master;
+    /// The column that a detail row shares with its master row's key.
+    QString masterKey;
+
+    /// The column's position, without regard to case; -1 when there is none.
+    int FindColumn(QStringView column) const;
+    const ColumnSpec& Key() const { return columns.front(); }
+    /// The columns as fields of a result.
+    QList<Field> Fields() const;
+};
+
+/// Every table of a tenant's database, found by name without regard to case.
+class Schema {
+public:
+    Schema() = default;
+    explicit Schema(std::vector<TableSpec> tables);
+
+    /// Null when there is no such table.
+    const TableSpec* Find(QStringView table) const;
+    const std::vector<TableSpec>& Tables() const { return m_tables; }
+    /// The tables whose rows go with a row of this one.
+    std::vector<const TableSpec*> Details(const TableSpec& master) const;
+
+    /// Adds a table, or throws Error when one of that name, in any case, is there already.
+    void Add(TableSpec table);
+
+private:
+    std::vector<TableSpec> m_tables;
+};
+
+} // namespace pellora::server
