@@ -23,6 +23,8 @@ struct ColumnSpec {
     bool serverKept = false;
     /// Unique among the tenant's rows, without regard to case. Only where the product keeps it so.
     bool unique = false;
+    /// A password: stored as its Argon2id hash, of the case-folded text since the login ignores case.
+    bool password = false;
 };
 
 /// A server table. Its first column is its key, a GUID text in braces unless the table says otherwise.
