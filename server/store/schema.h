@@ -23,6 +23,8 @@ struct ColumnSpec {
     bool serverKept = false;
     /// Unique among the tenant's rows, without regard to case. Only where the product keeps it so.
     bool unique = false;
+    /// Holds the key of a row, its own or another's: '' stands for null here, as it does for a date.
+    bool guid = false;
     /// A password: stored as its Argon2id hash, of the case-folded text since the login ignores case.
     bool password = false;
 };
