@@ -18,7 +18,7 @@ QList<Field> TableSpec::Fields() const
     QList<Field> fields;
     fields.reserve(columns.size());
     for (const ColumnSpec& column : columns)
-        fields.append({.name = column.name, .type = column.type, .size = column.size});
+        fields.append({.name = column.name, .type = column.type, .size = column.password ? 0 : column.size});
     return fields;
 }
 

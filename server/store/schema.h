@@ -25,6 +25,8 @@ struct ColumnSpec {
     bool unique = false;
     /// Holds the key of a row, its own or another's: '' stands for null here, as it does for a date.
     bool guid = false;
+    /// Set to the moment of the insert when the row is stored without one: when something was logged or made.
+    bool stamped = false;
     /// A password: stored as its Argon2id hash, of the case-folded text since the login ignores case.
     bool password = false;
 };
@@ -45,11 +47,15 @@ struct TableSpec {
     QString master;
     /// The column that a detail row shares with its master row's key.
     QString masterKey;
+    /// A register of tenants: a row's `aspID` is the id of the tenant it registers, not of the one it belongs to.
+    bool registersTenants = false;
+    /// A log whose first column names a row of another table, so that it is neither unique nor a primary key.
+    bool keyless = false;
 
     /// The column's position, without regard to case; -1 when there is none.
     int FindColumn(QStringView column) const;
     const ColumnSpec& Key() const { return columns.front(); }
-    /// The columns as fields of a result.
+    /// The columns as fields of a result. A password column holds its hash, which no size limits.
     QList<Field> Fields() const;
 };
 

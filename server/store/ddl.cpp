@@ -1,0 +1,143 @@
+#include "server/store/ddl.h"
+
+#include "platform/text/collation.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+namespace pellora::server {
+namespace {
+
+constexpr int kLongestName = 63;
+
+/// An index's name: what it indexes, shortened with a digest where PostgreSQL would cut it.
+QString IndexName(const QString& kind, const TableSpec& table, const ColumnSpec& column)
+{
+    QString name = QString("%1_%2_%3").arg(kind, table.name, column.name).toLower();
+    if (name.size() > kLongestName) {
+        const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
+        name = name.left(kLongestName - 9) + "_" + QString::fromLatin1(digest);
+    }
+    return QuoteName(name);
+}
+
+QString CreateIndex(const QString& kind, const TableSpec& table, const ColumnSpec& column, bool unique)
+{
+    return QString("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(unique ? "UNIQUE " : "", IndexName(kind, table, column), QuoteName(table.name), QuoteName(column.name));
+}
+
+/// The indexes that a column needs in its table.
+std::vector<QString> IndexStatements(const TableSpec& table, const ColumnSpec& column)
+{
+    std::vector<QString> statements;
+    if (&column == &table.Key() && !table.keyless)
+        return statements;
+    if (column.unique)
+        statements.push_back(CreateIndex("ux", table, column, true));
+    else if (SameText(column.name, u"Version") || (!table.master.isEmpty() && SameText(column.name, table.masterKey)))
+        statements.push_back(CreateIndex("ix", table, column, false));
+    return statements;
+}
+
+void CheckTable(const TableSpec& table)
+{
+    if (table.columns.isEmpty())
+        throw Error("表 " + table.name + " 没有列");
+    QuoteName(table.name);
+    for (int i = 0; i < table.columns.size(); ++i) {
+        QuoteName(table.columns[i].name);
+        if (table.FindColumn(table.columns[i].name) != i)
+            throw Error(QString("表 %1 的列 %2 重复").arg(table.name, table.columns[i].name));
+    }
+    if (table.cached && table.FindColumn(u"Version") < 0)
+        throw Error("缓存的表 " + table.name + " 缺少列 Version");
+    if (!table.master.isEmpty() && table.FindColumn(table.masterKey) < 0)
+        throw Error(QString("明细表 %1 缺少列 %2").arg(table.name, table.masterKey));
+}
+
+} // namespace
+
+QString QuoteName(QStringView name)
+{
+    static const QRegularExpression kName("^[A-Za-z_][A-Za-z0-9_]*$");
+    if (name.size() > kLongestName || !kName.match(name).hasMatch())
+        throw Error(QString("名称“%1”无效").arg(name.left(kLongestName)));
+    return '"' + name.toString().toLower() + '"';
+}
+
+QString ColumnType(const ColumnSpec& column, Dialect dialect)
+{
+    const bool sqlite = dialect == Dialect::Sqlite;
+    switch (column.type) {
+    case FieldType::Text:
+        return sqlite ? "TEXT COLLATE NOCASE" : "citext";
+    case FieldType::Integer:
+    case FieldType::Money:
+    case FieldType::Boolean:
+        return sqlite ? "INTEGER" : "bigint";
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return sqlite ? "TEXT" : "text";
+    case FieldType::Blob:
+        return sqlite ? "BLOB" : "bytea";
+    }
+    throw Error("列 " + column.name + " 的类型无效");
+}
+
+std::vector<QString> CreateTableStatements(const TableSpec& table, Dialect dialect)
+{
+    CheckTable(table);
+    QStringList columns;
+    for (const ColumnSpec& column : table.columns) {
+        QString definition = QuoteName(column.name) + " " + ColumnType(column, dialect);
+        if (&column == &table.Key() && !table.keyless)
+            definition += " PRIMARY KEY";
+        columns.append(definition);
+    }
+    std::vector<QString> statements{QString("CREATE TABLE %1 (%2)").arg(QuoteName(table.name), columns.join(", "))};
+    for (const ColumnSpec& column : table.columns)
+        for (QString& index : IndexStatements(table, column))
+            statements.push_back(std::move(index));
+    return statements;
+}
+
+std::vector<std::pair<QString, std::vector<Value>>> AddColumnStatements(const TableSpec& table,
+                                                                        const ColumnSpec& column, Dialect dialect)
+{
+    CheckTable(table);
+    if (&column == &table.Key())
+        throw Error(QString("表 %1 的关键字 %2 不能后加").arg(table.name, column.name));
+    const QString tableName = QuoteName(table.name);
+    const QString columnName = QuoteName(column.name);
+    std::vector<std::pair<QString, std::vector<Value>>> statements;
+    statements.push_back(
+        {QString("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tableName, columnName, ColumnType(column, dialect)), {}});
+    if (!column.defaultValue.IsNull()) {
+        const Field field{.name = column.name, .type = column.type, .size = column.size};
+        statements.push_back(
+            {QString("UPDATE %1 SET %2 = ?").arg(tableName, columnName), {field.Accept(column.defaultValue)}});
+    }
+    for (QString& index : IndexStatements(table, column))
+        statements.push_back({std::move(index), {}});
+    return statements;
+}
+
+bool TableExists(Database& database, QStringView name)
+{
+    const QString sql = database.GetDialect() == Dialect::Sqlite
+                            ? "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"
+                            : "SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema() AND "
+                              "tablename = ?";
+    return database.Query(sql, {name.toString().toLower()}, {{.name = "n", .type = FieldType::Integer}})
+               .At(0, 0)
+               .Int() > 0;
+}
+
+void CreateTable(Database& database, const TableSpec& table)
+{
+    for (const QString& statement : CreateTableStatements(table, database.GetDialect()))
+        database.Execute(statement);
+}
+
+} // namespace pellora::server

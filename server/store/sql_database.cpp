@@ -1,0 +1,402 @@
+#include "server/store/sql_database.h"
+
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <atomic>
+#include <cmath>
+
+namespace pellora::server {
+namespace {
+
+/// How long a statement waits for another connection's write lock before it gives up as busy.
+constexpr int kBusyTimeoutMilliseconds = 15'000;
+
+QString NewConnectionName()
+{
+    static std::atomic<quint64> next = 0;
+    return QString("pellora-store-%1").arg(++next);
+}
+
+/// A value as the database stores it: see Database.
+QVariant ToStored(const Value& value)
+{
+    if (value.IsNull())
+        return {};
+    switch (*value.Type()) {
+    case FieldType::Text:
+        return value.Text();
+    case FieldType::Integer:
+        return QVariant::fromValue<qlonglong>(value.Int());
+    case FieldType::Money:
+        return QVariant::fromValue<qlonglong>(value.Amount().Units());
+    case FieldType::Boolean:
+        return QVariant::fromValue<qlonglong>(value.Bool() ? 1 : 0);
+    case FieldType::Date:
+        return DateText(value.Date());
+    case FieldType::DateTime:
+        return value.Moment().Text();
+    case FieldType::Blob:
+        return value.Bytes();
+    }
+    return {};
+}
+
+bool IsWholeNumber(const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// A count of ten-thousandths, as an integer column, a number with decimals (PostgreSQL's sums and averages) or a
+/// real holds it.
+std::optional<Money> StoredUnits(const QVariant& stored)
+{
+    if (IsWholeNumber(stored))
+        return Money::FromUnits(stored.toLongLong());
+    if (stored.typeId() == QMetaType::Double || stored.typeId() == QMetaType::Float) {
+        const double units = std::round(stored.toDouble());
+        if (!std::isfinite(units) || std::abs(units) > 9.2e18)
+            return std::nullopt;
+        return Money::FromUnits(static_cast<qint64>(units));
+    }
+    bool whole = false;
+    const qlonglong units = stored.toString().toLongLong(&whole);
+    if (whole)
+        return Money::FromUnits(units);
+    const std::optional<Money> number = Money::Parse(stored.toString());
+    if (!number)
+        return std::nullopt;
+    return Money::FromUnits(number->Rounded(0).Whole());
+}
+
+/// A stored value in the type of the field asked for. None when it cannot be read so.
+std::optional<Value> FromStored(const QVariant& stored, FieldType type)
+{
+    if (stored.isNull())
+        return Value();
+    if (stored.typeId() == QMetaType::QByteArray)
+        return type == FieldType::Blob ? std::optional<Value>(Value::FromBytes(stored.toByteArray())) : std::nullopt;
+    switch (type) {
+    case FieldType::Money:
+        if (const auto units = StoredUnits(stored))
+            return Value(*units);
+        return std::nullopt;
+    case FieldType::Boolean:
+        if (stored.typeId() == QMetaType::Bool)
+            return Value(stored.toBool());
+        break;
+    case FieldType::Blob:
+        return std::nullopt;
+    default:
+        break;
+    }
+    const Value raw = IsWholeNumber(stored)                ? Value(stored.toLongLong())
+                      : stored.typeId() == QMetaType::Bool ? Value(stored.toBool())
+                                                           : Value(stored.toString());
+    return raw.As(type);
+}
+
+} // namespace
+
+PostgresLocation PostgresLocation::Parse(const QString& url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString database = parsed.path().mid(1);
+    if (!parsed.isValid() || !IsUrl(url) || parsed.host().isEmpty() || database.isEmpty() || database.contains('/'))
+        throw Error("数据库地址无效，应为 postgresql://用户@主机:端口/数据库");
+    PostgresLocation location;
+    location.host = parsed.host();
+    location.port = parsed.port(5432);
+    location.user = parsed.userName();
+    location.password = parsed.password();
+    location.database = database;
+    for (const auto& [key, value] : QUrlQuery(parsed).queryItems(QUrl::FullyDecoded))
+        location.options.append(key + "=" + value);
+    return location;
+}
+
+bool PostgresLocation::IsUrl(QStringView location)
+{
+    return location.startsWith(u"postgresql://") || location.startsWith(u"postgres://");
+}
+
+PostgresLocation PostgresLocation::WithDatabase(const QString& name) const
+{
+    PostgresLocation other = *this;
+    other.database = name;
+    return other;
+}
+
+QString PostgresLocation::Url() const
+{
+    QUrl url;
+    url.setScheme("postgresql");
+    url.setHost(host);
+    url.setPort(port);
+    url.setUserName(user);
+    url.setPassword(password);
+    url.setPath("/" + database);
+    QUrlQuery query;
+    for (const QString& option : options)
+        query.addQueryItem(option.section('=', 0, 0), option.section('=', 1));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString PostgresLocation::Display() const
+{
+    return QString("postgresql://%1@%2:%3/%4").arg(user, host, QString::number(port), database);
+}
+
+QtSqlDatabase::QtSqlDatabase(const QString& driver, const std::function<void(QSqlDatabase&)>& configure,
+                             const QString& display)
+    : m_connection(NewConnectionName()), m_display(display), m_database(QSqlDatabase::addDatabase(driver, m_connection))
+{
+    if (!m_database.isValid()) {
+        m_database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw StoreError(StoreError::Kind::Other, "缺少数据库驱动 " + driver);
+    }
+    configure(m_database);
+    if (!m_database.open()) {
+        const QSqlError error = m_database.lastError();
+        m_database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw StoreError(StoreError::Kind::Other, QString("无法打开数据库 %1：%2").arg(display, error.text()));
+    }
+}
+
+QtSqlDatabase::~QtSqlDatabase()
+{
+    if (m_inTransaction)
+        try {
+            Rollback();
+        } catch (...) {
+        }
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void QtSqlDatabase::Fail(const QSqlError& error, const QString& sql) const
+{
+    Q_UNUSED(sql);
+    const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    throw StoreError(KindOf(error.nativeErrorCode()), "数据库拒绝了语句：" + reason.trimmed());
+}
+
+QSqlQuery QtSqlDatabase::Run(const QString& sql, const std::vector<Value>& parameters)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    // Exact numbers with decimals come as text, not as a double that would round them.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (parameters.empty()) {
+        // Unprepared, since PostgreSQL prepares no definitions of tables.
+        if (!query.exec(sql))
+            Fail(query.lastError(), sql);
+        return query;
+    }
+    if (!query.prepare(sql))
+        Fail(query.lastError(), sql);
+    for (int i = 0; i < std::ssize(parameters); ++i)
+        query.bindValue(i, ToStored(parameters[i]));
+    if (!query.exec())
+        Fail(query.lastError(), sql);
+    return query;
+}
+
+Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields)
+{
+    QSqlQuery query = Run(sql, parameters);
+    const int columns = query.record().count();
+    if (columns != fields.size())
+        throw StoreError(StoreError::Kind::Other,
+                         QString("查询返回 %1 列，而需要 %2 列").arg(columns).arg(fields.size()));
+    Table rows(fields);
+    std::vector<Value> values(fields.size());
+    while (query.next()) {
+        for (int column = 0; column < columns; ++column) {
+            const Field& field = fields[column];
+            std::optional<Value> value = FromStored(query.value(column), field.type);
+            if (!value)
+                throw StoreError(StoreError::Kind::Other,
+                                 QString("列 %1 的内容“%2”不是有效的%3")
+                                     .arg(field.name, query.value(column).toString().left(40), TypeName(field.type)));
+            values[column] = *std::move(value);
+        }
+        try {
+            rows.AppendRow(values);
+        } catch (const StoreError&) {
+            throw;
+        } catch (const Error& error) {
+            throw StoreError(StoreError::Kind::Other, error.Message());
+        }
+    }
+    if (query.lastError().isValid())
+        Fail(query.lastError(), sql);
+    return rows;
+}
+
+qint64 QtSqlDatabase::Execute(const QString& sql, const std::vector<Value>& parameters)
+{
+    const QSqlQuery query = Run(sql, parameters);
+    return std::max(0, query.numRowsAffected());
+}
+
+void QtSqlDatabase::Begin()
+{
+    if (m_inTransaction)
+        throw StoreError(StoreError::Kind::Other, "上一个事务尚未结束");
+    Execute(BeginStatement());
+    m_inTransaction = true;
+}
+
+void QtSqlDatabase::Commit()
+{
+    if (!m_inTransaction)
+        throw StoreError(StoreError::Kind::Other, "没有可以提交的事务");
+    try {
+        Execute("COMMIT");
+    } catch (...) {
+        // A commit that failed has ended the transaction on PostgreSQL, and leaves it open on SQLite.
+        try {
+            Execute("ROLLBACK");
+        } catch (...) {
+        }
+        m_inTransaction = false;
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void QtSqlDatabase::Rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    Execute("ROLLBACK");
+}
+
+SqliteDatabase::SqliteDatabase(const QString& path)
+    : QtSqlDatabase(
+          "QSQLITE",
+          [&](QSqlDatabase& database) {
+              database.setDatabaseName(path);
+              database.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMilliseconds));
+          },
+          path)
+{
+    // The rules between tables are the server's own, so SQLite keeps none.
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=FULL");
+    Execute("PRAGMA foreign_keys=OFF");
+}
+
+StoreError::Kind SqliteDatabase::KindOf(const QString& nativeCode) const
+{
+    bool ok = false;
+    const int code = nativeCode.toInt(&ok);
+    if (!ok)
+        return StoreError::Kind::Other;
+    constexpr int kBusy = 5;
+    constexpr int kLocked = 6;
+    constexpr int kConstraint = 19;
+    constexpr int kConstraintPrimaryKey = kConstraint | 6 << 8;
+    constexpr int kConstraintUnique = kConstraint | 8 << 8;
+    if ((code & 0xFF) == kBusy || (code & 0xFF) == kLocked)
+        return StoreError::Kind::Busy;
+    // Without extended codes, a broken constraint can only be a unique one: the store declares no other.
+    if (code == kConstraint || code == kConstraintPrimaryKey || code == kConstraintUnique)
+        return StoreError::Kind::Duplicate;
+    return StoreError::Kind::Other;
+}
+
+PostgresDatabase::PostgresDatabase(const PostgresLocation& location)
+    : QtSqlDatabase(
+          "QPSQL",
+          [&](QSqlDatabase& database) {
+              database.setHostName(location.host);
+              database.setPort(location.port);
+              database.setUserName(location.user);
+              database.setPassword(location.password);
+              database.setDatabaseName(location.database);
+              QStringList options = location.options;
+              if (!std::ranges::any_of(options, [](const QString& o) { return o.startsWith("connect_timeout="); }))
+                  options.append("connect_timeout=10");
+              database.setConnectOptions(options.join(';'));
+          },
+          location.Display())
+{
+    // A statement that waits for a lock gives up after a while, as SQLite's does.
+    Execute(QString("SET lock_timeout = %1").arg(kBusyTimeoutMilliseconds));
+}
+
+StoreError::Kind PostgresDatabase::KindOf(const QString& nativeCode) const
+{
+    // SQLSTATE: unique violation, duplicate database; serialization failure, deadlock, lock not available.
+    if (nativeCode == "23505" || nativeCode == "42P04")
+        return StoreError::Kind::Duplicate;
+    if (nativeCode == "40001" || nativeCode == "40P01" || nativeCode == "55P03")
+        return StoreError::Kind::Busy;
+    return StoreError::Kind::Other;
+}
+
+namespace {
+
+/// A database's name goes into a statement as it is, so it must be plain.
+void CheckDatabaseName(const QString& name)
+{
+    static const QRegularExpression kPlainName("^[a-z_][a-z0-9_]{0,62}$");
+    if (!kPlainName.match(name).hasMatch())
+        throw StoreError(StoreError::Kind::Other, "数据库名称无效：" + name);
+}
+
+} // namespace
+
+void PostgresDatabase::CreateDatabase(const PostgresLocation& server, const QString& name)
+{
+    CheckDatabaseName(name);
+    {
+        PostgresDatabase maintenance(server);
+        // From the pristine template, which nobody is connected to, so that several may be made at once.
+        maintenance.Execute(QString("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+    }
+    try {
+        PostgresDatabase created(server.WithDatabase(name));
+        created.Execute("CREATE EXTENSION IF NOT EXISTS citext");
+    } catch (...) {
+        DropDatabase(server, name);
+        throw;
+    }
+}
+
+void PostgresDatabase::DropDatabase(const PostgresLocation& server, const QString& name)
+{
+    CheckDatabaseName(name);
+    PostgresDatabase maintenance(server);
+    maintenance.Execute(QString("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+}
+
+std::unique_ptr<Database> OpenDatabase(const QString& location)
+{
+    if (PostgresLocation::IsUrl(location))
+        return std::make_unique<PostgresDatabase>(PostgresLocation::Parse(location));
+    return std::make_unique<SqliteDatabase>(location);
+}
+
+} // namespace pellora::server

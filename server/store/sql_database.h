@@ -1,0 +1,104 @@
+#pragma once
+
+#include "server/store/database.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
+
+namespace pellora::server {
+
+/// Where a PostgreSQL database lies, as a URL gives it: postgresql://user:password@host:port/database. Items of the
+/// URL's query (?sslmode=require) are handed to the driver as connection options.
+struct PostgresLocation {
+    QString host = "localhost";
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+    QStringList options;
+
+    /// Throws Error unless the text is such a URL.
+    static PostgresLocation Parse(const QString& url);
+    static bool IsUrl(QStringView location);
+
+    /// The same server, another of its databases.
+    PostgresLocation WithDatabase(const QString& name) const;
+    /// The URL that Parse() reads back, password and all.
+    QString Url() const;
+    /// The URL without the password, fit for a message or a log.
+    QString Display() const;
+};
+
+/// A database reached through Qt SQL. Each instance has a connection of its own, which belongs to the thread that
+/// made it.
+class QtSqlDatabase : public Database {
+public:
+    ~QtSqlDatabase() override;
+    QtSqlDatabase(const QtSqlDatabase&) = delete;
+    QtSqlDatabase& operator=(const QtSqlDatabase&) = delete;
+
+    Table Query(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields) override;
+    qint64 Execute(const QString& sql, const std::vector<Value>& parameters = {}) override;
+
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
+    bool InTransaction() const { return m_inTransaction; }
+
+protected:
+    /// Opens a connection of the driver ("QSQLITE", "QPSQL") that `configure` sets up. Throws StoreError.
+    QtSqlDatabase(const QString& driver, const std::function<void(QSqlDatabase&)>& configure, const QString& display);
+
+    virtual QString BeginStatement() const { return "BEGIN"; }
+    /// The kind of a fault, from the driver's own code for it.
+    virtual StoreError::Kind KindOf(const QString& nativeCode) const = 0;
+
+private:
+    [[noreturn]] void Fail(const QSqlError& error, const QString& sql) const;
+    QSqlQuery Run(const QString& sql, const std::vector<Value>& parameters);
+
+    QString m_connection;
+    QString m_display;
+    QSqlDatabase m_database;
+    bool m_inTransaction = false;
+};
+
+/// A tenant's database in one SQLite file, written ahead to a log and synced on every commit. A transaction takes
+/// the file's write lock when it begins, so that writers wait for each other instead of failing halfway.
+class SqliteDatabase final : public QtSqlDatabase {
+public:
+    /// Opens the file, making it when it is not there. Throws StoreError.
+    explicit SqliteDatabase(const QString& path);
+
+    Dialect GetDialect() const override { return Dialect::Sqlite; }
+
+private:
+    QString BeginStatement() const override { return "BEGIN IMMEDIATE"; }
+    StoreError::Kind KindOf(const QString& nativeCode) const override;
+};
+
+/// A tenant's database on a PostgreSQL server.
+class PostgresDatabase final : public QtSqlDatabase {
+public:
+    /// Throws StoreError when the server cannot be reached or refuses.
+    explicit PostgresDatabase(const PostgresLocation& location);
+
+    Dialect GetDialect() const override { return Dialect::Postgres; }
+
+    /// Makes a database on the server of `server`, in UTF-8, with the extension for text that ignores case. The name
+    /// must be a plain lower-case name. Throws StoreError, of kind Duplicate when it exists already.
+    static void CreateDatabase(const PostgresLocation& server, const QString& name);
+    /// Removes a database of that server, closing what is still connected to it. Nothing happens when it is not there.
+    static void DropDatabase(const PostgresLocation& server, const QString& name);
+
+private:
+    StoreError::Kind KindOf(const QString& nativeCode) const override;
+};
+
+/// Opens the database that lies at `location`: a postgresql:// URL, or else the path of a SQLite file.
+std::unique_ptr<Database> OpenDatabase(const QString& location);
+
+} // namespace pellora::server

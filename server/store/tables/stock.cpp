@@ -1,0 +1,22 @@
+#include "server/store/tables/builders.h"
+#include "server/store/tables/tables.h"
+
+namespace pellora::server::tables {
+
+std::vector<TableSpec> StockTables()
+{
+    return {
+        MasterData("TstWarehouses",
+                   {Key("warehouseID"), Code("warehouseNo"), Name("warehouseName"), Name("head"), Phone("tel"),
+                    Text("address", 200), Text("remark")},
+                   Cached()),
+        // One row lets one organisation use one warehouse.
+        Tenant("TstWarehouseOrgs", {Key("warehouseOrgID"), Status(), Ref("WareHouseID"), Ref("OrgID")}, Cached()),
+        MasterData("TstStockInTypes", {Key("siTypeID"), Code("siTypeNo"), Name("siTypeName"), Text("remark")},
+                   Cached()),
+        MasterData("TstStockOutTypes", {Key("soTypeID"), Code("soTypeNo"), Name("soTypeName"), Text("remark")},
+                   Cached()),
+    };
+}
+
+} // namespace pellora::server::tables

@@ -1,0 +1,25 @@
+#include "server/store/tables/tables.h"
+
+#include "platform/text/collation.h"
+
+#include <algorithm>
+
+namespace pellora::server::tables {
+
+Schema ProductSchema()
+{
+    std::vector<TableSpec> tables;
+    for (auto module : {SecurityTables, ConfigurationTables, BasisTables, SaleTables, ProcurementTables, StockTables,
+                        MoneyTables, SystemTables})
+        std::ranges::move(module(), std::back_inserter(tables));
+    return Schema(std::move(tables));
+}
+
+Value TableRow::Get(QStringView column) const
+{
+    const auto found =
+        std::ranges::find_if(values, [&](const ColumnValue& value) { return SameText(value.column, column); });
+    return found == values.end() ? Value() : found->value;
+}
+
+} // namespace pellora::server::tables

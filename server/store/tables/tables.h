@@ -1,0 +1,60 @@
+#pragma once
+
+// The product's tables, and the rows that the server writes into them itself.
+
+#include "server/store/migrations.h"
+#include "server/store/schema.h"
+#include "server/store/writer.h"
+
+#include <QDate>
+
+#include <vector>
+
+namespace pellora::server::tables {
+
+/// Every table of a tenant's database, cached ones in the order in which clients refresh them.
+Schema ProductSchema();
+/// The same with the store's own log of deleted rows: what a tenant's database holds.
+Schema TenantSchema();
+/// The history of a tenant's database, for the tables of `schema`.
+std::vector<Migration> TenantMigrations(const Schema& schema);
+
+// The tables of each module, in refresh order.
+std::vector<TableSpec> SecurityTables();
+std::vector<TableSpec> ConfigurationTables();
+std::vector<TableSpec> BasisTables();
+std::vector<TableSpec> SaleTables();
+std::vector<TableSpec> ProcurementTables();
+std::vector<TableSpec> StockTables();
+std::vector<TableSpec> MoneyTables();
+std::vector<TableSpec> SystemTables();
+
+/// A row that the server writes itself: its table and the values of the columns it names.
+struct TableRow {
+    QString table;
+    /// What Writer::Insert() takes; the key comes first.
+    ColumnValues values;
+
+    /// The value of a column, named without regard to case; null when the row does not name it.
+    Value Get(QStringView column) const;
+};
+
+/// The login name of the administrator that every tenant starts with.
+inline const QString kAdministrator = QStringLiteral("Public");
+
+/// What a new tenant starts with, so that it can be logged into and set up at once: the statuses, the organisation
+/// types, the top organisation named after the company, one employee, the administrator, the configuration row with
+/// the month before `created` as the closed one, and the codes that windows rely on by number (return types, settle
+/// methods, receipt and payment kinds). The administrator's row names no password: the caller adds it.
+std::vector<TableRow> NewTenantRows(const QString& aspID, const QString& companyName, QDate created);
+
+/// Writes what a new tenant starts with, in one transaction, through a writer of the server's on the tenant's new
+/// database: the rows above, the column dictionary, and the administrator's password (or the stored hash of one).
+void WriteNewTenant(Writer& writer, const QString& companyName, const QString& password,
+                    QDate created = QDate::currentDate());
+
+/// The column dictionary `TddColumns`: the caption that windows show for each column, ordered by column name so that
+/// a name comes before the longer names that begin with it.
+std::vector<TableRow> ColumnCaptionRows();
+
+} // namespace pellora::server::tables

@@ -1,0 +1,344 @@
+#include "server/store/writer.h"
+
+#include "platform/text/collation.h"
+#include "platform/values/guid.h"
+#include "platform/values/timestamp.h"
+#include "server/store/ddl.h"
+#include "server/store/passwords.h"
+#include "server/store/versions.h"
+
+#include <numeric>
+
+namespace pellora::server {
+namespace {
+
+constexpr int kKey = 0;
+
+int ColumnIndex(const TableSpec& table, const QString& column)
+{
+    const int index = table.FindColumn(column);
+    if (index < 0)
+        throw Error("列 " + column + " 不存在");
+    return index;
+}
+
+/// The column that names the row's tenant; -1 in a global table.
+int TenantColumn(const TableSpec& table)
+{
+    return table.global || table.registersTenants ? -1 : table.FindColumn(u"aspID");
+}
+
+bool ClientMayWrite(const TableSpec& table, const ColumnSpec& column)
+{
+    return table.clientWritable.contains(column.name, Qt::CaseInsensitive);
+}
+
+QString ColumnList(const TableSpec& table)
+{
+    QStringList names;
+    for (const ColumnSpec& column : table.columns)
+        names.append(QuoteName(column.name));
+    return names.join(", ");
+}
+
+/// A column's value as a message quotes it.
+QString Shown(const Value& value)
+{
+    return "“" + value.Text().left(40) + "”";
+}
+
+void RequireKey(const TableSpec& table)
+{
+    if (table.keyless)
+        throw Error("表 " + table.name + " 的记录没有关键字，不能逐条修改或删除");
+}
+
+} // namespace
+
+Writer::Writer(Database& database, const Schema& schema, QString aspID, Author author)
+    : m_database(database), m_schema(schema), m_aspID(std::move(aspID)), m_author(author)
+{
+}
+
+const TableSpec& Writer::TableNamed(QStringView name) const
+{
+    const TableSpec* table = m_schema.Find(name);
+    if (!table)
+        throw Error("表 " + name.toString() + " 不存在");
+    return *table;
+}
+
+Value Writer::Accept(const TableSpec& table, int column, const Value& value) const
+{
+    const ColumnSpec& spec = table.columns[column];
+    // A password's size limits what is typed; its hash may be longer.
+    const Field field{.name = spec.name, .type = spec.type, .size = spec.size};
+    Value accepted = field.Accept(value);
+    if (spec.guid && accepted.Type() == FieldType::Text && accepted.Text().trimmed().isEmpty())
+        return {};
+    return accepted;
+}
+
+void Writer::CheckTenant(const TableSpec& table, int column, const Value& value) const
+{
+    if (!value.IsNull() && !SameText(value.Text().trimmed(), m_aspID))
+        throw Error(QString("不能写入其他租户的资料：表 %1 的 %2 为%3")
+                        .arg(table.name, table.columns[column].name, Shown(value)));
+}
+
+std::optional<std::vector<Value>> Writer::Find(const TableSpec& table, const Value& key)
+{
+    const pellora::Table rows =
+        m_database.Query(QString("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(ColumnList(table), QuoteName(table.name), QuoteName(table.Key().name)),
+                         {key}, table.Fields());
+    if (rows.RowCount() == 0)
+        return std::nullopt;
+    return rows.RowValues(0);
+}
+
+void Writer::CheckUnique(const TableSpec& table, const std::vector<Value>& row, const std::vector<int>& columns,
+                         const Value& ownKey)
+{
+    for (const int column : columns) {
+        const ColumnSpec& spec = table.columns[column];
+        const bool isKey = column == kKey && !table.keyless;
+        if (row[column].IsNull() || !(spec.unique || isKey))
+            continue;
+        QString sql = QString("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(QuoteName(table.Key().name), QuoteName(table.name), QuoteName(spec.name));
+        std::vector<Value> parameters{row[column]};
+        if (!ownKey.IsNull()) {
+            sql += QString(" AND %1 <> ?").arg(QuoteName(table.Key().name));
+            parameters.push_back(ownKey);
+        }
+        const pellora::Table twins = m_database.Query(sql + " LIMIT 1", parameters, {table.Fields().front()});
+        if (twins.RowCount() > 0)
+            throw Error(isKey ? QString("表 %1 中关键字%2已经存在").arg(table.name, Shown(row[column]))
+                              : QString("%1%2已经存在").arg(spec.name, Shown(row[column])));
+    }
+}
+
+void Writer::Duplicate(const TableSpec& table, const std::vector<Value>& row) const
+{
+    // Another connection stored the same value after the check above.
+    QStringList values;
+    for (int column = 0; column < table.columns.size(); ++column)
+        if ((table.columns[column].unique || column == kKey) && !row[column].IsNull())
+            values.append(table.columns[column].name + Shown(row[column]));
+    throw Error(QString("表 %1 中已有相同的记录：%2").arg(table.name, values.join("，")));
+}
+
+void Writer::Tell(const TableSpec& table, const RowChange& change)
+{
+    for (WriteObserver* observer : m_observers)
+        observer->RowWritten(*this, table, change);
+}
+
+std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& values)
+{
+    if (ByClient() && table.readOnly)
+        throw Error("表 " + table.name + " 是只读的，不能新增");
+
+    const int count = static_cast<int>(table.columns.size());
+    std::vector<Value> row(count);
+    std::vector<bool> named(count, false);
+    for (const ColumnValue& given : values) {
+        const int column = ColumnIndex(table, given.column);
+        if (named[column])
+            throw Error("列 " + given.column + " 重复");
+        named[column] = true;
+        const ColumnSpec& spec = table.columns[column];
+        if (ByClient() && spec.serverKept && !ClientMayWrite(table, spec)) {
+            // The server's own figures start from their default, whatever the client sent.
+            named[column] = false;
+            continue;
+        }
+        row[column] = Accept(table, column, given.value);
+    }
+    for (int column = 0; column < count; ++column)
+        if (!named[column])
+            row[column] = Accept(table, column, table.columns[column].defaultValue);
+
+    if (row[kKey].IsNull()) {
+        if (!table.Key().guid)
+            throw Error(QString("表 %1 的关键字 %2 不能为空").arg(table.name, table.Key().name));
+        row[kKey] = NewGuid();
+    }
+    if (const int tenant = TenantColumn(table); tenant >= 0) {
+        CheckTenant(table, tenant, row[tenant]);
+        row[tenant] = m_aspID;
+    }
+    for (int column = 0; column < count; ++column) {
+        const ColumnSpec& spec = table.columns[column];
+        if (spec.stamped && row[column].IsNull())
+            row[column] = Accept(table, column, Timestamp::Now());
+        // The server may copy a stored hash, as when a registered tenant's password becomes its administrator's.
+        if (spec.password && !row[column].IsNull() && !(!ByClient() && IsPasswordHash(row[column].Text())))
+            row[column] = HashPassword(row[column].Text());
+    }
+    if (table.cached)
+        row[table.FindColumn(u"Version")] = NextRowVersion(m_database, table);
+
+    std::vector<int> all(count);
+    std::iota(all.begin(), all.end(), 0);
+    CheckUnique(table, row, all, Value());
+
+    QStringList placeholders;
+    for (int column = 0; column < count; ++column)
+        placeholders.append("?");
+    try {
+        m_database.Execute(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(QuoteName(table.name), ColumnList(table), placeholders.join(", ")),
+                           row);
+    } catch (const StoreError& error) {
+        if (error.GetKind() == StoreError::Kind::Duplicate)
+            Duplicate(table, row);
+        throw;
+    }
+    Tell(table, {.kind = RowChange::Kind::Insert, .after = row});
+    return row;
+}
+
+bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues& values)
+{
+    RequireKey(table);
+    const std::optional<std::vector<Value>> stored = Find(table, Accept(table, kKey, key));
+    if (!stored)
+        return false;
+
+    std::vector<Value> after = *stored;
+    std::vector<int> changed;
+    std::vector<bool> named(table.columns.size(), false);
+    const int tenant = TenantColumn(table);
+    for (const ColumnValue& given : values) {
+        const int column = ColumnIndex(table, given.column);
+        if (named[column])
+            throw Error("列 " + given.column + " 重复");
+        named[column] = true;
+        const ColumnSpec& spec = table.columns[column];
+        // A row read and written back holds the hash, not the password.
+        if (spec.password && given.value == (*stored)[column])
+            continue;
+        Value value = Accept(table, column, given.value);
+        if (column == kKey) {
+            if (!SameText(value.Text(), (*stored)[kKey].Text()))
+                throw Error(QString("表 %1 的关键字 %2 不能修改").arg(table.name, spec.name));
+            continue;
+        }
+        if (column == tenant) {
+            CheckTenant(table, column, value);
+            value = m_aspID;
+        }
+        if (value == (*stored)[column])
+            continue;
+        if (ByClient() && !ClientMayWrite(table, spec)) {
+            if (table.readOnly)
+                throw Error("表 " + table.name + " 是只读的，不能修改");
+            if (spec.serverKept)
+                throw Error(QString("列 %1 由服务器维护，不能修改").arg(spec.name));
+        }
+        if (spec.password && !value.IsNull())
+            value = HashPassword(value.Text());
+        after[column] = value;
+        changed.push_back(column);
+    }
+    if (changed.empty())
+        return true;
+
+    if (table.cached) {
+        const int version = table.FindColumn(u"Version");
+        after[version] = NextRowVersion(m_database, table);
+        if (std::ranges::find(changed, version) == changed.end())
+            changed.push_back(version);
+    }
+    CheckUnique(table, after, changed, (*stored)[kKey]);
+
+    QStringList assignments;
+    std::vector<Value> parameters;
+    for (const int column : changed) {
+        assignments.append(QuoteName(table.columns[column].name) + " = ?");
+        parameters.push_back(after[column]);
+    }
+    parameters.push_back((*stored)[kKey]);
+    try {
+        m_database.Execute(QString("UPDATE %1 SET %2 WHERE %3 = ?")
+                               .arg(QuoteName(table.name), assignments.join(", "), QuoteName(table.Key().name)),
+                           parameters);
+    } catch (const StoreError& error) {
+        if (error.GetKind() == StoreError::Kind::Duplicate)
+            Duplicate(table, after);
+        throw;
+    }
+    Tell(table, {.kind = RowChange::Kind::Update, .before = *stored, .after = after});
+    return true;
+}
+
+bool Writer::Delete(const TableSpec& table, const Value& key)
+{
+    if (ByClient() && table.readOnly)
+        throw Error("表 " + table.name + " 是只读的，不能删除");
+    RequireKey(table);
+    const std::optional<std::vector<Value>> stored = Find(table, Accept(table, kKey, key));
+    if (!stored)
+        return false;
+    const Value& storedKey = (*stored)[kKey];
+
+    for (const TableSpec* detail : m_schema.Details(table)) {
+        const pellora::Table lines = m_database.Query(
+            QString("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(QuoteName(detail->Key().name), QuoteName(detail->name), QuoteName(detail->masterKey)),
+            {storedKey}, {detail->Fields().front()});
+        for (int line = 0; line < lines.RowCount(); ++line)
+            if (!Delete(*detail, lines.At(line, kKey)))
+                throw Error(QString("表 %1 的明细%2删除失败").arg(detail->name, Shown(lines.At(line, kKey))));
+    }
+
+    m_database.Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(QuoteName(table.name), QuoteName(table.Key().name)),
+                       {storedKey});
+    if (table.cached)
+        LogDeletedRow(m_database, table, storedKey, m_aspID);
+    Tell(table, {.kind = RowChange::Kind::Delete, .before = *stored});
+    return true;
+}
+
+void ApplyUpdates(Writer& writer, const TableSpec& table, const Delta& delta)
+{
+    if (delta.changes.empty())
+        return;
+    if (delta.fields.isEmpty() || table.FindColumn(delta.fields.front().name) != kKey)
+        throw Error(QString("表 %1 的更新应以关键字 %2 开头").arg(table.name, table.Key().name));
+    for (const Field& field : delta.fields)
+        ColumnIndex(table, field.name);
+
+    const auto at = [](const std::vector<Value>& row, int field) {
+        return field < std::ssize(row) ? row[field] : Value();
+    };
+    const auto missing = [&](const Value& key) {
+        return Error(QString("表 %1 中关键字为%2的记录已不存在，可能已被他人删除").arg(table.name, Shown(key)));
+    };
+    for (const RowChange& change : delta.changes) {
+        ColumnValues values;
+        switch (change.kind) {
+        case RowChange::Kind::Insert:
+            for (int field = 0; field < delta.fields.size(); ++field)
+                if (const Value value = at(change.after, field); !value.IsNull())
+                    values.push_back({delta.fields[field].name, value});
+            writer.Insert(table, values);
+            break;
+        case RowChange::Kind::Update:
+            for (int field = 0; field < delta.fields.size(); ++field)
+                if (const Value value = at(change.after, field); value != at(change.before, field))
+                    values.push_back({delta.fields[field].name, value});
+            if (!writer.Update(table, at(change.before, kKey), values))
+                throw missing(at(change.before, kKey));
+            break;
+        case RowChange::Kind::Delete:
+            if (!writer.Delete(table, at(change.before, kKey)))
+                throw missing(at(change.before, kKey));
+            break;
+        }
+    }
+}
+
+} // namespace pellora::server

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/data/delta.h"
+#include "server/store/database.h"
+#include "server/store/schema.h"
+
+namespace pellora::server {
+
+class Writer;
+
+/// A value that a write gives a column, named as the client named it.
+struct ColumnValue {
+    QString column;
+    Value value;
+};
+using ColumnValues = std::vector<ColumnValue>;
+
+/// Something that follows every row written, such as the books: it is told of each row after the writer has stored
+/// it, inside the same transaction, and refuses the write, and with it the whole transaction, by throwing Error.
+/// `change.before` and `change.after` hold the whole row by the table's column positions; `before` is empty for an
+/// insert and `after` for a delete.
+class WriteObserver {
+public:
+    virtual ~WriteObserver() = default;
+    virtual void RowWritten(Writer& writer, const TableSpec& table, const RowChange& change) = 0;
+};
+
+/// The one road of every write to a tenant's database: a statement's rows and a client's applied updates alike come
+/// through here, one row at a time, inside the caller's transaction.
+///
+/// For each row it takes every rule that belongs to the row itself: what a client may write at all, the columns
+/// that the server keeps, the tenant, defaults, types and sizes, password hashes, unique columns, the table's version,
+/// the log of deletions and the detail rows that go with their master. Then it tells its observers. A refusal throws
+/// Error with a reason for the user; the caller rolls the transaction back, so that a batch is stored whole or not
+/// at all.
+class Writer {
+public:
+    /// Whose write it is. The server's own writes (the books, the operator's commands) may write what clients may not.
+    enum class Author { Client, Server };
+
+    /// `aspID` is the tenant whose database this is, as its register spells it.
+    Writer(Database& database, const Schema& schema, QString aspID, Author author = Author::Client);
+
+    Database& GetDatabase() const { return m_database; }
+    const Schema& GetSchema() const { return m_schema; }
+    const QString& AspID() const { return m_aspID; }
+    Author GetAuthor() const { return m_author; }
+
+    /// Observers are told in the order in which they were added. The writer does not own them.
+    void AddObserver(WriteObserver& observer) { m_observers.push_back(&observer); }
+
+    /// The table of that name, without regard to case. Throws Error when there is none.
+    const TableSpec& TableNamed(QStringView name) const;
+
+    /// Stores a new row. A column that the values do not name gets its default, and so does a column that the server
+    /// keeps, when a client names it. Returns the row as stored, by column position.
+    std::vector<Value> Insert(const TableSpec& table, const ColumnValues& values);
+    /// Changes the named columns of the row with this key; a column given its stored value is left alone. Returns
+    /// false when no row has the key.
+    [[nodiscard]] bool Update(const TableSpec& table, const Value& key, const ColumnValues& values);
+    /// Deletes the row with this key, and the rows of its detail tables with it. Returns false when no row has the
+    /// key.
+    [[nodiscard]] bool Delete(const TableSpec& table, const Value& key);
+
+    /// The stored row with this key, by column position; none when there is no such row.
+    std::optional<std::vector<Value>> Find(const TableSpec& table, const Value& key);
+
+private:
+    bool ByClient() const { return m_author == Author::Client; }
+    /// The value as the column stores it, checked for type and size.
+    Value Accept(const TableSpec& table, int column, const Value& value) const;
+    void CheckTenant(const TableSpec& table, int column, const Value& value) const;
+    void CheckUnique(const TableSpec& table, const std::vector<Value>& row, const std::vector<int>& columns,
+                     const Value& ownKey);
+    [[noreturn]] void Duplicate(const TableSpec& table, const std::vector<Value>& row) const;
+    void Tell(const TableSpec& table, const RowChange& change);
+
+    Database& m_database;
+    const Schema& m_schema;
+    QString m_aspID;
+    Author m_author;
+    std::vector<WriteObserver*> m_observers;
+};
+
+/// Applies a client's changes to a table, row by row through the writer, inside the caller's transaction. Rows are
+/// found by their key, the first field, as the client read it; an update writes only the fields that the client
+/// changed. Throws Error at the first refusal, and for a changed or deleted row that is no longer there.
+void ApplyUpdates(Writer& writer, const TableSpec& table, const Delta& delta);
+
+} // namespace pellora::server
