@@ -1,0 +1,165 @@
+#include "server/admin/commands.h"
+#include "server/admin/common.h"
+
+namespace pellora::server::admin {
+namespace {
+
+/// A tenant's users, roles and rights, which clients only read: the operator keeps them here.
+class Security {
+public:
+    Security(const QString& data, const QString& tenant)
+        : m_store(OpenStore(ServerFolder(data))), m_tenant(ExistingTenant(*m_store, tenant)),
+          m_database(m_store->Open(m_tenant)),
+          m_writer(*m_database, m_store->GetSchema(), m_tenant, Writer::Author::Server)
+    {
+    }
+
+    Database& Db() { return *m_database; }
+    Writer& Write() { return m_writer; }
+    const TableSpec& Table(const char* name) { return m_writer.TableNamed(QString::fromLatin1(name)); }
+
+    /// The key of the row whose `field` is `value`, without regard to case. Throws Error naming `what`.
+    Value KeyOf(const char* table, const char* field, const QString& value, const QString& what)
+    {
+        const TableSpec& spec = Table(table);
+        const pellora::Table found = m_database->Query(
+            QString("select %1 from %2 where %3 = ?").arg(spec.Key().name, spec.name, QString::fromLatin1(field)),
+            {value}, {{spec.Key().name}});
+        if (found.RowCount() == 0)
+            throw Error("没有" + what + " " + value);
+        return found.At(0, 0);
+    }
+
+    void Grant(const char* table, const char* owner, const Value& key, const QString& program, const QString& function)
+    {
+        Transaction transaction(*m_database);
+        Revoke(table, owner, key, program, function);
+        m_writer.Insert(Table(table), {{owner, key}, {"programName", program}, {"functionName", function}});
+        transaction.Commit();
+    }
+
+    /// Takes back the rows of the program, or of one of its functions.
+    int Revoke(const char* table, const char* owner, const Value& key, const QString& program, const QString& function)
+    {
+        const TableSpec& spec = Table(table);
+        QString sql =
+            QString("select %1 from %2 where %3 = ? and programName = ?").arg(spec.Key().name, spec.name, owner);
+        std::vector<Value> parameters{key, program};
+        if (!function.isEmpty()) {
+            sql += " and functionName = ?";
+            parameters.push_back(function);
+        }
+        const pellora::Table rows = m_database->Query(sql, parameters, {{spec.Key().name}});
+        for (int row = 0; row < rows.RowCount(); ++row)
+            (void)m_writer.Delete(spec, rows.At(row, 0));
+        return rows.RowCount();
+    }
+
+private:
+    std::unique_ptr<TenantStore> m_store;
+    QString m_tenant;
+    std::unique_ptr<Database> m_database;
+    Writer m_writer;
+};
+
+QString Right(const QString& program, const QString& function)
+{
+    return function.isEmpty() ? program : program + " " + function;
+}
+
+} // namespace
+
+int User(const UserOptions& options)
+{
+    return RunCommand([&] {
+        Security security(options.data, options.tenant);
+        switch (options.action) {
+        case UserOptions::Action::Add: {
+            Transaction transaction(security.Db());
+            const std::vector<Value> user =
+                security.Write().Insert(security.Table("TscUsers"), {{"userName", options.name},
+                                                                     {"password", NewPassword("用户 " + options.name)},
+                                                                     {"isAdmin", options.admin}});
+            if (!options.role.isEmpty())
+                security.Write().Insert(security.Table("TscRoleUsers"),
+                                        {{"roleID", security.KeyOf("TscRoles", "roleName", options.role, "角色")},
+                                         {"userID", user.front()}});
+            transaction.Commit();
+            Say("已经添加用户 " + options.name);
+            break;
+        }
+        case UserOptions::Action::List: {
+            const Table users = security.Db().Query(
+                "select u.userName, u.isAdmin, r.roleName from TscUsers u left join TscRoleUsers ru on ru.userID = "
+                "u.userID left join TscRoles r on r.roleID = ru.roleID order by u.userName, r.roleName",
+                {}, {{"userName"}, {"isAdmin", FieldType::Boolean}, {"roleName"}});
+            for (int row = 0; row < users.RowCount(); ++row)
+                Say(users.At(row, 0).Text() + (users.At(row, 1).Bool() ? "  管理员" : "") +
+                    (users.At(row, 2).IsNull() ? "" : "  " + users.At(row, 2).Text()));
+            break;
+        }
+        case UserOptions::Action::Password: {
+            const Value user = security.KeyOf("TscUsers", "userName", options.name, "用户");
+            Transaction transaction(security.Db());
+            (void)security.Write().Update(security.Table("TscUsers"), user,
+                                          {{"password", NewPassword("用户 " + options.name)}});
+            transaction.Commit();
+            Say("已经改了用户 " + options.name + " 的密码");
+            break;
+        }
+        case UserOptions::Action::Grant:
+            security.Grant("TscUserPermissions", "userID", security.KeyOf("TscUsers", "userName", options.name, "用户"),
+                           options.program, options.function);
+            Say("用户 " + options.name + " 可以使用 " + Right(options.program, options.function));
+            break;
+        case UserOptions::Action::Revoke: {
+            const Value user = security.KeyOf("TscUsers", "userName", options.name, "用户");
+            Transaction transaction(security.Db());
+            const int taken = security.Revoke("TscUserPermissions", "userID", user, options.program, options.function);
+            transaction.Commit();
+            Say(QString("收回了用户 %1 的 %2 项权限").arg(options.name).arg(taken));
+            break;
+        }
+        }
+    });
+}
+
+int Role(const RoleOptions& options)
+{
+    return RunCommand([&] {
+        Security security(options.data, options.tenant);
+        switch (options.action) {
+        case RoleOptions::Action::Add: {
+            Transaction transaction(security.Db());
+            security.Write().Insert(security.Table("TscRoles"), {{"roleName", options.name}});
+            transaction.Commit();
+            Say("已经添加角色 " + options.name);
+            break;
+        }
+        case RoleOptions::Action::List: {
+            const Table roles = security.Db().Query(
+                "select r.roleName, p.programName, p.functionName from TscRoles r left join TscRolePermissions p on "
+                "p.roleID = r.roleID order by r.roleName, p.programName, p.functionName",
+                {}, {{"roleName"}, {"programName"}, {"functionName"}});
+            for (int row = 0; row < roles.RowCount(); ++row)
+                Say(roles.At(row, 0).Text() + "  " + Right(roles.At(row, 1).Text(), roles.At(row, 2).Text()));
+            break;
+        }
+        case RoleOptions::Action::Grant:
+            security.Grant("TscRolePermissions", "roleID", security.KeyOf("TscRoles", "roleName", options.name, "角色"),
+                           options.program, options.function);
+            Say("角色 " + options.name + " 可以使用 " + Right(options.program, options.function));
+            break;
+        case RoleOptions::Action::Revoke: {
+            const Value role = security.KeyOf("TscRoles", "roleName", options.name, "角色");
+            Transaction transaction(security.Db());
+            const int taken = security.Revoke("TscRolePermissions", "roleID", role, options.program, options.function);
+            transaction.Commit();
+            Say(QString("收回了角色 %1 的 %2 项权限").arg(options.name).arg(taken));
+            break;
+        }
+        }
+    });
+}
+
+} // namespace pellora::server::admin

@@ -1,0 +1,206 @@
+// The operator's commands, run as the real program: init, enrol, users, the console, serve, verify, and a server
+// killed without warning that still has every write it answered.
+
+#include "platform/wire/connection.h"
+#include "tests/support/server/test_databases.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QThread>
+
+namespace pellora::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Ran {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class Commands : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        m_data = QDir(Folder()).filePath("data");
+    }
+    void TearDown() override
+    {
+        StopServer();
+        DatabaseTest::TearDown();
+    }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PELLORA_PASSWORD", "Chain-pass-1");
+        return environment;
+    }
+
+    Ran Run(QStringList arguments, const QString& input = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment());
+        process.start(PELLORA_SERVER, arguments);
+        EXPECT_TRUE(process.waitForStarted());
+        process.write(input.toUtf8());
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60'000)) << arguments.join(' ').toStdString();
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    Ran Init()
+    {
+        QStringList arguments{"init", "--data", m_data};
+        if (GetDialect() == Dialect::Postgres)
+            arguments << "--database" << TestPostgresUrl() << "--prefix" << UniquePrefix();
+        return Run(arguments);
+    }
+
+    quint16 FreePort()
+    {
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+        return probe.serverPort();
+    }
+
+    void StartServer(quint16 port)
+    {
+        m_server = std::make_unique<QProcess>();
+        m_server->setProcessEnvironment(Environment());
+        m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server->start(PELLORA_SERVER, {"serve", "--data", m_data, "--port", QString::number(port)});
+        ASSERT_TRUE(m_server->waitForStarted());
+    }
+
+    void StopServer()
+    {
+        if (!m_server)
+            return;
+        m_server->terminate();
+        if (!m_server->waitForFinished(10'000))
+            m_server->kill();
+        m_server->waitForFinished();
+        m_server.reset();
+    }
+
+    /// Connects as the installation, waiting for a server that is still starting.
+    std::unique_ptr<wire::Connection> Connect(const wire::Installation& installation)
+    {
+        auto connection = std::make_unique<wire::Connection>();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            try {
+                connection->Open(installation.Address(), installation.Greeting("Zero"), 5s);
+                return connection;
+            } catch (const wire::ConnectionError&) {
+                QThread::msleep(100);
+            }
+        }
+        ADD_FAILURE() << "the server did not answer";
+        return connection;
+    }
+
+    QString m_data;
+    std::unique_ptr<QProcess> m_server;
+};
+
+TEST_P(Commands, SetUpAServerAndLookAfterIt)
+{
+    const Ran init = Init();
+    ASSERT_EQ(init.code, 0) << init.err.toStdString();
+    EXPECT_FALSE(init.out.contains("Chain-pass-1"));
+
+    const Ran again = Init();
+    EXPECT_NE(again.code, 0);
+    EXPECT_EQ(again.err.trimmed().count(u'\n'), 0) << again.err.toStdString();
+
+    const QString file = QDir(Folder()).filePath("client/Installation.ini");
+    const Ran enrol = Run({"enrol", "--data", m_data, "--tenant", "zero", "--port", "1880", "--out", file});
+    ASSERT_EQ(enrol.code, 0) << enrol.err.toStdString();
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    const std::optional<wire::Installation> installation = wire::Installation::Read(file);
+    ASSERT_TRUE(installation);
+    EXPECT_EQ(installation->clientNo, "001");
+    EXPECT_EQ(installation->tenants, QStringList{"Zero"});
+    EXPECT_NE(Run({"enrol", "--data", m_data, "--tenant", "Nobody", "--out", file + "2"}).code, 0);
+
+    EXPECT_EQ(Run({"role", "add", "--data", m_data, "--tenant", "Zero", "店员"}).code, 0);
+    EXPECT_EQ(Run({"role", "grant", "--data", m_data, "--tenant", "Zero", "店员", "F02"}).code, 0);
+    EXPECT_EQ(Run({"user", "add", "--data", m_data, "--tenant", "Zero", "--role", "店员", "clerk"}).code, 0);
+    const Ran users = Run({"user", "list", "--data", m_data, "--tenant", "Zero"});
+    EXPECT_TRUE(users.out.contains("clerk  店员")) << users.out.toStdString();
+    EXPECT_TRUE(users.out.contains("Public  管理员")) << users.out.toStdString();
+    EXPECT_TRUE(Run({"role", "list", "--data", m_data, "--tenant", "Zero"}).out.contains("店员  F02"));
+
+    const Ran console =
+        Run({"sql", "--data", m_data, "--tenant", "Zero"},
+            "Insert Into TbsColors (colorID,aspID,colorNo,colorName) Values (newid(),'Zero','01','红')\n"
+            "\n"
+            "select colorNo, colorName, remark from TbsColors\n"
+            "select password from TscUsers where userName='clerk'\n"
+            "Update TscUsers Set isAdmin=1\n");
+    const QStringList lines = console.out.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << console.out.toStdString();
+    EXPECT_EQ(lines[0], R"({"ok":true})");
+    EXPECT_EQ(lines[1], R"({"rows":[{"colorName":"红","colorNo":"01","remark":null}]})");
+    EXPECT_TRUE(lines[2].contains("$argon2id$")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(R"({"error":")")) << lines[3].toStdString();
+
+    const Ran verify = Run({"verify", "--data", m_data});
+    EXPECT_EQ(verify.code, 0) << verify.out.toStdString();
+}
+
+TEST_P(Commands, AWriteThatWasAnsweredOutlivesAKilledServer)
+{
+    ASSERT_EQ(Init().code, 0);
+    const quint16 port = FreePort();
+    const QString file = QDir(Folder()).filePath("Installation.ini");
+    ASSERT_EQ(Run({"enrol", "--data", m_data, "--tenant", "Zero", "--port", QString::number(port), "--out", file}).code,
+              0);
+    const wire::Installation installation = *wire::Installation::Read(file);
+
+    StartServer(port);
+    auto connection = Connect(installation);
+    const QString insert = "Insert Into TbsColors (colorID,aspID,colorNo,colorName) Values (newid(),'Zero','%1','色')";
+    for (int color = 0; color < 20; ++color)
+        connection->Call<wire::Done>(wire::Execute{insert.arg(color)}, 10s);
+    m_server->kill();
+    m_server->waitForFinished();
+
+    StartServer(port);
+    connection = Connect(installation);
+    const Table rows = connection->Call<wire::Rows>(wire::Query{"select count(*) from TbsColors"}, 10s).table;
+    EXPECT_EQ(rows.At(0, 0).Int(), 20);
+    StopServer();
+    EXPECT_EQ(Run({"verify", "--data", m_data, "--tenant", "Zero"}).code, 0);
+}
+
+TEST(CommandLine, EveryCommandExplainsItself)
+{
+    for (const QStringList& arguments : {QStringList{"init", "--help"},
+                                         {"serve", "--help"},
+                                         {"enrol", "--help"},
+                                         {"publish", "--help"},
+                                         {"user", "add", "--help"},
+                                         {"role", "grant", "--help"},
+                                         {"verify", "--help"},
+                                         {"sql", "--help"}}) {
+        QProcess process;
+        process.start(PELLORA_SERVER, arguments);
+        ASSERT_TRUE(process.waitForFinished(10'000));
+        EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().contains("--data")) << arguments.join(' ').toStdString();
+    }
+}
+
+PELLORA_ON_BOTH_DATABASES(Commands);
+
+} // namespace
+} // namespace pellora::server::testing

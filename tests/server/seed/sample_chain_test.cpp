@@ -1,0 +1,479 @@
+#include "server/seed/sample_chain.h"
+
+#include "platform/text/collation.h"
+#include "server/store/ddl.h"
+#include "server/store/passwords.h"
+#include "server/store/tables/tables.h"
+#include "server/store/versions.h"
+#include "tests/support/printers.h"
+#include "tests/support/server/test_databases.h"
+
+#include <gmock/gmock.h>
+
+#include <QRegularExpression>
+
+// Lets a failed expectation name a table, a column or a value.
+inline std::ostream& operator<<(std::ostream& out, const QString& text)
+{
+    return out << text.toStdString();
+}
+
+namespace pellora::server::seed {
+namespace {
+
+using ::testing::HasSubstr;
+
+const QString kPassword = "Secret-1";
+
+/// A column that names a row of another table, and whether every row must name one.
+struct Reference {
+    const char* table;
+    const char* column;
+    const char* target;
+    bool required = true;
+};
+
+const Reference kReferences[] = {
+    {"TbsOrganizations", "parentOrgID", "TbsOrganizations", false},
+    {"TbsOrganizations", "orgTypeID", "TbsOrganizationTypes"},
+    {"TbsOrganizations", "warehouseID", "TstWarehouses", false},
+    {"TstWarehouseOrgs", "WareHouseID", "TstWarehouses"},
+    {"TstWarehouseOrgs", "OrgID", "TbsOrganizations"},
+    {"TbsEmployees", "orgID", "TbsOrganizations"},
+    {"TscUsers", "empID", "TbsEmployees"},
+    {"TscRoleUsers", "roleID", "TscRoles"},
+    {"TscRoleUsers", "userID", "TscUsers"},
+    {"TscRolePermissions", "roleID", "TscRoles"},
+    {"TbsGroupSizes", "groupID", "TbsGroups"},
+    {"TbsGroupSizes", "sizeID", "TbsSizes"},
+    {"TbsStyles", "groupID", "TbsGroups"},
+    {"TbsStyles", "classID", "TbsClasses"},
+    {"TbsStyles", "brandID", "TbsBrands"},
+    {"TbsStyles", "ingredientID", "TbsIngredients"},
+    {"TbsStyles", "unitID", "TbsUnits"},
+    {"TbsStyles", "seasonID", "TbsSeasons"},
+    {"TbsStyleColors", "styleID", "TbsStyles"},
+    {"TbsStyleColors", "colorID", "TbsColors"},
+    {"TbsProducts", "styleID", "TbsStyles"},
+    {"TbsProducts", "colorID", "TbsColors"},
+    {"TbsProducts", "sizeID", "TbsSizes"},
+    {"TbsProducts", "unitID", "TbsUnits"},
+    {"TprSuppliers", "supplierTypeID", "TprSupplierTypes"},
+    {"TprSuppliers", "operator", "TbsEmployees"},
+    {"TslCustomers", "customerTypeID", "TslCustomerTypes"},
+    {"TslCustomers", "salesPerson", "TbsEmployees"},
+    {"TslSalePrice", "styleID", "TbsStyles"},
+    {"TslSalePrice", "orgID", "TbsOrganizations"},
+    {"TslSalePrice", "operator", "TbsEmployees"},
+    {"TbsVipCustomers", "vipTypeID", "TbsVIPtypes"},
+    {"TbsVipCustomers", "orgID", "TbsOrganizations"},
+    {"TslVIPPresents", "vipID", "TbsVipCustomers"},
+};
+
+class SampleChainTest : public testing::DatabaseTest {
+protected:
+    TenantStore& Store()
+    {
+        if (!m_store)
+            m_store.emplace(ServerLocation(), m_schema, tables::TenantMigrations(m_schema), UniquePrefix());
+        return *m_store;
+    }
+
+    /// A tenant as it is made, and, unless told otherwise, with the chain in it.
+    std::unique_ptr<Database> NewTenant(const QString& id, QDate today, bool withChain = true)
+    {
+        Store().Create(id);
+        std::unique_ptr<Database> database = Store().Open(id);
+        Writer writer(*database, m_schema, id, Writer::Author::Server);
+        tables::WriteNewTenant(writer, "总公司", kPassword, today);
+        if (withChain)
+            AddSampleChain(Store(), id, kPassword, today);
+        return database;
+    }
+
+    const TableSpec& Spec(const QString& table) const { return *m_schema.Find(table); }
+
+    /// Every row of a table, in the schema's columns.
+    Table All(Database& database, const QString& table) const
+    {
+        const TableSpec& spec = Spec(table);
+        QStringList columns;
+        for (const ColumnSpec& column : spec.columns)
+            columns << QuoteName(column.name);
+        return database.Query(QString("SELECT %1 FROM %2").arg(columns.join(", "), QuoteName(spec.name)), {},
+                              spec.Fields());
+    }
+
+    /// The values of a column, case-folded, one for each row that has one.
+    QStringList Values(Database& database, const QString& table, const QString& column) const
+    {
+        const Table rows = All(database, table);
+        QStringList values;
+        for (int row = 0; row < rows.RowCount(); ++row)
+            if (!rows.At(row, column).IsNull())
+                values << rows.At(row, column).Text().toCaseFolded();
+        return values;
+    }
+
+    QSet<QString> Set(Database& database, const QString& table, const QString& column) const
+    {
+        const QStringList values = Values(database, table, column);
+        return QSet<QString>(values.begin(), values.end());
+    }
+
+    /// The rows of a table by key, case-folded.
+    QHash<QString, std::vector<Value>> ByKey(Database& database, const QString& table) const
+    {
+        const Table rows = All(database, table);
+        QHash<QString, std::vector<Value>> byKey;
+        for (int row = 0; row < rows.RowCount(); ++row)
+            byKey.insert(rows.At(row, 0).Text().toCaseFolded(), rows.RowValues(row));
+        return byKey;
+    }
+
+    /// A column of a row found by key; null for a row that was not found.
+    Value Column(const std::vector<Value>& row, const QString& table, const QString& column) const
+    {
+        return row.empty() ? Value() : row[Spec(table).FindColumn(column)];
+    }
+
+    /// How many rows each table holds.
+    std::map<QString, int> Counts(Database& database) const
+    {
+        std::map<QString, int> counts;
+        for (const TableSpec& table : m_schema.Tables())
+            counts[table.name] = All(database, table.name).RowCount();
+        return counts;
+    }
+
+    static QString Refusal(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const Error& error) {
+            return error.Message();
+        }
+        return "(done)";
+    }
+
+    Schema m_schema = tables::TenantSchema();
+    std::optional<TenantStore> m_store;
+};
+
+TEST_P(SampleChainTest, EveryReferenceFindsItsRow)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+
+    for (const Reference& reference : kReferences) {
+        const QSet<QString> keys = Set(*database, reference.target, Spec(reference.target).Key().name);
+        const Table rows = All(*database, reference.table);
+        ASSERT_GT(rows.RowCount(), 0) << reference.table;
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            const Value value = rows.At(row, reference.column);
+            if (value.IsNull())
+                EXPECT_FALSE(reference.required) << reference.table << "." << reference.column << " is empty";
+            else
+                EXPECT_TRUE(keys.contains(value.Text().toCaseFolded()))
+                    << reference.table << "." << reference.column << " " << value.Text();
+        }
+    }
+    // The list above covers every column that names a row; rows made by a login name a user of the tenant.
+    const QSet<QString> users = Set(*database, "TscUsers", "userName");
+    for (const TableSpec& table : m_schema.Tables())
+        for (int column = 1; column < table.columns.size(); ++column) {
+            const QString& name = table.columns[column].name;
+            if (SameText(name, u"creator")) {
+                for (const QString& creator : Values(*database, table.name, name))
+                    EXPECT_TRUE(users.contains(creator)) << table.name << " made by " << creator;
+            } else if (table.columns[column].guid && !Values(*database, table.name, name).isEmpty()) {
+                EXPECT_TRUE(std::ranges::any_of(kReferences,
+                                                [&](const Reference& reference) {
+                                                    return SameText(reference.table, table.name) &&
+                                                           SameText(reference.column, name);
+                                                }))
+                    << table.name << "." << name << " is not checked";
+            }
+        }
+}
+
+TEST_P(SampleChainTest, IsATreeOfTheSixKindsWhereEveryoneHasAPlaceToWork)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+    const QHash<QString, std::vector<Value>> organisations = ByKey(*database, "TbsOrganizations");
+    const QHash<QString, std::vector<Value>> types = ByKey(*database, "TbsOrganizationTypes");
+    const auto org = [&](const std::vector<Value>& row, const char* column) {
+        return Column(row, "TbsOrganizations", column);
+    };
+    const auto kind = [&](const std::vector<Value>& row) {
+        return Column(types.value(org(row, "orgTypeID").Text().toCaseFolded()), "TbsOrganizationTypes", "orgTypeNo")
+            .Text();
+    };
+
+    QSet<QString> kinds;
+    int roots = 0;
+    for (const std::vector<Value>& row : organisations) {
+        kinds.insert(kind(row));
+        // Up to the top without going round in a circle.
+        std::vector<Value> step = row;
+        int depth = 0;
+        while (!org(step, "parentOrgID").IsNull() && depth++ <= organisations.size())
+            step = organisations.value(org(step, "parentOrgID").Text().toCaseFolded());
+        ASSERT_FALSE(step.empty()) << org(row, "orgName").Text() << " has a parent that is not there";
+        EXPECT_LE(depth, 3) << org(row, "orgName").Text();
+        EXPECT_EQ(kind(step), "0001") << org(row, "orgName").Text();
+        roots += org(row, "parentOrgID").IsNull();
+        if (kind(row) == "0003" || kind(row) == "0006") {
+            EXPECT_EQ(kind(organisations.value(org(row, "parentOrgID").Text().toCaseFolded())), "0002")
+                << org(row, "orgName").Text() << " is a shop outside a region";
+        }
+        EXPECT_FALSE(org(row, "address").IsNull() || org(row, "tel").IsNull() || org(row, "head").IsNull())
+            << org(row, "orgName").Text();
+    }
+    EXPECT_EQ(roots, 1);
+    EXPECT_EQ(kinds, (QSet<QString>{"0001", "0002", "0003", "0004", "0005", "0006"}));
+    EXPECT_GE(organisations.size(), 9);
+
+    // An organisation with a warehouse of its own may use it: a user's warehouses are those it is assigned.
+    QSet<QString> assigned;
+    const Table assignments = All(*database, "TstWarehouseOrgs");
+    for (int row = 0; row < assignments.RowCount(); ++row)
+        assigned.insert(assignments.At(row, "OrgID").Text().toCaseFolded() + "/" +
+                        assignments.At(row, "WareHouseID").Text().toCaseFolded());
+    QMultiHash<QString, QString> staff;
+    const Table employees = All(*database, "TbsEmployees");
+    for (int row = 0; row < employees.RowCount(); ++row)
+        staff.insert(employees.At(row, "orgID").Text().toCaseFolded(), employees.At(row, "empName").Text());
+    for (auto row = organisations.begin(); row != organisations.end(); ++row) {
+        const QString name = org(*row, "orgName").Text();
+        const bool keepsStock = kind(*row) != "0002";
+        EXPECT_EQ(!org(*row, "warehouseID").IsNull(), keepsStock) << name;
+        if (keepsStock) {
+            EXPECT_TRUE(assigned.contains(row.key() + "/" + org(*row, "warehouseID").Text().toCaseFolded())) << name;
+        }
+        EXPECT_TRUE(staff.values(row.key()).contains(org(*row, "head").Text())) << name << " is run by a stranger";
+    }
+
+    // Each user of the chain logs in with the administrator's password, in one role, at an organisation that keeps
+    // stock, and may open the program of the job.
+    const QHash<QString, std::vector<Value>> people = ByKey(*database, "TbsEmployees");
+    const Table users = All(*database, "TscUsers");
+    const Table roleUsers = All(*database, "TscRoleUsers");
+    const Table rights = All(*database, "TscRolePermissions");
+    const std::pair<QString, QString> jobs[] = {
+        {"chenjing", "C03"}, {"liwei", "C04"}, {"huangli", "F03"}, {"zhaomin", "F02"}, {"wangfang", "F02"}};
+    EXPECT_EQ(users.RowCount(), 1 + std::ssize(jobs));
+    for (const auto& [login, program] : jobs) {
+        int user = 0;
+        while (user < users.RowCount() && users.At(user, "userName").Text() != login)
+            ++user;
+        ASSERT_LT(user, users.RowCount()) << login;
+        EXPECT_TRUE(VerifyPassword(users.At(user, "password").Text(), kPassword)) << login;
+        EXPECT_FALSE(users.At(user, "isAdmin").Bool()) << login;
+        const std::vector<Value> employee = people.value(users.At(user, "empID").Text().toCaseFolded());
+        const std::vector<Value> workplace =
+            organisations.value(Column(employee, "TbsEmployees", "orgID").Text().toCaseFolded());
+        EXPECT_FALSE(org(workplace, "warehouseID").IsNull()) << login;
+
+        QStringList roles;
+        for (int row = 0; row < roleUsers.RowCount(); ++row)
+            if (SameText(roleUsers.At(row, "userID").Text(), users.At(user, "userID").Text()))
+                roles << roleUsers.At(row, "roleID").Text();
+        ASSERT_EQ(roles.size(), 1) << login;
+        bool mayOpen = false;
+        for (int row = 0; row < rights.RowCount(); ++row)
+            mayOpen |=
+                SameText(rights.At(row, "roleID").Text(), roles[0]) && rights.At(row, "programName").Text() == program;
+        EXPECT_TRUE(mayOpen) << login << " " << program;
+    }
+}
+
+TEST_P(SampleChainTest, KeepsCodesUniqueAndNumberedAsTheWindowsGoOnNumberingThem)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+
+    static const QRegularExpression kNumbered("^\\d{4}$");
+    for (const TableSpec& table : m_schema.Tables())
+        for (const ColumnSpec& column : table.columns) {
+            if (!column.unique)
+                continue;
+            const QStringList values = Values(*database, table.name, column.name);
+            EXPECT_EQ(QSet<QString>(values.begin(), values.end()).size(), values.size()) << table.name;
+            // A style's number and a login are typed; every other code is the next number after the largest.
+            if (SameText(column.name, u"styleNo") || SameText(column.name, u"userName"))
+                continue;
+            for (const QString& value : values)
+                EXPECT_TRUE(kNumbered.match(value).hasMatch()) << table.name << "." << column.name << " " << value;
+        }
+
+    // What the tables do not keep unique but the chain must: a bar code finds one product, an organisation has one
+    // price for a style, and so on.
+    const std::pair<const char*, QStringList> combinations[] = {
+        {"TbsProducts", {"productNo"}},
+        {"TbsProducts", {"barcode"}},
+        {"TbsProducts", {"styleID", "colorID", "sizeID"}},
+        {"TbsStyleColors", {"styleID", "colorID"}},
+        {"TbsGroupSizes", {"groupID", "sizeID"}},
+        {"TbsGroupSizes", {"groupID", "orderBy"}},
+        {"TslSalePrice", {"orgID", "styleID"}},
+        {"TstWarehouseOrgs", {"OrgID", "WareHouseID"}},
+        {"TscRolePermissions", {"roleID", "programName", "functionName"}},
+        {"TbsVipCustomers", {"cardNo"}},
+    };
+    for (const auto& [table, columns] : combinations) {
+        const Table rows = All(*database, table);
+        QSet<QString> seen;
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            QStringList parts;
+            for (const QString& column : columns)
+                parts << rows.At(row, column).Text().toCaseFolded();
+            EXPECT_FALSE(seen.contains(parts.join('/'))) << table << " " << parts.join('/');
+            seen.insert(parts.join('/'));
+        }
+    }
+}
+
+TEST_P(SampleChainTest, GivesEveryStyleAProductInEachOfItsColoursAndSizesAndPricesThatMakeSense)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+    const QHash<QString, std::vector<Value>> colors = ByKey(*database, "TbsColors");
+    const QHash<QString, std::vector<Value>> sizes = ByKey(*database, "TbsSizes");
+    const QHash<QString, std::vector<Value>> units = ByKey(*database, "TbsUnits");
+    const Table styles = All(*database, "TbsStyles");
+    const Table styleColors = All(*database, "TbsStyleColors");
+    const Table groupSizes = All(*database, "TbsGroupSizes");
+    const Table products = All(*database, "TbsProducts");
+
+    EXPECT_GE(styles.RowCount(), 20);
+    EXPECT_LE(styles.RowCount(), 30);
+    QSet<QString> unitNames;
+    int matched = 0;
+    for (int style = 0; style < styles.RowCount(); ++style) {
+        const Row row(styles, style);
+        const QString number = row.Text("styleNo");
+        QStringList colorNames;
+        for (int line = 0; line < styleColors.RowCount(); ++line)
+            if (SameText(styleColors.At(line, "styleID").Text(), row.Text("styleID")))
+                colorNames << Column(colors.value(styleColors.At(line, "colorID").Text().toCaseFolded()), "TbsColors",
+                                     "colorName")
+                                  .Text();
+        QStringList sizeNames;
+        for (int line = 0; line < groupSizes.RowCount(); ++line)
+            if (SameText(groupSizes.At(line, "groupID").Text(), row.Text("groupID")))
+                sizeNames << Column(sizes.value(groupSizes.At(line, "sizeID").Text().toCaseFolded()), "TbsSizes",
+                                    "SizeName")
+                                 .Text();
+        EXPECT_GE(colorNames.size(), 2) << number;
+        EXPECT_LE(colorNames.size(), 4) << number;
+        EXPECT_GE(sizeNames.size(), 5) << number;
+
+        // Numbers and bar codes as the product window composes them.
+        QSet<QString> expected;
+        const QString letter = row.Int("gender") == 0 ? "M" : "F";
+        for (const QString& color : colorNames)
+            for (const QString& size : sizeNames)
+                expected.insert(row.Text("year") + "R" + letter + number + color + size);
+        QSet<QString> found;
+        const QString unitName = Column(units.value(row.Text("unitID").toCaseFolded()), "TbsUnits", "UnitName").Text();
+        unitNames.insert(unitName);
+        for (int product = 0; product < products.RowCount(); ++product) {
+            const Row item(products, product);
+            if (!SameText(item.Text("styleID"), row.Text("styleID")))
+                continue;
+            found.insert(item.Text("productNo"));
+            EXPECT_EQ(item.Text("barcode"), item.Text("productNo"));
+            EXPECT_TRUE(SameText(item.Text("unitID"), row.Text("unitID"))) << item.Text("productNo");
+            EXPECT_EQ(item.Text("unitName"), unitName) << item.Text("productNo");
+            ++matched;
+        }
+        EXPECT_EQ(found, expected) << number;
+
+        EXPECT_GT(row.Amount("purchasePrice"), Money()) << number;
+        EXPECT_LE(row.Amount("purchasePrice"), row.Amount("costPrice")) << number;
+        EXPECT_LT(row.Amount("costPrice"), row.Amount("wholesalePrice")) << number;
+        EXPECT_LT(row.Amount("wholesalePrice"), row.Amount("retailPrice")) << number;
+        EXPECT_LE(row.Amount("retailPrice"), row.Amount("brandPrice")) << number;
+    }
+    EXPECT_EQ(matched, products.RowCount()) << "a product of no style";
+    // Garments and shoes alike.
+    EXPECT_TRUE(unitNames.contains("件") && unitNames.contains("双")) << unitNames.values().join(" ").toStdString();
+
+    const Table prices = All(*database, "TslSalePrice");
+    EXPECT_GT(prices.RowCount(), 0);
+    for (int price = 0; price < prices.RowCount(); ++price) {
+        const Row row(prices, price);
+        EXPECT_LE(row.Date("dateBegin"), row.Date("dateEnd"));
+        for (const char* discount : {"wholesaleDiscount", "retailDiscount", "vipDiscount"}) {
+            EXPECT_GT(row.Amount(discount), Money()) << discount;
+            EXPECT_LE(row.Amount(discount), Money(100)) << discount;
+        }
+        EXPECT_GT(row.Amount("wholesalePrice"), Money());
+        EXPECT_LE(row.Amount("wholesalePrice"), row.Amount("retailPrice"));
+    }
+}
+
+TEST_P(SampleChainTest, MovesWithToday)
+{
+    const QDate first(2024, 2, 20);
+    const QDate second(2025, 9, 3);
+    const qint64 shift = first.daysTo(second);
+    const std::unique_ptr<Database> earlier = NewTenant("Zero", first);
+    const std::unique_ptr<Database> later = NewTenant("Other", second);
+
+    // Each date of the later chain is the same date of the earlier one, as many days on as the todays are apart.
+    for (const TableSpec& table : m_schema.Tables())
+        for (const ColumnSpec& column : table.columns) {
+            if (column.type != FieldType::Date && column.type != FieldType::DateTime)
+                continue;
+            const auto dates = [&](Database& database, qint64 days) {
+                const Table rows = All(database, table.name);
+                QStringList texts;
+                for (int row = 0; row < rows.RowCount(); ++row) {
+                    const Value value = rows.At(row, column.name);
+                    if (value.IsNull())
+                        continue;
+                    texts << (column.type == FieldType::Date
+                                  ? DateText(value.Date().addDays(days))
+                                  : Timestamp(value.Moment().Date().addDays(days), value.Moment().Time()).Text());
+                }
+                texts.sort();
+                return texts;
+            };
+            EXPECT_EQ(dates(*earlier, shift), dates(*later, 0)) << table.name << "." << column.name;
+        }
+
+    // Some six months are open for bills: the month in which the system was switched on is the closed one.
+    for (const auto& [database, today] : {std::pair{earlier.get(), first}, std::pair{later.get(), second}}) {
+        const Table rows = All(*database, "TssConfiguration");
+        ASSERT_EQ(rows.RowCount(), 1);
+        const Row configuration(rows, 0);
+        const QDate closed(2000 + configuration.Int("ClosingYear"), configuration.Int("ClosingMonth"), 1);
+        const QDate opens = closed.addMonths(1);
+        EXPECT_GE(opens.daysTo(today), 150) << today.toString();
+        EXPECT_LE(opens.daysTo(today), 215) << today.toString();
+        EXPECT_TRUE(configuration.Bool("IsEnabled"));
+        const QDate enabled = configuration.Date("DateEnabled");
+        EXPECT_EQ(QDate(enabled.year(), enabled.month(), 1), closed) << today.toString();
+    }
+}
+
+TEST_P(SampleChainTest, IsRefusedWhereItWouldMixWithOtherDataOrLeaveUsersWithoutAPassword)
+{
+    const std::unique_ptr<Database> chain = NewTenant("Zero", QDate(2024, 5, 7));
+    const std::map<QString, int> counts = Counts(*chain);
+    const QString versions = VersionList(*chain, m_schema);
+    EXPECT_THAT(Refusal([&] { AddSampleChain(Store(), "zero", kPassword, QDate(2024, 6, 1)); }).toStdString(),
+                HasSubstr("已经有自己的资料"));
+    EXPECT_EQ(Counts(*chain), counts);
+    EXPECT_EQ(VersionList(*chain, m_schema), versions) << "nothing was written, not even a version";
+
+    const std::unique_ptr<Database> fresh = NewTenant("Other", QDate(2024, 5, 7), false);
+    const std::map<QString, int> freshCounts = Counts(*fresh);
+    EXPECT_EQ(Refusal([&] { AddSampleChain(Store(), "Other", "", QDate(2024, 5, 7)); }), "示例连锁的用户需要密码");
+    EXPECT_EQ(Refusal([&] { AddSampleChain(Store(), "Nobody", kPassword, QDate(2024, 5, 7)); }), "租户 Nobody 不存在");
+    EXPECT_EQ(Counts(*fresh), freshCounts);
+}
+
+PELLORA_ON_BOTH_DATABASES(SampleChainTest);
+
+} // namespace
+} // namespace pellora::server::seed

@@ -1,0 +1,289 @@
+// Client queries compiled and run on SQLite and on PostgreSQL, with the rows worked out by hand.
+
+#include "tests/server/sql/test_schema.h"
+#include "tests/support/printers.h"
+#include "tests/support/server/test_databases.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace pellora::server::sql {
+namespace {
+
+using server::testing::DatabaseTest;
+using ::testing::ElementsAreArray;
+using testing::QueryFor;
+using testing::RowTexts;
+
+struct Case {
+    const char* statement;
+    std::vector<QString> rows;
+    /// Compare in the order given, for statements with ORDER BY.
+    bool ordered = false;
+};
+
+class SqlQueries : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (!HasFatalFailure())
+            testing::CreateTestTables(Db());
+    }
+
+    Table Run(const QString& statement)
+    {
+        const Query query = QueryFor(statement, GetDialect());
+        return Db().Query(query.sql, query.parameters, query.fields);
+    }
+
+    void Check(const std::vector<Case>& cases)
+    {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.statement);
+            std::vector<QString> rows;
+            try {
+                rows = RowTexts(Run(QString::fromUtf8(test.statement)));
+            } catch (const Error& error) {
+                ADD_FAILURE() << error.what();
+                continue;
+            }
+            std::vector<QString> expected = test.rows;
+            if (!test.ordered) {
+                std::ranges::sort(rows);
+                std::ranges::sort(expected);
+            }
+            EXPECT_THAT(rows, ElementsAreArray(expected));
+        }
+    }
+};
+
+TEST_P(SqlQueries, CompareTextWithoutRegardToCaseAlsoWhereItIsComputed)
+{
+    Check({
+        {"select styleNo, styleName from TbsStyles where styleNo = 'a01' and aspID = 'ZERO'", {"A01|羊毛衫"}},
+        {"select styleNo from TbsStyles where styleName like 'CO%' order by styleNo", {"a03", "b02"}, true},
+        {"select styleNo from TbsStyles where styleName not like '%o%'", {"A01", "A01"}},
+        {"select styleNo from TbsStyles where Left(styleNo, 1) = 'a' and aspID = 'Zero'", {"A01", "a03"}},
+        {"select styleNo from TbsStyles where Right(styleNo, 2) in ('01', '02')", {"A01", "A01", "b02"}},
+        {"select Right(styleNo, 5), Right(styleNo, 0), Left(styleNo, 0) from TbsStyles where styleID = '{S1}'",
+         {"A01||"}},
+        {"select styleNo + '-' + styleName from TbsStyles where styleNo + '-' + styleName = 'B02-COAT'", {"b02-Coat"}},
+        {"select count(*) from (select Left(styleNo, 1) as k from TbsStyles group by Left(styleNo, 1)) as g", {"2"}},
+        {"select count(distinct styleName), count(styleName) from TbsStyles where aspID = 'Zero'", {"2|3"}},
+        {"select count(*) from TbsStyles where 'abc' = 'ABC' and 'a' < 'B'", {"4"}},
+        {"select max(styleName), min(styleNo) from TbsStyles where aspID = 'Zero'", {"羊毛衫|A01"}},
+        {"select count(*) from TslDelivery where creator in (select userName from TscUsers)", {"3"}},
+        {"select styleNo from TbsStyles where styleNo between 'a02' and 'B02'", {"a03", "b02"}},
+    });
+}
+
+TEST_P(SqlQueries, KeepMoneyExactAndWholeNumbersWhole)
+{
+    Check({
+        // Money times money and money divided are rounded to four decimals, half away from zero.
+        {"select costPrice * 2, costPrice * 1.05, costPrice / 3, costPrice * 0.5, costPrice + 1, -costPrice "
+         "from TbsStyles where aspID = 'Zero' order by styleNo",
+         {"25|13.125|4.1667|6.25|13.5|-12.5", "-0.6666|-0.35|-0.1111|-0.1667|0.6667|0.3333",
+          "0.6666|0.35|0.1111|0.1667|1.3333|-0.3333"},
+         true},
+        // A quantity times a price is money; whole numbers divide as whole numbers, towards zero.
+        {"select itemNo, qty * unitPrice, qty / 2, -qty / 2, unitPrice / qty, qty / unitPrice, unitPrice / unitPrice "
+         "from TslDeliveryDetails where deliveryID = '{D1}' order by itemNo",
+         {"0001|300|1|-1|33.3333|0.03|1", "0002|200|1|-1|50|0.02|1", "0003|99.99|0|0|99.99|0.01|1"},
+         true},
+        {"select qty / 0, unitPrice / 0, unitPrice / (qty - qty) from TslDeliveryDetails where itemNo = '0003'",
+         {"null|null|null"}},
+        {"select sum(unitPrice), sum(qty * unitPrice), avg(unitPrice), avg(qty), min(unitPrice), max(qty) "
+         "from TslDeliveryDetails",
+         {"300.49|603.49|75.1225|3|0.5|7"}},
+        {"select avg(unitPrice), avg(qty) from TslDeliveryDetails where deliveryID = '{D1}'", {"99.9967|2"}},
+        {"select avg(costPrice) from TbsStyles where styleID in ('{S2}', '{S4}')", {"0.6667"}},
+        {"select itemNo from TslDeliveryDetails where unitPrice = 100", {"0001", "0002"}},
+        {"select itemNo from TslDeliveryDetails where unitPrice > 99.99 or unitPrice < '1'", {"0001", "0002", "0001"}},
+        {"select itemNo from TslDeliveryDetails where qty > 2.5", {"0001", "0001"}},
+        {"select sum(qty) from TslDeliveryDetails where deliveryID = '{Dx}'", {"null"}},
+    });
+}
+
+TEST_P(SqlQueries, ReadDatesAsTheClientWritesThem)
+{
+    Check({
+        {"select deliveryNo from TslDelivery where dateDelivered = '2024-5-7'",
+         {"SD-001-20240507-0001", "SD-001-20240507-0002"}},
+        {"select deliveryNo from TslDelivery where dateDelivered = '20240508'", {"SD-001-20240508-0001"}},
+        {"select deliveryNo from TslDelivery where dateDelivered between '2024-05-07' and '2024-05-07'",
+         {"SD-001-20240507-0001", "SD-001-20240507-0002"}},
+        {"select convert(char(8), dateDelivered, 112) from TslDelivery where deliveryID = '{D3}'", {"20240508"}},
+        {"select deliveryNo from TslDelivery where convert(char(8), dateDelivered, 112) >= '20240508'",
+         {"SD-001-20240508-0001"}},
+        // A day compared with a moment stands for its midnight, so the day after ends at its first second.
+        {"select slNo from TrtSale where dateSelled between '2024-05-07' and '2024-05-08'", {"RS1", "RS2"}},
+        {"select slNo from TrtSale where dateSelled >= '2024-05-07 18:00'", {"RS2", "RS3", "RS4"}},
+        {"select slNo from TrtSale where convert(char(8), dateSelled, 112) = '20240507'", {"RS1", "RS2"}},
+        {"select count(*) from TslDelivery where dateDelivered < getDate()", {"3"}},
+        {"select count(*) from TslDelivery where dateDelivered = getDate()", {"0"}},
+        {"select count(*) from TslDelivery where dateDelivered = ''", {"0"}},
+        {"select count(*) from TslDelivery where checker is null", {"2"}},
+        {"select dateDelivered, getDate() from TslDelivery where deliveryID = '{D2}'",
+         {"2024-05-07|2024-05-08 12:00:00"}},
+    });
+}
+
+TEST_P(SqlQueries, JoinNestAndCombineQueries)
+{
+    Check({
+        {"select P.productNo, S.styleNo from TbsProducts P join TbsStyles S on P.styleID = S.styleID "
+         "where S.styleNo = 'B02'",
+         {"2007RFb02B40|b02"}},
+        {"select S.styleNo, P.productNo from TbsStyles S left outer join TbsProducts P on P.styleID = S.styleID "
+         "where S.aspID = 'Zero' order by S.styleNo, 2",
+         {"A01|2006RMA01R138", "A01|2006RMA01R139", "a03|null", "b02|2007RFb02B40"},
+         true},
+        {"select S.styleNo from TbsStyles S inner join TbsProducts P on P.styleID = S.styleID, TstInventory I "
+         "where I.productID = P.productID and I.qty > 1",
+         {"A01", "b02"}},
+        {"select styleNo from TbsStyles where styleID not in (select styleID from TbsProducts)", {"a03", "A01"}},
+        {"select styleNo from TbsStyles S where exists (select * from TbsProducts P where P.styleID = S.styleID)",
+         {"A01", "b02"}},
+        {"select styleNo, (select count(*) from TbsProducts P where P.styleID = S.styleID) as products "
+         "from TbsStyles S where aspID = 'Zero' order by products desc, styleNo",
+         {"A01|2", "b02|1", "a03|0"},
+         true},
+        {"select B.styleNo, B.n from (select styleNo, costPrice * 2 as n from TbsStyles where gender = 1) as B "
+         "where B.n > 0",
+         {"b02|0.6666"}},
+        {"select orgID from TbsOrganizations where parentOrgID = '{O1}' union select '{O1}' order by 1",
+         {"{O1}", "{O2}", "{O3}"},
+         true},
+        {"select year from TbsStyles union select year from TbsStyles", {"2006", "2007"}},
+        {"select year from TbsStyles union all select year from TbsStyles where gender = 1",
+         {"2006", "2006", "2007", "2007", "2007", "2007"}},
+        {"select count(*) from (select styleNo from TbsStyles where styleID = '{S1}' union select 'a01') as u", {"1"}},
+        {"select qty from TstInventory where qty > 5 union select null union select 2.5 order by 1",
+         {"null", "2.5", "7"},
+         true},
+        {"select top 2 styleNo from TbsStyles where aspID = 'Zero' order by styleNo desc", {"b02", "a03"}, true},
+        {"select top 1 styleNo from TbsStyles where styleID = '{S2}' union all select top 1 year from TbsStyles "
+         "where gender = 1",
+         {"b02", "2007"}},
+        {"select distinct year, gender from TbsStyles order by year", {"2006|0", "2007|1"}, true},
+        {"select 'x', 1, 2.5, null where 1 = 1", {"x|1|2.5|null"}},
+        {"select * from TbsStyles where 1 = 2", {}},
+    });
+}
+
+TEST_P(SqlQueries, GroupAndOrder)
+{
+    Check({
+        {"select year, count(*) as n, sum(costPrice) from TbsStyles group by year order by year",
+         {"2006|2|13.5", "2007|2|0"},
+         true},
+        {"select year, gender, count(*) from TbsStyles group by year, gender having count(*) > 1 order by 3 desc, year",
+         {"2006|0|2", "2007|1|2"},
+         true},
+        {"select P.styleID, sum(I.qty) from TstInventory I, TbsProducts P where I.productID = P.productID "
+         "group by P.styleID having sum(I.qty) > 6",
+         {"{S2}|7"}},
+        {"select Left(deliveryNo, 15) as prefix, count(*) from TslDelivery group by Left(deliveryNo, 15) "
+         "order by prefix",
+         {"SD-001-20240507|2", "SD-001-20240508|1"},
+         true},
+        {"select styleNo as code, costPrice from TbsStyles where aspID = 'Zero' order by code desc",
+         {"b02|0.3333", "a03|-0.3333", "A01|12.5"},
+         true},
+        {"select styleNo from TbsStyles where aspID = 'Zero' order by costPrice * -1", {"A01", "b02", "a03"}, true},
+        {"select count(*), min(dateDelivered), max(creator) from TslDelivery", {"3|2024-05-07|USER2"}},
+    });
+}
+
+TEST_P(SqlQueries, AnswerTheClientsOwnStatements)
+{
+    Check({
+        // The cache's refresh of changed rows and of deletions.
+        {"Select * From TmlMessages Where Version>'0' And Version <='9' and AspID='Zero'",
+         {"{M1}|Zero|old|2024-05-01 08:00:00|1", "{M2}|Zero|new|2024-05-06 08:00:00|2"}},
+        // The newest message.
+        {"Select Top 1 messageID,subject from TmlMessages Where AspID='Zero' order by dateCreated Desc", {"{M2}|new"}},
+        // The next bill number and the next code.
+        {"Select Max(Right(deliveryNo,4)) From TslDelivery Where Left(deliveryNo,15)='sd-001-20240507' And "
+         "AspID='Zero'",
+         {"0002"}},
+        {"Select Max(styleNo) From TbsStyles Where AspID='Zero'", {"b02"}},
+        // The count that a till's upload checks.
+        {"Select Count(*) From TrtSaleDetails Where slID in ('{R1}','{R2}','{R9}')", {"3"}},
+        // A lookup's search, with the scopes of the user's organisation and its children.
+        {"Select * From TslDelivery Where deliveryNo like '%20240507%' And 1=1 And AspID='Zero' And Creator in ( "
+         "Select userName From TscUsers Where empID in ( Select empID From TbsEmployees Where orgID in ( Select orgID "
+         "From TbsOrganizations Where parentOrgID= '{O1}' Union Select '{O1}')))",
+         {"{D1}|Zero|SD-001-20240507-0001|2024-05-07|{W1}|U|null|Public",
+          "{D2}|Zero|SD-001-20240507-0002|2024-05-07|{W1}|C|{E1}|USER2"}},
+        {"Select * From TslDelivery Where status = 2", {}},
+        // The audit's stock check: lines short of stock, and lines without stock in the warehouse.
+        {" Select D.productNo,D.productName,B.qty From TslDeliveryDetails A,TstInventory B,TslDelivery C,TbsProducts D "
+         "Where A.productID=B.productID And A.productID=D.productID      And A.deliveryID=C.deliveryID      And "
+         "C.warehouseID=B.wareHouseID      And B.qty-A.qty<0      And A.deliveryID='{D1}' Union Select "
+         "D.productNo,D.productName,null as qty From TslDeliveryDetails A,TslDelivery C,TbsProducts D Where "
+         "A.deliveryID=C.deliveryID And A.productID=D.productID      And A.deliveryID='{D1}'      And A.productID  "
+         "not in (Select productID From TstInventory Where wareHouseID=C.warehouseID)",
+         {"2006RMA01R139|羊毛衫-红-39|1", "2007RFb02B40|Coat-黑-40|null"}},
+        {" Select D.productNo,D.productName,B.qty  From TslDeliveryDetails A,TstInventory B,TslDelivery C,TbsProducts "
+         "D Where A.productID=B.productID And A.productID=D.productID        And A.deliveryID=C.deliveryID       And "
+         "C.warehouseID=B.wareHouseID       And (B.qty-A.qty<B.minQty)       And B.minQty > 0       And "
+         "A.deliveryID='{D1}'",
+         {"2006RMA01R138|羊毛衫-红-38|5"}},
+        // A bill's lines as the picker of a source bill shows them.
+        {"Select B.styleID,A.deliveryID,A.itemNo,A.productID,(A.qty-A.qty) as qty,A.unitPrice From "
+         "TslDeliveryDetails A, TbsProducts B, TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And "
+         "A.deliveryID='{D1}' And A.qty-0 > 0 Order By A.itemNo",
+         {"{S1}|{D1}|0001|{P1}|0|100", "{S1}|{D1}|0002|{P2}|0|100", "{S2}|{D1}|0003|{P3}|0|99.99"},
+         true},
+        {" Select B.styleID,C.year,A.* From TslDeliveryDetails A, TbsProducts B, TbsStyles C Where 1=2", {}},
+        {"select * from TstInventory where productID in (select productID from TbsProducts where styleID='{S1}')",
+         {"{I1}|Zero|{W1}|{P1}|5|3|10|12.5|{N1}", "{I2}|Zero|{W1}|{P2}|1|0|0|12.5|{N1}"}},
+        // The month's targets of an organisation's children.
+        {" Select * From TslOrgSaleTargets Where DateFrom>='2024-05-01' And DateFrom<='2024-05-31' And OrgID in "
+         "(Select OrgID From TbsOrganizations Where parentOrgID='{O1}') And AspID='Zero'",
+         {"{T1}|Zero|{O2}|2024-05-07|100|0", "{T2}|Zero|{O2}|2024-05-08|100|7", "{T3}|Zero|{O3}|2024-05-08|50|0"}},
+        {"Select * From TrtSale Where dateSelled between '2024-05-08' and '2024-05-09' and OrgID='{O3}'",
+         {"{R3}|Zero|RS3|null|{E1}|{O3}|2024-05-08 10:00:00|1|5.5||Public|2024-05-08 10:00:00|C|3"}},
+        {" Select count(*) From TstInventory Where aspID='Zero' And wareHouseID='{W1}' And Qty < 0", {"0"}},
+    });
+}
+
+TEST_P(SqlQueries, TypeTheirResultFields)
+{
+    const Query query = QueryFor("select qty * unitPrice as amount, qty / 2, unitPrice * unitPrice, "
+                                 "convert(char(8), '2024-05-07', 112), Left(itemNo, 2), itemNo, getDate(), null, "
+                                 "1, 1.5, 'x', (select max(dateDelivered) from TslDelivery) from TslDeliveryDetails",
+                                 GetDialect());
+    std::vector<std::tuple<QString, FieldType, int>> fields;
+    for (const Field& field : query.fields)
+        fields.emplace_back(field.name, field.type, field.size);
+    using enum FieldType;
+    EXPECT_THAT(fields, ElementsAreArray(std::vector<std::tuple<QString, FieldType, int>>{
+                            {"amount", Money, 0},
+                            {"Column2", Integer, 0},
+                            {"Column3", Money, 0},
+                            {"Column4", Text, 8},
+                            {"Column5", Text, 2},
+                            {"itemNo", Text, 4},
+                            {"Column7", DateTime, 0},
+                            {"Column8", Text, 0},
+                            {"Column9", Integer, 0},
+                            {"Column10", Money, 0},
+                            {"Column11", Text, 0},
+                            {"Column12", Date, 0},
+                        }));
+    const Table rows = Db().Query(query.sql, query.parameters, query.fields);
+    ASSERT_EQ(rows.RowCount(), 4);
+    EXPECT_EQ(rows.At(0, 3), Value("20240507"));
+    EXPECT_EQ(rows.At(0, 6), Value(testing::kNow));
+    EXPECT_EQ(rows.At(0, 11), Value(QDate(2024, 5, 8)));
+}
+
+PELLORA_ON_BOTH_DATABASES(SqlQueries);
+
+} // namespace
+} // namespace pellora::server::sql
