@@ -190,8 +190,10 @@ Typed Binder::Meet(Typed typed, const Typed& other) const
     case Pending::Kind::Moment:
         return Natural(std::move(typed));
     case Pending::Kind::Number:
-        // A number keeps its own type beside another number, and the wider of the two is taken.
-        if (other.type == Type::Integer || other.type == Type::Money)
+        // Beside money a number is an amount; beside a whole number it keeps its own type, and the wider is taken.
+        if (other.type == Type::Money)
+            return Described(Parameter(pending.value.Amount(), Type::Money), typed.label);
+        if (other.type == Type::Integer)
             return Natural(std::move(typed));
         if (other.type != Type::Boolean && other.type != Type::Text)
             Mismatch(typed, other.type);
@@ -587,6 +589,11 @@ Typed Binder::Arithmetic(Operator op, Typed left, Typed right, const QString& la
         result.label = label;
         return result;
     }
+    // A number that multiplies or divides keeps its own type: price * 2 is a price times a quantity.
+    if (op == Operator::Times || op == Operator::Divide)
+        for (Typed* side : {&left, &right})
+            if (side->pending && side->pending->kind == Pending::Kind::Number)
+                *side = Natural(std::move(*side));
     SettleLiterals(left, right);
     for (const Typed* side : {&left, &right})
         if (!IsNumeric(side->type) && side->type != Type::Null)

@@ -137,7 +137,7 @@ private:
     Statement ParseStatement()
     {
         const Nest nest(*this);
-        Statement statement{.at = Peek().at};
+        Statement statement;
         const Token& first = Peek();
         if (first.IsKeyword(u"select")) {
             Select select = ParseSelect();
@@ -261,7 +261,7 @@ private:
     Select ParseSelect()
     {
         const Nest nest(*this);
-        Select select{.at = Peek().at};
+        Select select;
         select.members.push_back(ParseMember(select.depth));
         while (Accept(u"union")) {
             select.unionAll.push_back(Accept(u"all"));
@@ -283,7 +283,7 @@ private:
 
     QuerySpec ParseMember(int& depth)
     {
-        QuerySpec member{.at = Peek().at};
+        QuerySpec member;
         Expect(u"select");
         member.distinct = Accept(u"distinct");
         if (Accept(u"top")) {
@@ -362,7 +362,7 @@ private:
 
     Source ParseSource(int& depth)
     {
-        Source source{.at = Peek().at};
+        Source source;
         if (AcceptSymbol(u"(")) {
             source.select = std::make_unique<Select>(ParseSelect());
             depth = std::max(depth, Deeper(source.select->depth));

@@ -145,7 +145,6 @@ struct Source {
     std::optional<Name> table;
     SelectPtr select;
     std::optional<Name> alias;
-    int at = 0;
 };
 
 struct Join {
@@ -162,7 +161,6 @@ struct FromItem {
 
 /// One SELECT ... FROM ... WHERE ... GROUP BY ... HAVING: a member of a UNION.
 struct QuerySpec {
-    int at = 0;
     bool distinct = false;
     std::optional<qint64> top;
     std::vector<SelectItem> items;
@@ -179,7 +177,6 @@ struct OrderItem {
 
 /// SELECT, UNION of SELECTs, and the ORDER BY of the whole.
 struct Select {
-    int at = 0;
     int depth = 1;
     std::vector<QuerySpec> members;
     /// Between member i and i + 1: whether the UNION keeps duplicates.
@@ -225,7 +222,6 @@ struct Call {
 };
 
 struct Statement {
-    int at = 0;
     int depth = 1;
     std::variant<Select, Insert, Update, Delete, If, Call> form;
 };

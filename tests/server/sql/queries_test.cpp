@@ -126,6 +126,8 @@ TEST_P(SqlQueries, ReadDatesAsTheClientWritesThem)
         {"select count(*) from TslDelivery where dateDelivered = getDate()", {"0"}},
         {"select count(*) from TslDelivery where dateDelivered = ''", {"0"}},
         {"select count(*) from TslDelivery where checker is null", {"2"}},
+        {"select count(*) from TslDelivery where checker is not null", {"1"}},
+        {"select slNo from TrtSale where dateSelled not between '2024-05-07' and '2024-05-08'", {"RS3", "RS4"}},
         {"select dateDelivered, getDate() from TslDelivery where deliveryID = '{D2}'",
          {"2024-05-07|2024-05-08 12:00:00"}},
     });
@@ -147,6 +149,11 @@ TEST_P(SqlQueries, JoinNestAndCombineQueries)
         {"select styleNo from TbsStyles where styleID not in (select styleID from TbsProducts)", {"a03", "A01"}},
         {"select styleNo from TbsStyles S where exists (select * from TbsProducts P where P.styleID = S.styleID)",
          {"A01", "b02"}},
+        {"select styleNo from TbsStyles S where not exists (select 1 from TbsProducts P where P.styleID = S.styleID) "
+         "and styleNo != 'x' and styleNo not in ('y', 'z')",
+         {"a03", "A01"}},
+        {"select count(*) from TbsStyles S left join TbsProducts P on P.styleID = S.styleID where P.productID is null",
+         {"2"}},
         {"select styleNo, (select count(*) from TbsProducts P where P.styleID = S.styleID) as products "
          "from TbsStyles S where aspID = 'Zero' order by products desc, styleNo",
          {"A01|2", "b02|1", "a03|0"},
@@ -195,6 +202,8 @@ TEST_P(SqlQueries, GroupAndOrder)
          true},
         {"select styleNo from TbsStyles where aspID = 'Zero' order by costPrice * -1", {"A01", "b02", "a03"}, true},
         {"select count(*), min(dateDelivered), max(creator) from TslDelivery", {"3|2024-05-07|USER2"}},
+        {"select distinct top 1 year from TbsStyles order by year asc", {"2006"}, true},
+        {"select sum(distinct unitPrice), count(distinct qty) from TslDeliveryDetails", {"200.49|4"}},
     });
 }
 
@@ -250,6 +259,18 @@ TEST_P(SqlQueries, AnswerTheClientsOwnStatements)
          {"{R3}|Zero|RS3|null|{E1}|{O3}|2024-05-08 10:00:00|1|5.5||Public|2024-05-08 10:00:00|C|3"}},
         {" Select count(*) From TstInventory Where aspID='Zero' And wareHouseID='{W1}' And Qty < 0", {"0"}},
     });
+}
+
+TEST_P(SqlQueries, GiveNumbersBesideMoneyAsAmounts)
+{
+    // Compared with money, a number is an amount; multiplying money, it is a quantity.
+    const Query compared = QueryFor("select itemNo from TslDeliveryDetails where unitPrice in (100, 5) or "
+                                    "unitPrice + 1 > 100",
+                                    GetDialect());
+    EXPECT_THAT(compared.parameters,
+                ElementsAreArray({Value(100_money), Value(5_money), Value(1_money), Value(100_money)}));
+    EXPECT_THAT(QueryFor("select unitPrice * 2 from TslDeliveryDetails", GetDialect()).parameters,
+                ElementsAreArray({Value(2)}));
 }
 
 TEST_P(SqlQueries, TypeTheirResultFields)

@@ -154,9 +154,14 @@ TEST(SqlRefusals, KeepStatementsWithinTheLimits)
     // Brackets in their thousands, nested sub-queries and long chains end in a refusal, not in a crash.
     EXPECT_THAT(ReasonFor(select + QString(5000, u'(') + "1 = 1" + QString(5000, u')')),
                 ::testing::HasSubstr("语句嵌套太深"));
+    EXPECT_EQ(ReasonFor(select + QString(100, u'(') + "1 = 1" + QString(100, u')')), "accepted");
     QString subqueries = "select styleNo from TbsStyles";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         subqueries = "select styleNo from TbsStyles where styleNo in (" + subqueries + ")";
+        if (i == 50) {
+            EXPECT_EQ(ReasonFor(subqueries), "accepted");
+        }
+    }
     EXPECT_THAT(ReasonFor(subqueries), ::testing::HasSubstr("语句嵌套太深"));
     QStringList sum(3000, "gender");
     EXPECT_THAT(ReasonFor("select " + sum.join(" + ") + " from TbsStyles"), ::testing::HasSubstr("语句嵌套太深"));

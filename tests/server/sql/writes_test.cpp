@@ -81,6 +81,9 @@ TEST(SqlInserts, TypeEachValueForItsColumn)
         std::vector<Value>(inventory.rows[0].begin() + 1, inventory.rows[0].end()),
         ElementsAre(Value("Zero"), Value("{W2}"), Value("{P1}"), Value(5), Value(10), Value(), Value(-12.5_money)));
 
+    const Insert log = As<Insert>(CompileFor("Insert TscLog (logID, userName) Values ('{X}', 'Public')"));
+    EXPECT_THAT(log.rows, ElementsAre(ElementsAre(Value("{X}"), Value("Public"))));
+
     const Insert targets = As<Insert>(CompileFor(
         "insert into TslOrgSaleTargets (ostID, orgID, dateFrom, amountTarget) values (newid(), '{O2}', getDate(), 1), "
         "(newid(), '{O3}', '2024-5-9', 0.5)"));
