@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     Common common{QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString()};
 
     std::string database, prefix = "pellora_", listen = "127.0.0.1", host = "127.0.0.1", out, update, tenant, name,
-                          role, program, function;
+                          roleName, program, function;
     std::vector<std::string> tenants, files;
     bool sample = false, isAdmin = false;
     quint16 port = 188;
@@ -79,58 +79,53 @@ int main(int argc, char** argv)
     common.AddTo(publish);
     publish.add_option("files", files, "The files")->required()->check(CLI::ExistingFile);
 
-    UserOptions userOptions;
-    CLI::App& user = *app.add_subcommand("user", "Adds and lists a tenant's users, sets passwords and rights");
-    user.require_subcommand(1);
-    const auto userCommand = [&](const char* word, const char* about, UserOptions::Action action) -> CLI::App& {
-        CLI::App& command = *user.add_subcommand(word, about);
-        common.AddTo(command);
-        command.add_option("--tenant", tenant, "The tenant")->required();
-        command.callback([&userOptions, action] { userOptions.action = action; });
-        return command;
+    SecurityOptions security;
+    // "user" and "role" take the same words, each of a user or a role.
+    const auto securityCommands = [&](const char* word, const char* about, SecurityOptions::Subject subject,
+                                      const char* whose) -> CLI::App& {
+        CLI::App& group = *app.add_subcommand(word, about);
+        group.require_subcommand(1);
+        const auto command = [&, subject](const char* verb, const std::string& text,
+                                          SecurityOptions::Action action) -> CLI::App& {
+            CLI::App& sub = *group.add_subcommand(verb, text);
+            common.AddTo(sub);
+            sub.add_option("--tenant", tenant, "The tenant")->required();
+            sub.callback([&security, subject, action] {
+                security.subject = subject;
+                security.action = action;
+            });
+            return sub;
+        };
+        command("add", std::string("Adds a ") + whose, SecurityOptions::Action::Add)
+            .add_option("name", name)
+            ->required();
+        command("list", std::string("Lists the ") + whose + "s", SecurityOptions::Action::List);
+        for (const auto& [verb, text, action] :
+             {std::tuple{"grant", "Grants the %1 a program or function", SecurityOptions::Action::Grant},
+              std::tuple{"revoke", "Takes a right back from the %1", SecurityOptions::Action::Revoke}}) {
+            CLI::App& sub = command(verb, QString(text).arg(whose).toStdString(), action);
+            sub.add_option("name", name)->required();
+            sub.add_option("program", program)->required();
+            sub.add_option("function", function, "A function code such as F03; none for the program itself");
+        }
+        return group;
     };
-    CLI::App& userAdd = userCommand("add", "Adds a user; the password comes from PELLORA_PASSWORD or is asked",
-                                    UserOptions::Action::Add);
-    userAdd.add_option("name", name)->required();
-    userAdd.add_flag("--admin", isAdmin, "An administrator, who may use every program");
-    userAdd.add_option("--role", role, "The role the user has");
-    userCommand("list", "Lists the users", UserOptions::Action::List);
-    userCommand("password", "Sets a user's password", UserOptions::Action::Password)
-        .add_option("name", name)
-        ->required();
-    for (const auto& [word, action] :
-         {std::pair{"grant", UserOptions::Action::Grant}, std::pair{"revoke", UserOptions::Action::Revoke}}) {
-        CLI::App& command = userCommand(word,
-                                        word == std::string("grant") ? "Grants a user a program or function"
-                                                                     : "Takes a right back from a user",
-                                        action);
-        command.add_option("name", name)->required();
-        command.add_option("program", program)->required();
-        command.add_option("function", function, "A function code such as F03; none for the program itself");
-    }
-
-    RoleOptions roleOptions;
-    CLI::App& roleApp = *app.add_subcommand("role", "Adds and lists a tenant's roles and grants them rights");
-    roleApp.require_subcommand(1);
-    const auto roleCommand = [&](const char* word, const char* about, RoleOptions::Action action) -> CLI::App& {
-        CLI::App& command = *roleApp.add_subcommand(word, about);
-        common.AddTo(command);
-        command.add_option("--tenant", tenant, "The tenant")->required();
-        command.callback([&roleOptions, action] { roleOptions.action = action; });
-        return command;
-    };
-    roleCommand("add", "Adds a role", RoleOptions::Action::Add).add_option("name", name)->required();
-    roleCommand("list", "Lists the roles", RoleOptions::Action::List);
-    for (const auto& [word, action] :
-         {std::pair{"grant", RoleOptions::Action::Grant}, std::pair{"revoke", RoleOptions::Action::Revoke}}) {
-        CLI::App& command = roleCommand(word,
-                                        word == std::string("grant") ? "Grants a role a program or function"
-                                                                     : "Takes a right back from a role",
-                                        action);
-        command.add_option("name", name)->required();
-        command.add_option("program", program)->required();
-        command.add_option("function", function, "A function code such as F03; none for the program itself");
-    }
+    CLI::App& user = securityCommands("user", "Adds and lists a tenant's users, sets passwords and rights",
+                                      SecurityOptions::Subject::User, "user");
+    CLI::App* userAdd = user.get_subcommand("add");
+    userAdd->description("Adds a user; the password comes from PELLORA_PASSWORD, or is made and shown once");
+    userAdd->add_flag("--admin", isAdmin, "An administrator, who may use every program");
+    userAdd->add_option("--role", roleName, "The role the user has");
+    CLI::App& password = *user.add_subcommand("password", "Sets a user's password, as a new user gets one");
+    common.AddTo(password);
+    password.add_option("--tenant", tenant, "The tenant")->required();
+    password.add_option("name", name)->required();
+    password.callback([&security] {
+        security.subject = SecurityOptions::Subject::User;
+        security.action = SecurityOptions::Action::Password;
+    });
+    CLI::App& role = securityCommands("role", "Adds and lists a tenant's roles and grants them rights",
+                                      SecurityOptions::Subject::Role, "role");
 
     CLI::App& verify = *app.add_subcommand("verify", "Recomputes the books from the bills and names what disagrees");
     common.AddTo(verify);
@@ -160,23 +155,15 @@ int main(int argc, char** argv)
                       .update = Q(update)});
     if (publish.parsed())
         return Publish({.data = data, .files = List(files)});
-    if (user.parsed()) {
-        userOptions.data = data;
-        userOptions.tenant = Q(tenant);
-        userOptions.name = Q(name);
-        userOptions.admin = isAdmin;
-        userOptions.role = Q(role);
-        userOptions.program = Q(program);
-        userOptions.function = Q(function);
-        return User(userOptions);
-    }
-    if (roleApp.parsed()) {
-        roleOptions.data = data;
-        roleOptions.tenant = Q(tenant);
-        roleOptions.name = Q(name);
-        roleOptions.program = Q(program);
-        roleOptions.function = Q(function);
-        return Role(roleOptions);
+    if (user.parsed() || role.parsed()) {
+        security.data = data;
+        security.tenant = Q(tenant);
+        security.name = Q(name);
+        security.admin = isAdmin;
+        security.role = Q(roleName);
+        security.program = Q(program);
+        security.function = Q(function);
+        return Security(security);
     }
     if (verify.parsed())
         return Verify({.data = data, .tenant = Q(tenant)});

@@ -42,29 +42,23 @@ struct PublishOptions {
 };
 int Publish(const PublishOptions& options);
 
-struct UserOptions {
+/// The users and roles of a tenant, and their rights to programs and functions.
+struct SecurityOptions {
+    enum class Subject { User, Role };
     enum class Action { Add, List, Password, Grant, Revoke };
     QString data;
     QString tenant;
+    Subject subject = Subject::User;
     Action action = Action::List;
     QString name;
+    /// A new user's: whether an administrator, and the role.
     bool admin = false;
     QString role;
+    /// A right: a program code, and a function code or none for the program itself.
     QString program;
     QString function;
 };
-int User(const UserOptions& options);
-
-struct RoleOptions {
-    enum class Action { Add, List, Grant, Revoke };
-    QString data;
-    QString tenant;
-    Action action = Action::List;
-    QString name;
-    QString program;
-    QString function;
-};
-int Role(const RoleOptions& options);
+int Security(const SecurityOptions& options);
 
 struct VerifyOptions {
     QString data;

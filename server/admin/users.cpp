@@ -5,9 +5,9 @@ namespace pellora::server::admin {
 namespace {
 
 /// A tenant's users, roles and rights, which clients only read: the operator keeps them here.
-class Security {
+class Rights {
 public:
-    Security(const QString& data, const QString& tenant)
+    Rights(const QString& data, const QString& tenant)
         : m_store(OpenStore(ServerFolder(data))), m_tenant(ExistingTenant(*m_store, tenant)),
           m_database(m_store->Open(m_tenant)),
           m_writer(*m_database, m_store->GetSchema(), m_tenant, Writer::Author::Server)
@@ -67,95 +67,96 @@ QString Right(const QString& program, const QString& function)
     return function.isEmpty() ? program : program + " " + function;
 }
 
+/// Where the rights of a user or of a role are kept, and how the operator names them.
+struct Subject {
+    const char* table;
+    const char* nameColumn;
+    const char* rights;
+    const char* owner;
+    QString word;
+};
+
+Subject SubjectOf(SecurityOptions::Subject subject)
+{
+    if (subject == SecurityOptions::Subject::User)
+        return {"TscUsers", "userName", "TscUserPermissions", "userID", "用户"};
+    return {"TscRoles", "roleName", "TscRolePermissions", "roleID", "角色"};
+}
+
+void Add(Rights& rights, const SecurityOptions& options)
+{
+    Transaction transaction(rights.Db());
+    if (options.subject == SecurityOptions::Subject::Role) {
+        rights.Write().Insert(rights.Table("TscRoles"), {{"roleName", options.name}});
+    } else {
+        const std::vector<Value> user =
+            rights.Write().Insert(rights.Table("TscUsers"), {{"userName", options.name},
+                                                             {"password", NewPassword("用户 " + options.name)},
+                                                             {"isAdmin", options.admin}});
+        if (!options.role.isEmpty())
+            rights.Write().Insert(
+                rights.Table("TscRoleUsers"),
+                {{"roleID", rights.KeyOf("TscRoles", "roleName", options.role, "角色")}, {"userID", user.front()}});
+    }
+    transaction.Commit();
+}
+
+void List(Rights& rights, SecurityOptions::Subject subject)
+{
+    if (subject == SecurityOptions::Subject::User) {
+        const Table users = rights.Db().Query(
+            "select u.userName, u.isAdmin, r.roleName from TscUsers u left join TscRoleUsers ru on ru.userID = "
+            "u.userID left join TscRoles r on r.roleID = ru.roleID order by u.userName, r.roleName",
+            {}, {{"userName"}, {"isAdmin", FieldType::Boolean}, {"roleName"}});
+        for (int row = 0; row < users.RowCount(); ++row)
+            Say(users.At(row, 0).Text() + (users.At(row, 1).Bool() ? "  管理员" : "") +
+                (users.At(row, 2).IsNull() ? "" : "  " + users.At(row, 2).Text()));
+        return;
+    }
+    const Table roles = rights.Db().Query(
+        "select r.roleName, p.programName, p.functionName from TscRoles r left join TscRolePermissions p on "
+        "p.roleID = r.roleID order by r.roleName, p.programName, p.functionName",
+        {}, {{"roleName"}, {"programName"}, {"functionName"}});
+    for (int row = 0; row < roles.RowCount(); ++row)
+        Say(roles.At(row, 0).Text() + "  " + Right(roles.At(row, 1).Text(), roles.At(row, 2).Text()));
+}
+
 } // namespace
 
-int User(const UserOptions& options)
+int Security(const SecurityOptions& options)
 {
     return RunCommand([&] {
-        Security security(options.data, options.tenant);
+        Rights rights(options.data, options.tenant);
+        const Subject subject = SubjectOf(options.subject);
         switch (options.action) {
-        case UserOptions::Action::Add: {
-            Transaction transaction(security.Db());
-            const std::vector<Value> user =
-                security.Write().Insert(security.Table("TscUsers"), {{"userName", options.name},
-                                                                     {"password", NewPassword("用户 " + options.name)},
-                                                                     {"isAdmin", options.admin}});
-            if (!options.role.isEmpty())
-                security.Write().Insert(security.Table("TscRoleUsers"),
-                                        {{"roleID", security.KeyOf("TscRoles", "roleName", options.role, "角色")},
-                                         {"userID", user.front()}});
-            transaction.Commit();
-            Say("已经添加用户 " + options.name);
+        case SecurityOptions::Action::Add:
+            Add(rights, options);
+            Say("已经添加" + subject.word + " " + options.name);
             break;
-        }
-        case UserOptions::Action::List: {
-            const Table users = security.Db().Query(
-                "select u.userName, u.isAdmin, r.roleName from TscUsers u left join TscRoleUsers ru on ru.userID = "
-                "u.userID left join TscRoles r on r.roleID = ru.roleID order by u.userName, r.roleName",
-                {}, {{"userName"}, {"isAdmin", FieldType::Boolean}, {"roleName"}});
-            for (int row = 0; row < users.RowCount(); ++row)
-                Say(users.At(row, 0).Text() + (users.At(row, 1).Bool() ? "  管理员" : "") +
-                    (users.At(row, 2).IsNull() ? "" : "  " + users.At(row, 2).Text()));
+        case SecurityOptions::Action::List:
+            List(rights, options.subject);
             break;
-        }
-        case UserOptions::Action::Password: {
-            const Value user = security.KeyOf("TscUsers", "userName", options.name, "用户");
-            Transaction transaction(security.Db());
-            (void)security.Write().Update(security.Table("TscUsers"), user,
-                                          {{"password", NewPassword("用户 " + options.name)}});
+        case SecurityOptions::Action::Password: {
+            const Value user = rights.KeyOf("TscUsers", "userName", options.name, "用户");
+            Transaction transaction(rights.Db());
+            (void)rights.Write().Update(rights.Table("TscUsers"), user,
+                                        {{"password", NewPassword("用户 " + options.name)}});
             transaction.Commit();
             Say("已经改了用户 " + options.name + " 的密码");
             break;
         }
-        case UserOptions::Action::Grant:
-            security.Grant("TscUserPermissions", "userID", security.KeyOf("TscUsers", "userName", options.name, "用户"),
-                           options.program, options.function);
-            Say("用户 " + options.name + " 可以使用 " + Right(options.program, options.function));
+        case SecurityOptions::Action::Grant:
+            rights.Grant(subject.rights, subject.owner,
+                         rights.KeyOf(subject.table, subject.nameColumn, options.name, subject.word), options.program,
+                         options.function);
+            Say(subject.word + " " + options.name + " 可以使用 " + Right(options.program, options.function));
             break;
-        case UserOptions::Action::Revoke: {
-            const Value user = security.KeyOf("TscUsers", "userName", options.name, "用户");
-            Transaction transaction(security.Db());
-            const int taken = security.Revoke("TscUserPermissions", "userID", user, options.program, options.function);
+        case SecurityOptions::Action::Revoke: {
+            const Value key = rights.KeyOf(subject.table, subject.nameColumn, options.name, subject.word);
+            Transaction transaction(rights.Db());
+            const int taken = rights.Revoke(subject.rights, subject.owner, key, options.program, options.function);
             transaction.Commit();
-            Say(QString("收回了用户 %1 的 %2 项权限").arg(options.name).arg(taken));
-            break;
-        }
-        }
-    });
-}
-
-int Role(const RoleOptions& options)
-{
-    return RunCommand([&] {
-        Security security(options.data, options.tenant);
-        switch (options.action) {
-        case RoleOptions::Action::Add: {
-            Transaction transaction(security.Db());
-            security.Write().Insert(security.Table("TscRoles"), {{"roleName", options.name}});
-            transaction.Commit();
-            Say("已经添加角色 " + options.name);
-            break;
-        }
-        case RoleOptions::Action::List: {
-            const Table roles = security.Db().Query(
-                "select r.roleName, p.programName, p.functionName from TscRoles r left join TscRolePermissions p on "
-                "p.roleID = r.roleID order by r.roleName, p.programName, p.functionName",
-                {}, {{"roleName"}, {"programName"}, {"functionName"}});
-            for (int row = 0; row < roles.RowCount(); ++row)
-                Say(roles.At(row, 0).Text() + "  " + Right(roles.At(row, 1).Text(), roles.At(row, 2).Text()));
-            break;
-        }
-        case RoleOptions::Action::Grant:
-            security.Grant("TscRolePermissions", "roleID", security.KeyOf("TscRoles", "roleName", options.name, "角色"),
-                           options.program, options.function);
-            Say("角色 " + options.name + " 可以使用 " + Right(options.program, options.function));
-            break;
-        case RoleOptions::Action::Revoke: {
-            const Value role = security.KeyOf("TscRoles", "roleName", options.name, "角色");
-            Transaction transaction(security.Db());
-            const int taken = security.Revoke("TscRolePermissions", "roleID", role, options.program, options.function);
-            transaction.Commit();
-            Say(QString("收回了角色 %1 的 %2 项权限").arg(options.name).arg(taken));
+            Say(QString("收回了%1 %2 的 %3 项权限").arg(subject.word, options.name).arg(taken));
             break;
         }
         }
