@@ -164,7 +164,7 @@ Result Connection::Exchange(const Request& request, QDeadlineTimer deadline, std
     if (++m_lastId == 0)
         ++m_lastId;
     const quint32 id = m_lastId;
-    m_socket->write(PackFrame(EncodeRequest({id, request})));
+    m_socket->write(PackFrame(EncodeRequest({id, request}), kRequestLimits));
     while (m_socket->bytesToWrite() > 0 || m_socket->encryptedBytesToWrite() > 0) {
         if (!m_socket->waitForBytesWritten(Remaining(deadline)))
             broken();

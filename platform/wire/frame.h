@@ -15,6 +15,10 @@ struct FrameLimits {
 
 inline constexpr FrameLimits kFrameLimits;
 
+/// What a client may send in one request: a bill of thousands of lines in one batch, or a data set's changes, with
+/// room to spare, but less than a reply may bring.
+inline constexpr FrameLimits kRequestLimits{.frame = 16LL << 20, .message = 64LL << 20};
+
 /// What a connection may send before it has said a good Hello: enough for any Hello, too little to tie up memory.
 inline constexpr FrameLimits kGreetingLimits{.frame = 64 << 10, .message = 64 << 10};
 

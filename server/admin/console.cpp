@@ -12,25 +12,33 @@
 namespace pellora::server::admin {
 namespace {
 
-QJsonObject Answer(TenantWork& work, const QString& statement)
+/// A JSON string.
+QString Quoted(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.sliced(1, array.size() - 2));
+}
+
+/// One line of JSON. The fields of a row stand in the statement's order, which a JSON object would not keep.
+QString Answer(TenantWork& work, const QString& statement)
 {
     try {
         const Table rows = work.Run(statement);
         // A write answers with no fields at all; a query that finds nothing still has its fields.
         if (rows.Fields().isEmpty())
-            return {{"ok", true}};
-        QJsonArray list;
+            return R"({"ok":true})";
+        QStringList list;
         for (int row = 0; row < rows.RowCount(); ++row) {
-            QJsonObject object;
+            QStringList fields;
             for (int field = 0; field < rows.Fields().size(); ++field) {
                 const Value value = rows.At(row, field);
-                object.insert(rows.Fields()[field].name, value.IsNull() ? QJsonValue() : QJsonValue(value.Text()));
+                fields << Quoted(rows.Fields()[field].name) + ':' + (value.IsNull() ? "null" : Quoted(value.Text()));
             }
-            list.append(object);
+            list << '{' + fields.join(',') + '}';
         }
-        return {{"rows", list}};
+        return R"({"rows":[)" + list.join(',') + "]}";
     } catch (const Error& error) {
-        return {{"error", error.Message()}};
+        return R"({"error":)" + Quoted(error.Message()) + '}';
     }
 }
 
@@ -50,7 +58,7 @@ int Sql(const SqlOptions& options)
             const QString statement = QString::fromStdString(line).trimmed();
             if (statement.isEmpty())
                 continue;
-            Say(QString::fromUtf8(QJsonDocument(Answer(work, statement)).toJson(QJsonDocument::Compact)));
+            Say(Answer(work, statement));
         }
     });
 }

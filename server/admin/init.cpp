@@ -14,15 +14,21 @@ int Init(const InitOptions& options)
         ServerFolder folder(options.data);
         const bool fresh = !QDir(options.data).exists() || QDir(options.data).isEmpty();
         folder.Create(options.database, options.prefix);
+        std::unique_ptr<TenantStore> store;
         try {
-            std::unique_ptr<TenantStore> store = OpenStore(folder);
+            store = OpenStore(folder);
             const QString company = options.sample ? "衣尚服饰连锁" : "总公司";
             const QString password = NewPassword(kOperatorTenant + " 的管理员 " + tables::kAdministrator);
             CreateTenant(*store, kOperatorTenant, company, password);
             if (options.sample)
                 seed::AddSampleChain(*store, kOperatorTenant, password);
         } catch (...) {
-            // A folder that init made and could not finish would only refuse the next try.
+            // A folder or a database that init made and could not finish would only refuse the next try.
+            try {
+                if (store && store->Find(kOperatorTenant))
+                    store->Drop(kOperatorTenant);
+            } catch (...) {
+            }
             if (fresh)
                 QDir(options.data).removeRecursively();
             throw;

@@ -30,16 +30,30 @@ public:
         return found.At(0, 0);
     }
 
+    /// Grants the program, or one of its functions, unless that very right is there already.
     void Grant(const char* table, const char* owner, const Value& key, const QString& program, const QString& function)
     {
         Transaction transaction(*m_database);
-        Revoke(table, owner, key, program, function);
-        m_writer.Insert(Table(table), {{owner, key}, {"programName", program}, {"functionName", function}});
+        if (Matching(table, owner, key, program, function, Match::Exactly).RowCount() == 0)
+            m_writer.Insert(Table(table), {{owner, key}, {"programName", program}, {"functionName", function}});
         transaction.Commit();
     }
 
-    /// Takes back the rows of the program, or of one of its functions.
+    /// Takes back the program with all its functions, or one of its functions.
     int Revoke(const char* table, const char* owner, const Value& key, const QString& program, const QString& function)
+    {
+        const pellora::Table rows = Matching(table, owner, key, program, function, Match::Within);
+        for (int row = 0; row < rows.RowCount(); ++row)
+            (void)m_writer.Delete(Table(table), rows.At(row, 0));
+        return rows.RowCount();
+    }
+
+private:
+    /// Within: a program's rights are all its rows; exactly: only the row of the program itself, or of the function.
+    enum class Match { Within, Exactly };
+
+    pellora::Table Matching(const char* table, const char* owner, const Value& key, const QString& program,
+                            const QString& function, Match match)
     {
         const TableSpec& spec = Table(table);
         QString sql =
@@ -48,14 +62,12 @@ public:
         if (!function.isEmpty()) {
             sql += " and functionName = ?";
             parameters.push_back(function);
+        } else if (match == Match::Exactly) {
+            sql += " and (functionName is null or functionName = '')";
         }
-        const pellora::Table rows = m_database->Query(sql, parameters, {{spec.Key().name}});
-        for (int row = 0; row < rows.RowCount(); ++row)
-            (void)m_writer.Delete(spec, rows.At(row, 0));
-        return rows.RowCount();
+        return m_database->Query(sql, parameters, {{spec.Key().name}});
     }
 
-private:
     std::unique_ptr<TenantStore> m_store;
     QString m_tenant;
     std::unique_ptr<Database> m_database;

@@ -93,7 +93,7 @@ public:
                 if (!message || !Answer(*message))
                     return;
                 if (m_session)
-                    frames.SetLimits(wire::kFrameLimits);
+                    frames.SetLimits(wire::kRequestLimits);
             }
         } catch (const ChannelError& error) {
             if (error.GetKind() == ChannelError::Kind::TimedOut)

@@ -45,6 +45,7 @@ Table ClearTenantData(ProcedureCall& call)
     const TableSpec& register_ = call.writer.TableNamed(u"TsrASPCustomers");
     if (call.writer.Find(register_, tenant))
         throw Error("公司 " + tenant + " 仍在登记中，不能清除其资料");
+    Installations(call.writer.GetDatabase()).ForgetTenant(tenant);
     if (call.tenants.Find(tenant))
         call.tenants.Drop(tenant);
     return {};

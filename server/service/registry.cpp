@@ -62,6 +62,17 @@ void Installations::SetTenants(const QString& clientNo, const QStringList& tenan
         throw Error("没有登记编号为 " + clientNo + " 的安装");
 }
 
+void Installations::ForgetTenant(const QString& tenant)
+{
+    const Table all =
+        m_database.Query("select client_no, tenants from server_installations", {}, {{"clientNo"}, {"tenants"}});
+    for (int row = 0; row < all.RowCount(); ++row) {
+        QStringList tenants = SplitTenants(all.At(row, 1).Text());
+        if (tenants.removeIf([&](const QString& t) { return t.compare(tenant, Qt::CaseInsensitive) == 0; }) > 0)
+            SetTenants(all.At(row, 0).Text(), tenants);
+    }
+}
+
 void PublishedFiles::Publish(const PublishedFile& file)
 {
     Transaction transaction(m_database);

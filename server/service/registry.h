@@ -35,6 +35,9 @@ public:
     std::pair<EnrolledInstallation, QString> Enrol(const QStringList& tenants);
     std::optional<EnrolledInstallation> Find(const QString& clientNo);
     void SetTenants(const QString& clientNo, const QStringList& tenants);
+    /// Takes a tenant whose data is gone off every installation's list, so that a later tenant of that id is
+    /// reached only by installations enrolled for it.
+    void ForgetTenant(const QString& tenant);
 
 private:
     Database& m_database;

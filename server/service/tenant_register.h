@@ -7,7 +7,8 @@ namespace pellora::server {
 
 /// Follows the operator's register of tenants: a tenant's first approval makes its database, with an administrator
 /// whose password is the one registered. The database is made once the approval has been committed, since it lies
-/// outside the operator's transaction; a later approval never makes it again.
+/// outside the operator's transaction; a later approval never makes it again. A tenant is approved only with a
+/// password for its administrator.
 class TenantRegister : public WriteObserver {
 public:
     explicit TenantRegister(TenantStore& tenants) : m_tenants(tenants) {}

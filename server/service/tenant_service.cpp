@@ -42,16 +42,29 @@ public:
         const auto found = std::ranges::find_if(tenants, [&](const QString& t) { return SameText(t, tenant); });
         if (found == tenants.end())
             throw Error("本安装无权使用公司 " + tenant);
-        if (!m_work || m_work->Tenant() != *found) {
+        if (*found != m_tenant) {
             m_work.reset();
             m_downloads.clear();
-            m_work = std::make_unique<TenantWork>(m_service.m_tenants, *found, m_service.m_schemas.For(*found),
-                                                  m_service.m_procedures);
+            m_tenant = *found;
         }
-        return m_work->Versions();
+        return Work().Versions();
     }
 
     wire::Result Handle(const wire::Request& request)
+    {
+        try {
+            return Answer(request);
+        } catch (const StoreError& error) {
+            // The database may have dropped the connection: the next request opens a new one, rather than the
+            // client staying online on a connection that can do nothing.
+            if (error.GetKind() == StoreError::Kind::Other)
+                m_work.reset();
+            throw;
+        }
+    }
+
+private:
+    wire::Result Answer(const wire::Request& request)
     {
         struct Visitor {
             Connection& connection;
@@ -93,11 +106,13 @@ public:
         return std::visit(Visitor{*this}, request);
     }
 
-private:
     TenantWork& Work()
     {
-        if (!m_work)
+        if (m_tenant.isEmpty())
             throw Error("请先选择公司");
+        if (!m_work)
+            m_work = std::make_unique<TenantWork>(m_service.m_tenants, m_tenant, m_service.m_schemas.For(m_tenant),
+                                                  m_service.m_procedures);
         return *m_work;
     }
 
@@ -151,6 +166,8 @@ private:
 
     TenantService& m_service;
     EnrolledInstallation m_installation;
+    /// The tenant worked in, as it was created; empty until one is chosen.
+    QString m_tenant;
     std::unique_ptr<TenantWork> m_work;
     QHash<QString, QByteArray> m_downloads;
 };

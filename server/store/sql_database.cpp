@@ -26,8 +26,11 @@ QVariant ToStored(const Value& value)
     if (value.IsNull())
         return {};
     switch (*value.Type()) {
-    case FieldType::Text:
-        return value.Text();
+    case FieldType::Text: {
+        // An empty text is a text, not a null: only a key or a date takes '' for null, and that is settled before.
+        const QString text = value.Text();
+        return text.isNull() ? QString("") : text;
+    }
     case FieldType::Integer:
         return QVariant::fromValue<qlonglong>(value.Int());
     case FieldType::Money:
@@ -264,6 +267,7 @@ void QtSqlDatabase::Begin()
         throw StoreError(StoreError::Kind::Other, "上一个事务尚未结束");
     Execute(BeginStatement());
     m_inTransaction = true;
+    Began();
 }
 
 void QtSqlDatabase::Commit()
@@ -344,6 +348,13 @@ PostgresDatabase::PostgresDatabase(const PostgresLocation& location)
 {
     // A statement that waits for a lock gives up after a while, as SQLite's does.
     Execute(QString("SET lock_timeout = %1").arg(kBusyTimeoutMilliseconds));
+}
+
+void PostgresDatabase::Began()
+{
+    // The key is the store's own; advisory locks belong to one database of the server.
+    constexpr qint64 kWriterLock = 0x57726974657273; // "Writers"
+    Query("SELECT pg_advisory_xact_lock(?)", {kWriterLock}, {{.name = "locked"}});
 }
 
 StoreError::Kind PostgresDatabase::KindOf(const QString& nativeCode) const

@@ -53,6 +53,8 @@ protected:
     QtSqlDatabase(const QString& driver, const std::function<void(QSqlDatabase&)>& configure, const QString& display);
 
     virtual QString BeginStatement() const { return "BEGIN"; }
+    /// Runs at the start of each transaction.
+    virtual void Began() {}
     /// The kind of a fault, from the driver's own code for it.
     virtual StoreError::Kind KindOf(const QString& nativeCode) const = 0;
 
@@ -95,6 +97,10 @@ public:
     static void DropDatabase(const PostgresLocation& server, const QString& name);
 
 private:
+    /// Every transaction writes, and takes the database's one writer's lock first, as SQLite's do: rows that one
+    /// transaction reads and then writes back cannot be changed under it, so no update is lost, and two audits cannot
+    /// both take the last piece. The lock lives in the database, so it holds across servers that share it.
+    void Began() override;
     StoreError::Kind KindOf(const QString& nativeCode) const override;
 };
 

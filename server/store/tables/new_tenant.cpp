@@ -1,5 +1,6 @@
 #include "server/store/tables/tables.h"
 
+#include "platform/text/collation.h"
 #include "platform/values/guid.h"
 
 #include <span>
@@ -120,6 +121,19 @@ std::vector<TableRow> NewTenantRows(const QString& aspID, const QString& company
     rows.AddCodes("TacGatheringKinds", "gatheringKind", kGatheringKinds, true);
     rows.AddCodes("TacPayingKinds", "payingKind", kPayingKinds, true);
     return rows.Take();
+}
+
+void WriteNewTenant(Writer& writer, const QString& companyName, const QString& password, QDate created)
+{
+    Transaction transaction(writer.GetDatabase());
+    for (TableRow row : NewTenantRows(writer.AspID(), companyName, created)) {
+        if (SameText(row.table, u"TscUsers") && SameText(row.Get(u"userName").Text(), kAdministrator))
+            row.values.push_back({"password", password});
+        writer.Insert(writer.TableNamed(row.table), row.values);
+    }
+    for (const TableRow& row : ColumnCaptionRows())
+        writer.Insert(writer.TableNamed(row.table), row.values);
+    transaction.Commit();
 }
 
 } // namespace pellora::server::tables

@@ -13,7 +13,7 @@ std::vector<TableSpec> SecurityTables()
                    {Key("userID"), Name("userName").Unique(), Text("password").Password(), Ref("empID"),
                     Flag("isAdmin"), Moment("lastSucceded"), Moment("lastFailed"), Text("remark")},
                    {.cached = true, .readOnly = true, .clientWritable = {"lastSucceded", "lastFailed"}}),
-        MasterData("TscRoles", {Key("roleID"), Name("roleName"), Text("remark")}, rights),
+        MasterData("TscRoles", {Key("roleID"), Name("roleName").Unique(), Text("remark")}, rights),
         Tenant("TscRoleUsers", {Key("roleUserID"), Ref("roleID"), Ref("userID")},
                {.cached = true, .readOnly = true, .master = "TscUsers", .masterKey = "userID"}),
         Tenant("TscUserPermissions",

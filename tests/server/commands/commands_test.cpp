@@ -132,12 +132,15 @@ TEST_P(Commands, SetUpAServerAndLookAfterIt)
     EXPECT_NE(Run({"enrol", "--data", m_data, "--tenant", "Nobody", "--out", file + "2"}).code, 0);
 
     EXPECT_EQ(Run({"role", "add", "--data", m_data, "--tenant", "Zero", "店员"}).code, 0);
-    EXPECT_EQ(Run({"role", "grant", "--data", m_data, "--tenant", "Zero", "店员", "F02"}).code, 0);
+    for (const QStringList& right : {QStringList{"F02", "F03"}, {"F02", "F04"}, {"F02"}, {"F02", "F03"}})
+        EXPECT_EQ(Run(QStringList{"role", "grant", "--data", m_data, "--tenant", "Zero", "店员"} + right).code, 0);
+    EXPECT_NE(Run({"role", "add", "--data", m_data, "--tenant", "Zero", "店员"}).code, 0);
     EXPECT_EQ(Run({"user", "add", "--data", m_data, "--tenant", "Zero", "--role", "店员", "clerk"}).code, 0);
     const Ran users = Run({"user", "list", "--data", m_data, "--tenant", "Zero"});
     EXPECT_TRUE(users.out.contains("clerk  店员")) << users.out.toStdString();
     EXPECT_TRUE(users.out.contains("Public  管理员")) << users.out.toStdString();
-    EXPECT_TRUE(Run({"role", "list", "--data", m_data, "--tenant", "Zero"}).out.contains("店员  F02"));
+    EXPECT_EQ(Run({"role", "list", "--data", m_data, "--tenant", "Zero"}).out,
+              "店员  F02\n店员  F02 F03\n店员  F02 F04\n");
 
     const Ran console =
         Run({"sql", "--data", m_data, "--tenant", "Zero"},
@@ -149,7 +152,7 @@ TEST_P(Commands, SetUpAServerAndLookAfterIt)
     const QStringList lines = console.out.trimmed().split(u'\n');
     ASSERT_EQ(lines.size(), 4) << console.out.toStdString();
     EXPECT_EQ(lines[0], R"({"ok":true})");
-    EXPECT_EQ(lines[1], R"({"rows":[{"colorName":"红","colorNo":"01","remark":null}]})");
+    EXPECT_EQ(lines[1], R"({"rows":[{"colorNo":"01","colorName":"红","remark":null}]})");
     EXPECT_TRUE(lines[2].contains("$argon2id$")) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(R"({"error":")")) << lines[3].toStdString();
 

@@ -298,8 +298,10 @@ TEST_P(SampleChainTest, KeepsCodesUniqueAndNumberedAsTheWindowsGoOnNumberingThem
                 continue;
             const QStringList values = Values(*database, table.name, column.name);
             EXPECT_EQ(QSet<QString>(values.begin(), values.end()).size(), values.size()) << table.name;
-            // A style's number and a login are typed; every other code is the next number after the largest.
-            if (SameText(column.name, u"styleNo") || SameText(column.name, u"userName"))
+            // A style's number, a login and a role's name are typed; every other code is the next number after the
+            // largest.
+            if (SameText(column.name, u"styleNo") || SameText(column.name, u"userName") ||
+                SameText(column.name, u"roleName"))
                 continue;
             for (const QString& value : values)
                 EXPECT_TRUE(kNumbered.match(value).hasMatch()) << table.name << "." << column.name << " " << value;

@@ -6,6 +6,7 @@
 #include "server/net/listener.h"
 #include "server/service/product.h"
 #include "server/service/registry.h"
+#include "tests/support/printers.h"
 #include "tests/support/server/test_databases.h"
 
 #include <QMutex>
