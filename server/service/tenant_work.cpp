@@ -11,6 +11,7 @@ TenantWork::TenantWork(TenantStore& tenants, const QString& tenant, const Schema
     : m_tenant(tenant), m_schema(schema), m_database(tenants.Open(tenant)), m_writer(*m_database, schema, tenant),
       m_register(tenants), m_runner(m_writer, tenants, procedures, schema)
 {
+    m_writer.AddObserver(m_rules);
     m_writer.AddObserver(m_register);
 }
 

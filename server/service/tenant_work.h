@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/service/client_rules.h"
 #include "server/service/statements.h"
 #include "server/service/tenant_register.h"
 
@@ -32,6 +33,7 @@ private:
     const Schema& m_schema;
     std::unique_ptr<Database> m_database;
     Writer m_writer;
+    ClientRules m_rules;
     TenantRegister m_register;
     StatementRunner m_runner;
 };

@@ -1,0 +1,55 @@
+#include "server/service/client_rules.h"
+
+#include "platform/error.h"
+#include "platform/text/collation.h"
+#include "server/store/ddl.h"
+
+namespace pellora::server {
+namespace {
+
+/// The columns that a client may write only while a condition holds.
+struct Conditional {
+    const char16_t* table;
+    const char16_t* column;
+    enum class While { Empty, NotEnabled } condition;
+};
+
+const Conditional kConditional[] = {
+    {u"TssConfiguration", u"ClosingYear", Conditional::While::Empty},
+    {u"TssConfiguration", u"ClosingMonth", Conditional::While::Empty},
+    {u"TslCustomers", u"depositSL", Conditional::While::NotEnabled},
+    {u"TprSuppliers", u"amountPayable", Conditional::While::NotEnabled},
+};
+
+bool Enabled(Writer& writer)
+{
+    const TableSpec& configuration = writer.TableNamed(u"TssConfiguration");
+    const Table rows =
+        writer.GetDatabase().Query("SELECT " + QuoteName(u"isEnabled") + " FROM " + QuoteName(configuration.name), {},
+                                   {{"isEnabled", FieldType::Boolean}});
+    return rows.RowCount() > 0 && rows.At(0, 0).Bool();
+}
+
+} // namespace
+
+void ClientRules::RowWritten(Writer& writer, const TableSpec& table, const RowChange& change)
+{
+    if (writer.GetAuthor() != Writer::Author::Client || change.after.empty())
+        return;
+    for (const Conditional& rule : kConditional) {
+        if (!SameText(table.name, rule.table))
+            continue;
+        const int column = table.FindColumn(rule.column);
+        const Value before = change.before.empty() ? Value() : change.before[column];
+        const Value& after = change.after[column];
+        // An insert that gives nothing, or an update that leaves the column as it was, asks for nothing.
+        if (change.before.empty() ? after.IsNull() || after == table.columns[column].defaultValue : after == before)
+            continue;
+        if (rule.condition == Conditional::While::Empty && !before.IsNull() && before.Int() != 0)
+            throw Error(QString("%1 已经有值，只能由月结改变").arg(table.columns[column].name));
+        if (rule.condition == Conditional::While::NotEnabled && Enabled(writer))
+            throw Error(QString("系统已经启用，%1 只能由单据改变").arg(table.columns[column].name));
+    }
+}
+
+} // namespace pellora::server
