@@ -1,0 +1,512 @@
+// TqxGrid: its columns, rows and settings, and how its parts are laid out around the rows in view.
+
+#include "controls/grid/grid.h"
+
+#include "controls/grid/cells/formula_cache.h"
+#include "controls/grid/cells/grid_model.h"
+#include "controls/grid/editing/cell_editor.h"
+#include "controls/grid/event_guard.h"
+#include "controls/grid/ledger/ledger_digits.h"
+#include "controls/grid/painting/glyphs.h"
+#include "controls/grid/painting/grid_delegate.h"
+#include "controls/grid/painting/row_header.h"
+#include "controls/grid/titles/title_header.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace pellora {
+namespace {
+
+constexpr int kButtonSide = 18;
+
+QToolButton* FlatButton(QWidget* parent, const char* glyph)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(Glyph(glyph));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(kButtonSide, kButtonSide);
+    button->setIconSize(QSize(kButtonSide - 6, kButtonSide - 6));
+    button->hide();
+    return button;
+}
+
+} // namespace
+
+/// Asks the grid's cell selection before Qt moves the current cell, by mouse or by key.
+class GridSelectionModel : public QItemSelectionModel {
+public:
+    GridSelectionModel(QAbstractItemModel* model, TqxGrid& grid) : QItemSelectionModel(model, &grid), m_grid(grid) {}
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index.isValid() && !m_grid.AllowMove(index))
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    TqxGrid& m_grid;
+};
+
+TqxGrid::TqxGrid(QWidget* parent) : QTableView(parent), m_formulas(std::make_unique<FormulaCache>())
+{
+    m_model = new GridModel(*this);
+    m_titleHeader = new TitleHeader(*this);
+    m_rowHeader = new RowHeader(*this);
+    setHorizontalHeader(m_titleHeader);
+    setVerticalHeader(m_rowHeader);
+    setModel(m_model);
+    QItemSelectionModel* given = selectionModel();
+    setSelectionModel(new GridSelectionModel(m_model, *this));
+    delete given;
+    setItemDelegate(new GridDelegate(*this));
+
+    setShowGrid(false);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectItems);
+    setHorizontalScrollMode(ScrollPerItem);
+    setVerticalScrollMode(ScrollPerItem);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_rowHeader->setMinimumSectionSize(1);
+    m_rowHeader->setDefaultSectionSize(DefaultRowHeight());
+
+    m_corner = new TitleCorner(*this, this);
+    m_totals = new TotalsBar(*this, this);
+    m_totals->hide();
+    m_editor = new CellEditor(*this);
+    m_popupButton = FlatButton(viewport(), "Popup");
+    m_popupButton->setObjectName("PopupButton");
+    connect(m_popupButton, &QToolButton::clicked, this, [this] { Guarded([&] { OnPopupClicked(); }); });
+    m_scrollLeft = FlatButton(this, "Left");
+    m_scrollLeft->setObjectName("ScrollLeft");
+    m_scrollRight = FlatButton(this, "Right");
+    m_scrollRight->setObjectName("ScrollRight");
+    connect(m_scrollLeft, &QToolButton::clicked, this, [this] { Guarded([&] { ScrollGrid(true); }); });
+    connect(m_scrollRight, &QToolButton::clicked, this, [this] { Guarded([&] { ScrollGrid(false); }); });
+
+    m_deleteMenu = new QMenu(this);
+    QAction* deleteRow = m_deleteMenu->addAction("删除当前行&D");
+    deleteRow->setObjectName("DeleteRow");
+    connect(deleteRow, &QAction::triggered, this, [this] { Guarded([&] { OnDeleteTriggered(); }); });
+
+    connect(m_titleHeader, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!m_layingOut && logical + 1 < static_cast<int>(m_widths.size()) && !m_titleHeader->isSectionHidden(logical))
+            m_widths[logical + 1] = size;
+        m_totals->update();
+        PositionEditor();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_totals, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        SyncHeaderSizes();
+        SyncCurrentIndex();
+    });
+
+    SetColCount(2);
+    SetRowCount(20);
+}
+
+TqxGrid::~TqxGrid() = default;
+
+// Columns
+
+TqxColumn* TqxGrid::AddColumn()
+{
+    return InsertColumn(ColCount());
+}
+
+TqxColumn* TqxGrid::Add(std::unique_ptr<TqxColumn> column)
+{
+    m_model->BeginReset();
+    column->SetGrid(this);
+    column->SetCol(ColCount());
+    m_cells.SetColCount(ColCount() + 1);
+    m_widths.push_back(m_defaultColWidth);
+    m_columns.push_back(std::move(column));
+    m_model->EndReset();
+    return m_columns.back().get();
+}
+
+TqxColumn* TqxGrid::InsertColumn(int col)
+{
+    col = std::clamp(col, 0, ColCount());
+    m_model->BeginReset();
+    m_cells.SetColCount(ColCount() + 1);
+    m_widths.insert(m_widths.begin() + col, m_defaultColWidth);
+    m_columns.insert(m_columns.begin() + col, std::make_unique<TqxColumn>(this, col));
+    for (int later = col + 1; later < ColCount(); ++later)
+        m_columns[later]->SetCol(m_columns[later]->Col() + 1);
+    m_formulas->Forget();
+    m_model->EndReset();
+    return m_columns[col].get();
+}
+
+void TqxGrid::SetColCount(int count)
+{
+    count = std::max(count, 1);
+    if (count == ColCount())
+        return;
+    if (count > ColCount()) {
+        m_model->BeginReset();
+        while (ColCount() < count) {
+            m_cells.SetColCount(ColCount() + 1);
+            m_widths.push_back(m_defaultColWidth);
+            m_columns.push_back(std::make_unique<TqxColumn>(this, ColCount() - 1));
+        }
+        m_model->EndReset();
+        return;
+    }
+    HideEdit();
+    m_model->BeginReset();
+    m_cells.SetColCount(count);
+    m_widths.resize(count);
+    m_columns.resize(count);
+    m_formulas->Forget();
+    m_col = std::min(m_col, std::max(count - 1, 1));
+    m_model->EndReset();
+}
+
+TqxColumn* TqxGrid::GetColumns(int col) const
+{
+    return col >= 0 && col < static_cast<int>(m_columns.size()) ? m_columns[col].get() : nullptr;
+}
+
+int TqxGrid::ColumnIndex(const QString& fieldName) const
+{
+    for (int col = 0; col < static_cast<int>(m_columns.size()); ++col) {
+        if (m_columns[col]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return col;
+    }
+    return -1;
+}
+
+int TqxGrid::ColWidths(int col) const
+{
+    return col >= 0 && col < static_cast<int>(m_widths.size()) ? m_widths[col] : 0;
+}
+
+void TqxGrid::SetColWidths(int col, int width)
+{
+    if (col < 0 || col >= static_cast<int>(m_widths.size()))
+        return;
+    // A ledger digit is never cut, whatever width it was given.
+    if (width > 0 && GetColumns(col)->IsMutiCurrency())
+        width = std::max(width, fontMetrics().horizontalAdvance(u'0') + 5);
+    m_widths[col] = width < 0 ? -1 : width;
+    if (col == 0) {
+        m_rowHeader->setVisible(width > 0);
+        updateGeometries();
+        return;
+    }
+    const bool layingOut = std::exchange(m_layingOut, true);
+    m_titleHeader->setSectionHidden(col - 1, width <= 0);
+    if (width > 0)
+        m_titleHeader->resizeSection(col - 1, width);
+    m_layingOut = layingOut;
+    m_totals->update();
+    PositionEditor();
+}
+
+void TqxGrid::SetDefaultColWidth(int width)
+{
+    m_defaultColWidth = width;
+}
+
+void TqxGrid::SetDefaultRowHeight(int height)
+{
+    m_defaultRowHeight = std::max(height, 1);
+    m_rowHeader->setDefaultSectionSize(DefaultRowHeight());
+    updateGeometries();
+}
+
+int TqxGrid::TitleRowHeight() const
+{
+    return DefaultRowHeight() * m_titleLevels;
+}
+
+void TqxGrid::RaiseTitleLevels(int levels)
+{
+    if (levels <= m_titleLevels)
+        return;
+    m_titleLevels = levels;
+    updateGeometries();
+    m_titleHeader->viewport()->update();
+}
+
+void TqxGrid::SyncHeaderSizes()
+{
+    const bool layingOut = std::exchange(m_layingOut, true);
+    for (int col = 1; col < ColCount(); ++col) {
+        const int width = m_widths[col];
+        m_titleHeader->setSectionHidden(col - 1, width <= 0);
+        if (width > 0)
+            m_titleHeader->resizeSection(col - 1, width);
+    }
+    m_rowHeader->setVisible(ColWidths(0) > 0);
+    m_layingOut = layingOut;
+    updateGeometries();
+}
+
+// Rows
+
+void TqxGrid::SetRowCount(int count)
+{
+    count = std::max(count, 2);
+    const int oldRows = std::max(LastDataRow(), 0);
+    const int newRows = std::max(m_showSum ? count - 3 : count - 1, 0);
+    if (newRows > oldRows) {
+        m_model->BeginInsertRows(oldRows, newRows - 1);
+        m_cells.SetRowCount(count);
+        m_model->EndInsertRows();
+    } else if (newRows < oldRows) {
+        if (m_editRow > newRows)
+            HideEdit();
+        m_model->BeginRemoveRows(newRows, oldRows - 1);
+        m_cells.SetRowCount(count);
+        m_model->EndRemoveRows();
+    } else {
+        m_cells.SetRowCount(count);
+    }
+    m_row = std::clamp(m_row, 1, std::max(LastDataRow(), 1));
+    m_totals->update();
+}
+
+void TqxGrid::SetCells(int col, int row, const QString& text)
+{
+    m_cells.Set(col, row, text);
+    if (IsDataRow(row)) {
+        m_model->CellsChanged(col, col, row, row);
+        if (col == 0)
+            m_rowHeader->viewport()->update();
+        // The edit box shows what the cell holds now.
+        if (col == m_editCol && row == m_editRow)
+            m_editor->setText(EditBoxText(col, row));
+    } else if (row == 0) {
+        m_titleHeader->viewport()->update();
+    } else {
+        m_totals->update();
+    }
+}
+
+void TqxGrid::RepaintAll()
+{
+    viewport()->update();
+    m_titleHeader->viewport()->update();
+    m_rowHeader->viewport()->update();
+    m_corner->update();
+    m_totals->update();
+}
+
+QModelIndex TqxGrid::IndexOf(int col, int row) const
+{
+    return m_model->index(row - 1, col - 1);
+}
+
+void TqxGrid::SyncCurrentIndex()
+{
+    const bool moving = std::exchange(m_movingProgrammatically, true);
+    const QModelIndex index = IndexOf(m_col, m_row);
+    if (index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_movingProgrammatically = moving;
+}
+
+// Scrolling
+
+int TqxGrid::TopRow() const
+{
+    return std::max(rowAt(0), 0) + 1;
+}
+
+void TqxGrid::SetTopRow(int row)
+{
+    verticalScrollBar()->setValue(row - 1);
+}
+
+int TqxGrid::LeftCol() const
+{
+    return std::max(columnAt(0), 0) + 1;
+}
+
+void TqxGrid::SetLeftCol(int col)
+{
+    int shown = 0;
+    for (int before = 1; before < col && before < ColCount(); ++before)
+        shown += m_titleHeader->isSectionHidden(before - 1) ? 0 : 1;
+    horizontalScrollBar()->setValue(shown);
+}
+
+int TqxGrid::VisibleRowCount() const
+{
+    return std::min(viewport()->height() / DefaultRowHeight(), std::max(LastDataRow() - TopRow() + 1, 0));
+}
+
+int TqxGrid::VisibleColCount() const
+{
+    int count = 0;
+    for (int col = LeftCol(); col < ColCount(); ++col) {
+        if (m_titleHeader->isSectionHidden(col - 1))
+            continue;
+        if (columnViewportPosition(col - 1) + columnWidth(col - 1) > viewport()->width())
+            break;
+        ++count;
+    }
+    return count;
+}
+
+void TqxGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    PositionEditor();
+    if (dx != 0)
+        m_totals->update();
+}
+
+// Layout: the title corner, and the totals between the rows in view and the horizontal scroll bar.
+
+void TqxGrid::updateGeometries()
+{
+    if (!m_totals) {
+        // Still being made.
+        QTableView::updateGeometries();
+        return;
+    }
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = viewport()->size();
+        QTableView::updateGeometries();
+        const QMargins margins = viewportMargins();
+        const int totalsHeight = m_showSum ? DefaultRowHeight() + 1 : 0;
+        setViewportMargins(margins.left(), margins.top(), margins.right(), totalsHeight);
+        const QRect area = viewport()->geometry();
+        m_rowHeader->setGeometry(area.left() - margins.left(), area.top(), margins.left(), area.height());
+        m_corner->setGeometry(area.left() - margins.left(), area.top() - margins.top(), margins.left(), margins.top());
+        m_corner->setVisible(margins.left() > 0 && margins.top() > 0);
+        m_totals->setGeometry(area.left() - margins.left(), area.bottom() + 1, area.width() + margins.left(),
+                              totalsHeight);
+        m_totals->setVisible(m_showSum);
+
+        // The rows that fit are those above the totals.
+        const int rowsInView = std::max(area.height() / DefaultRowHeight(), 1);
+        const int rows = m_model->rowCount();
+        verticalScrollBar()->setRange(0, std::max(rows - rowsInView, 0));
+        verticalScrollBar()->setPageStep(rowsInView);
+        if (viewport()->size() == before)
+            break;
+    }
+    m_layingOut = false;
+    LayOutScrollButtons();
+    PositionEditor();
+}
+
+void TqxGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    LayOutScrollButtons();
+}
+
+void TqxGrid::LayOutScrollButtons()
+{
+    if (!m_scrollRight)
+        return;
+    const int top = height() - kButtonSide - 1;
+    m_scrollRight->move(width() - 20 - kButtonSide, top);
+    m_scrollLeft->move(m_scrollRight->x() - kButtonSide, top);
+    m_scrollLeft->setVisible(m_hScoll);
+    m_scrollRight->setVisible(m_hScoll);
+    m_scrollLeft->raise();
+    m_scrollRight->raise();
+}
+
+void TqxGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_rowHeader->setDefaultSectionSize(DefaultRowHeight());
+        updateGeometries();
+        RepaintAll();
+    }
+}
+
+// Settings
+
+void TqxGrid::SetShowSum(bool on)
+{
+    if (on == m_showSum)
+        return;
+    HideEdit();
+    m_model->BeginReset();
+    m_showSum = on;
+    m_model->EndReset();
+    m_row = std::clamp(m_row, 1, std::max(LastDataRow(), 1));
+    updateGeometries();
+}
+
+void TqxGrid::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    SetEditReadOnly(readOnly);
+    m_deleteMenu->actions().front()->setVisible(!readOnly);
+}
+
+void TqxGrid::SetGridStyle(TGridStyles styles)
+{
+    m_gridStyle = styles;
+    if (!styles.Has(gsShowEditor))
+        m_editor->hide();
+    viewport()->update();
+}
+
+void TqxGrid::SetUseMutiTitle(bool on)
+{
+    m_useMutiTitle = on;
+    if (on) {
+        for (const auto& column : m_columns)
+            RaiseTitleLevels(static_cast<int>(column->Title().count(u'|')) + 1);
+    }
+    m_titleHeader->viewport()->update();
+}
+
+void TqxGrid::SetHScoll(bool on)
+{
+    m_hScoll = on;
+    LayOutScrollButtons();
+}
+
+void TqxGrid::SetCurrentText(const QString& text)
+{
+    m_currentText = text;
+    m_editor->setText(text);
+}
+
+QLineEdit* TqxGrid::EditBox() const
+{
+    return m_editor;
+}
+
+QRect TqxGrid::PopupLimits() const
+{
+    const QWidget* owner = window();
+    const QWidget* parent = parentWidget() ? parentWidget() : this;
+    return QRect(parent->mapTo(owner, QPoint(0, 0)), parent->size());
+}
+
+void TqxGrid::SetEditReadOnly(bool readOnly)
+{
+    m_editor->setReadOnly(readOnly);
+    QPalette colours = m_editor->palette();
+    colours.setColor(QPalette::Base, readOnly ? QColor(Qt::white) : QColor(0xFF, 0xFF, 0xE1));
+    colours.setColor(QPalette::Text, readOnly ? QColor(Qt::black) : QColor(Qt::blue));
+    m_editor->setPalette(colours);
+}
+
+} // namespace pellora

@@ -1,0 +1,86 @@
+#include "controls/grid/painting/cell_painter.h"
+
+#include "controls/grid/grid.h"
+#include "controls/grid/painting/glyphs.h"
+
+#include <QPainter>
+#include <QToolButton>
+#include <QtDebug>
+
+namespace pellora {
+namespace {
+
+constexpr int kTextMargin = 2;
+
+void DrawBorders(QPainter& painter, const QRect& rect, QColor right, QColor bottom)
+{
+    painter.setPen(right);
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.setPen(bottom);
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+} // namespace
+
+void PaintCell(QPainter& painter, TqxGrid& grid, const QRect& rect, int col, int row, bool focusFrame)
+{
+    const TqxColumn* column = grid.GetColumns(col);
+    if (!column || rect.isEmpty())
+        return;
+    const bool title = row == 0;
+    TCellLook look{grid.GetBrushColor(row), title ? grid_colors::kTitleText : grid_colors::kText,
+                   title ? column->TitleAlignment() : column->Alignment()};
+    if (grid.Events().OnDrawCell) {
+        // Painting goes on whatever the owner's handler does: no notice can be shown in the middle of it.
+        try {
+            grid.Events().OnDrawCell(grid, col, row, look);
+        } catch (const std::exception& error) {
+            qWarning() << "A cell was painted without its owner's colours:" << error.what();
+        }
+    }
+
+    painter.fillRect(rect, look.background);
+    const QRect inner = rect.adjusted(0, 0, -1, -1);
+    if (!title && column->ColumnType() == ctBoolean && grid.IsDataRow(row)) {
+        const int side = std::min(16, rect.height() - 4);
+        const QRect box(rect.left() + (rect.width() - side) / 2, rect.top() + 2, side, side);
+        Glyph(grid.Cells(col, row) == u"1" ? "checked" : "unchecked").paint(&painter, box);
+    } else if (const QString text = grid.CellText(col, row); !text.isEmpty()) {
+        // A ledger digit stands in the middle of its narrow column.
+        const bool digit = grid.MutiCurrencyStart(col) >= 0 && !title;
+        QRect area = digit ? inner : inner.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        if (digit)
+            look.alignment = Qt::AlignHCenter;
+        const QToolButton* button = grid.PopupButton();
+        if (button->isVisible() && grid.EditCol() == col && grid.EditRow() == row)
+            area.setRight(inner.right() - button->width() - 4);
+        painter.save();
+        painter.setClipRect(inner);
+        painter.setPen(look.text);
+        painter.drawText(area, static_cast<int>(look.alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        painter.restore();
+    }
+    DrawBorders(painter, rect, grid.GetPenColor(col, row), title ? grid_colors::kTitleLine : grid_colors::kLine);
+    if (focusFrame) {
+        QPen pen(grid_colors::kText, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(inner.adjusted(1, 1, -1, -1));
+    }
+}
+
+void PaintTitleBand(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment, bool lineBelow)
+{
+    painter.fillRect(rect, grid_colors::kTitleBackground);
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setPen(grid_colors::kTitleText);
+    painter.drawText(rect.adjusted(kTextMargin, 0, -kTextMargin - 1, -1),
+                     static_cast<int>(alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    painter.restore();
+    painter.setPen(grid_colors::kTitleLine);
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (lineBelow)
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+} // namespace pellora

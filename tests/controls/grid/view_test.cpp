@@ -1,0 +1,124 @@
+#include "tests/controls/grid/grid_fixture.h"
+
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace pellora::testing {
+namespace {
+
+class GridView : public GridFixture {
+protected:
+    GridView()
+    {
+        AddColumns(6);
+        grid->GetColumns(2)->SetIsInteger(true);
+        grid->GetColumns(2)->SetSumOn(true);
+        grid->SetShowSum(true);
+        grid->SetRowCount(103);
+        for (int row = 1; row <= 100; ++row) {
+            grid->SetCells(1, row, QString("S%1").arg(row));
+            grid->SetCells(2, row, "1");
+        }
+        grid->RefreshSum();
+        window.resize(480, 300);
+        Show();
+    }
+
+    /// Turns the mouse wheel by so many notches, downwards for a positive count.
+    void Wheel(int notches)
+    {
+        const QPoint at = grid->viewport()->rect().center();
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, notches > 0 ? -120 : 120),
+                              Qt::NoButton, {}, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid->viewport(), &wheel);
+        }
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(GridView, TheTotalsArePinnedBelowTheRowsAndHideNoneOfThem)
+{
+    const QRect rows = grid->viewport()->geometry();
+    EXPECT_EQ(grid->TopRow(), 1);
+    Wheel(200);
+    // Scrolled to the end, the last data row is wholly in view, above the totals.
+    const QRect last = grid->visualRect(grid->model()->index(99, 0));
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LT(last.bottom(), grid->viewport()->height());
+    EXPECT_GE(grid->TopRow(), 100 - grid->VisibleRowCount());
+    EXPECT_EQ(grid->CellText(2, grid->SumRow()), "100");
+    const int bottom = grid->verticalScrollBar()->value();
+    Wheel(-3);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), bottom - 9) << "three rows a notch";
+    EXPECT_EQ(grid->viewport()->geometry(), rows);
+}
+
+TEST_F(GridView, TheEditBoxFollowsItsCellAndKeepsWhatWasTypedWhileScrolling)
+{
+    Click(3, 2);
+    Type("half");
+    Wheel(20);
+    EXPECT_FALSE(grid->EditBox()->isVisible()) << "its cell is out of view";
+    Wheel(-20);
+    ASSERT_TRUE(grid->EditBox()->isVisible());
+    EXPECT_EQ(grid->EditBox()->text(), "half");
+    const QRect cell = grid->visualRect(grid->model()->index(1, 2));
+    EXPECT_TRUE(cell.contains(grid->EditBox()->geometry()));
+    Click(3, 3);
+    EXPECT_EQ(grid->Cells(3, 2), "half");
+}
+
+TEST_F(GridView, RowsGrowWhereALargerFontWouldBeCut)
+{
+    EXPECT_EQ(grid->DefaultRowHeight(), 20);
+    grid->setFont(QFont("Noto Sans CJK SC", 24));
+    QApplication::processEvents();
+    const int needed = grid->fontMetrics().height();
+    EXPECT_GE(grid->DefaultRowHeight(), needed);
+    EXPECT_GE(grid->rowHeight(0), needed);
+    EXPECT_GE(grid->horizontalHeader()->height(), needed);
+}
+
+TEST_F(GridView, AColumnIsWidenedByDraggingTheEdgeOfItsTitle)
+{
+    QHeaderView& titles = *grid->horizontalHeader();
+    const int edge = titles.sectionViewportPosition(0) + titles.sectionSize(0) - 1;
+    const int middle = titles.height() / 2;
+    QTest::mousePress(titles.viewport(), Qt::LeftButton, {}, QPoint(edge, middle));
+    QTest::mouseMove(titles.viewport(), QPoint(edge + 40, middle));
+    QTest::mouseRelease(titles.viewport(), Qt::LeftButton, {}, QPoint(edge + 40, middle));
+    EXPECT_EQ(grid->GetColumns(1)->Width(), 100);
+    EXPECT_EQ(grid->GetColumns(1)->Title(), "C1") << "a drag is no sort";
+}
+
+TEST_F(GridView, TheScrollButtonsStepOverALedgerAmountAtOnce)
+{
+    TqxColumn* amount = grid->AddColumn();
+    amount->SetTitle("金额");
+    amount->SetIsMutiCurrency(true);
+    for (int note = 0; note < 12; ++note)
+        grid->AddColumn()->SetWidth(60);
+    grid->SetHScoll(true);
+    auto* left = grid->findChild<QToolButton*>("ScrollLeft");
+    auto* right = grid->findChild<QToolButton*>("ScrollRight");
+    ASSERT_TRUE(left->isVisible() && right->isVisible());
+    ASSERT_LT(left->x(), right->x());
+    std::vector<bool> told;
+    grid->Events().OnScrollGrid = [&](TqxGrid&, bool toLeft) { told.push_back(toLeft); };
+
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), 2);
+    grid->SetLeftCol(6);
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), 17) << "the group of columns 6 to 16 is one step";
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), 6);
+    QTest::mouseClick(left, Qt::LeftButton);
+    EXPECT_EQ(grid->LeftCol(), 5);
+    EXPECT_EQ(told, (std::vector<bool>{false, false, true, true}));
+}
+
+} // namespace
+} // namespace pellora::testing
