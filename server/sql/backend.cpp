@@ -94,6 +94,62 @@ Fragment Backend::Text(const Fragment& number) const
     return Sqlite() ? "CAST(" + number + " AS TEXT)" : "CAST(CAST(" + number + " AS text) AS citext)";
 }
 
+Fragment Backend::Number(const Fragment& text, Type type, const QString& label) const
+{
+    const bool whole = type != Type::Money;
+    const Fragment fault = TextParameter(QString("[ %1 ]的内容“").arg(label)) + " || substr(" +
+                           (Sqlite() ? text : "CAST(" + text + " AS text)") + ", 1, 40) || " +
+                           TextParameter(QString("”不是有效的%1").arg(TypeName(FieldTypeOf(type))));
+    Fragment trimmed;
+    Fragment valid;
+    Fragment number;
+    Fragment failure;
+    if (Sqlite()) {
+        // Without patterns or exact decimals, the text is taken apart: a sign first or none, digits, and for an
+        // amount one point, after which four digits are the ten-thousandths and a fifth rounds them.
+        trimmed = "trim(" + text + ")";
+        const Fragment& s = trimmed;
+        if (whole) {
+            valid = "((" + s + " GLOB '[0-9]*' OR " + s + " GLOB '[+-][0-9]*') AND NOT substr(" + s +
+                    ", 2) GLOB '*[^0-9]*' AND length(ltrim(" + s + ", '+-0')) <= 18)";
+            number = "CAST(" + s + " AS INTEGER)";
+        } else {
+            const Fragment digits = "ltrim(" + s + ", '+-')";
+            const Fragment point = "instr(" + digits + " || '.', '.')";
+            const Fragment units = "substr(" + digits + ", 1, " + point + " - 1)";
+            valid = "(" + s + " GLOB '*[0-9]*' AND NOT " + s + " GLOB '*[^0-9.+-]*' AND NOT substr(" + s +
+                    ", 2) GLOB '*[+-]*' AND NOT " + s + " GLOB '*.*.*' AND length(ltrim(" + units + ", '0')) <= 14)";
+            number = "(CASE WHEN substr(" + s + ", 1, 1) = '-' THEN -1 ELSE 1 END * (CAST(" + units +
+                     " || substr(substr(" + digits + ", " + point + " + 1) || '0000', 1, 4) AS INTEGER) + (substr(" +
+                     digits + ", " + point + " + 5, 1) >= '5')))";
+        }
+        // SQLite raises no error of a query's own; a JSON path that is none fails the statement, quoting the path.
+        failure = "json_extract('{}', " + fault + ")";
+    } else {
+        trimmed = "btrim(CAST(" + text + " AS text))";
+        const Fragment& s = trimmed;
+        if (whole) {
+            valid = "(" + s + " ~ '^[+-]{0,1}[0-9]+$' AND length(ltrim(" + s + ", '+-0')) <= 18)";
+            number = "CAST(" + s + " AS bigint)";
+        } else {
+            valid = "(" + s + " ~ '^[+-]{0,1}([0-9]+[.]{0,1}[0-9]*|[.][0-9]+)$' AND length(ltrim(split_part(ltrim(" +
+                    s + ", '+-'), '.', 1), '0')) <= 14)";
+            number = "CAST(round(CAST(" + s + QString(" AS numeric) * %1) AS bigint)").arg(Money::kScale);
+        }
+        // The message is no number, so reading it as one fails the statement and quotes it.
+        failure = "CAST(" + fault + " AS bigint)";
+    }
+    return "(CASE WHEN " + trimmed + " IS NULL OR " + trimmed + " = '' THEN NULL WHEN " + valid + " THEN " + number +
+           " ELSE " + failure + " END)";
+}
+
+Fragment Backend::TextParameter(const QString& text) const
+{
+    Fragment parameter(Sqlite() ? "?" : "CAST(? AS text)");
+    parameter.parameters.push_back(text);
+    return parameter;
+}
+
 Fragment Backend::RoundedDivision(const Fragment& dividend, const Fragment& divisor) const
 {
     // PostgreSQL rounds numeric half away from zero. SQLite has no exact decimal, so its whole numbers round by

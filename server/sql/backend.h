@@ -38,6 +38,11 @@ public:
     Fragment Right(const Fragment& text, qint64 length) const;
     Fragment Like(const Fragment& value, const Fragment& pattern, bool negated) const;
     Fragment Text(const Fragment& number) const;
+    /// Text read as a whole number or an amount, as the client writes one: blanks around it, a sign, digits and, for an
+    /// amount, one point, with at most 18 digits of a whole number and 14 before an amount's point. An amount rounds
+    /// to its fourth decimal, half away from zero. Blank text is null. Any other text stops the statement with an
+    /// error that quotes it and says that `label` holds no number.
+    Fragment Number(const Fragment& text, Type type, const QString& label) const;
 
     /// p / q as a whole number rounded half away from zero, null when q is 0: exact on both.
     Fragment RoundedDivision(const Fragment& dividend, const Fragment& divisor) const;
@@ -49,6 +54,8 @@ public:
 
 private:
     bool Sqlite() const { return m_dialect == Dialect::Sqlite; }
+    /// A text given as a parameter, as plain text on PostgreSQL.
+    Fragment TextParameter(const QString& text) const;
 
     Dialect m_dialect;
 };

@@ -146,6 +146,7 @@ private:
     Typed ConvertCall(const syntax::Expression& expression, const syntax::Convert& convert, const Clause& clause);
     Typed Unary(const syntax::Expression& expression, const syntax::Unary& unary, const Clause& clause);
     Typed Binary(const syntax::Expression& expression, const syntax::Binary& binary, const Clause& clause);
+    Typed Logical(const syntax::Expression& expression, const syntax::Logical& logical, const Clause& clause);
     Typed Comparison(syntax::Operator op, Typed left, Typed right, const QString& label);
     Typed Arithmetic(syntax::Operator op, Typed left, Typed right, const QString& label);
     Typed LikeOf(const syntax::Expression& expression, const syntax::Like& like, const Clause& clause);
@@ -161,6 +162,10 @@ private:
     /// A value for a column: a literal taken as Field::Accept() takes it, anything else converted to its type.
     Typed Assign(Typed typed, const Typed& column) const;
     Typed Convert(Typed typed, Type type) const;
+    /// Text beside a number in arithmetic, read as a number of its type, as T-SQL ranks numbers above text. A literal
+    /// is read here and refused when it is no number; other text is read by the database, which stops the statement
+    /// at a value that is no number.
+    Typed TextAsNumber(Typed text, const Typed& number, syntax::Operator op) const;
     /// The type that two values of these types are compared or added in.
     Type Common(const Typed& a, const Typed& b) const;
     /// Gives literals on either side the type of the other side.

@@ -61,10 +61,6 @@ QString OperatorSql(Operator op)
         return " * ";
     case Operator::Divide:
         return " / ";
-    case Operator::And:
-        return " AND ";
-    case Operator::Or:
-        return " OR ";
     default:
         return " ";
     }
@@ -74,6 +70,40 @@ bool IsComparison(Operator op)
 {
     return op == Operator::Equal || op == Operator::NotEqual || op == Operator::Less || op == Operator::LessOrEqual ||
            op == Operator::Greater || op == Operator::GreaterOrEqual;
+}
+
+/// The most conditions that one chain of AND or OR is written with. SQLite counts each link of a chain as a level
+/// of its expression tree, and takes a thousand at most; a longer chain is written as a chain of bracketed chains.
+constexpr size_t kChainLinks = 64;
+
+Fragment Chained(std::vector<Fragment> operands, const char* separator)
+{
+    while (operands.size() > kChainLinks) {
+        std::vector<Fragment> groups;
+        for (size_t start = 0; start < operands.size(); start += kChainLinks) {
+            const auto first = operands.begin() + std::ptrdiff_t(start);
+            const auto last = operands.begin() + std::ptrdiff_t(std::min(operands.size(), start + kChainLinks));
+            groups.push_back("(" + Joined({std::make_move_iterator(first), std::make_move_iterator(last)}, separator) +
+                             ")");
+        }
+        operands = std::move(groups);
+    }
+    return "(" + Joined(operands, separator) + ")";
+}
+
+/// What an arithmetic operator does, for a message.
+QString Verb(Operator op)
+{
+    switch (op) {
+    case Operator::Minus:
+        return "相减";
+    case Operator::Times:
+        return "相乘";
+    case Operator::Divide:
+        return "相除";
+    default:
+        return "相加";
+    }
 }
 
 } // namespace
@@ -262,6 +292,26 @@ Typed Binder::Convert(Typed typed, Type type) const
     return converted;
 }
 
+Typed Binder::TextAsNumber(Typed text, const Typed& number, Operator op) const
+{
+    // A whole number reads whole numbers, and a bit as T-SQL's int does; an amount reads decimals.
+    const Type type = number.type == Type::Money ? Type::Money : Type::Integer;
+    if (text.pending) {
+        const std::optional<Value> value = text.pending->value.As(FieldTypeOf(type));
+        if (!value)
+            throw Error(
+                QString("%1 不是有效的%2，不能与 %3 %4").arg(text.label, TypeText(type), number.label, Verb(op)));
+        return Described(Parameter(*value, type), text.label);
+    }
+    Typed converted = std::move(text);
+    converted.sql = m_backend.Number(converted.sql, type, converted.label);
+    converted.type = type;
+    converted.folded = false;
+    converted.size = 0;
+    converted.emptyIsNull = false;
+    return converted;
+}
+
 Type Binder::Common(const Typed& a, const Typed& b) const
 {
     Operand(a);
@@ -330,6 +380,8 @@ Typed Binder::Expr(const syntax::Expression& expression, const Clause& clause)
                 return Unary(expression, form, clause);
             } else if constexpr (std::is_same_v<Form, syntax::Binary>) {
                 return Binary(expression, form, clause);
+            } else if constexpr (std::is_same_v<Form, syntax::Logical>) {
+                return Logical(expression, form, clause);
             } else if constexpr (std::is_same_v<Form, syntax::Like>) {
                 return LikeOf(expression, form, clause);
             } else if constexpr (std::is_same_v<Form, syntax::Between>) {
@@ -544,15 +596,31 @@ Typed Binder::Binary(const syntax::Expression& expression, const syntax::Binary&
 {
     Typed left = Expr(*binary.left, clause);
     Typed right = Expr(*binary.right, clause);
-    if (binary.op == Operator::And || binary.op == Operator::Or) {
-        for (const Typed* side : {&left, &right})
-            if (side->type != Type::Condition || side->pending)
-                Mismatch(*side, Type::Condition);
-        return Combined("(" + left.sql + OperatorSql(binary.op) + right.sql + ")", Type::Condition, {&left, &right});
-    }
     if (IsComparison(binary.op))
         return Comparison(binary.op, std::move(left), std::move(right), Written(expression));
     return Arithmetic(binary.op, std::move(left), std::move(right), Written(expression));
+}
+
+Typed Binder::Logical(const syntax::Expression& expression, const syntax::Logical& logical, const Clause& clause)
+{
+    std::vector<Typed> operands;
+    operands.reserve(logical.operands.size());
+    std::vector<Fragment> chain;
+    chain.reserve(logical.operands.size());
+    for (const syntax::ExpressionPtr& operand : logical.operands) {
+        Typed condition = Expr(*operand, clause);
+        if (condition.type != Type::Condition || condition.pending)
+            Mismatch(condition, Type::Condition);
+        chain.push_back(condition.sql);
+        operands.push_back(std::move(condition));
+    }
+    std::vector<const Typed*> parts;
+    for (const Typed& operand : operands)
+        parts.push_back(&operand);
+    Typed result =
+        Combined(Chained(std::move(chain), logical.op == Operator::And ? " AND " : " OR "), Type::Condition, parts);
+    result.label = Written(expression);
+    return result;
 }
 
 Typed Binder::Comparison(Operator op, Typed left, Typed right, const QString& label)
@@ -575,7 +643,14 @@ Typed Binder::Arithmetic(Operator op, Typed left, Typed right, const QString& la
     const auto isText = [](const Typed& side) {
         return side.type == Type::Text && (!side.pending || side.pending->kind == Pending::Kind::Text);
     };
-    // T-SQL's + joins texts; a literal beside text is text of any length.
+    const auto isNumber = [&](const Typed& side) { return !isText(side) && IsNumeric(side.type); };
+    // T-SQL ranks numbers above text: beside a number, text is read as one, so that Right(billNo, 4) + 1 is the
+    // next serial and 'a' + 1 is refused.
+    if (isText(left) && isNumber(right))
+        left = TextAsNumber(std::move(left), right, op);
+    else if (isNumber(left) && isText(right))
+        right = TextAsNumber(std::move(right), left, op);
+    // Text + text is joined; a literal beside text is text of any length.
     if (op == Operator::Plus && (isText(left) || isText(right))) {
         if (left.pending && left.pending->kind == Pending::Kind::Text)
             left = Natural(std::move(left));

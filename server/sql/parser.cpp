@@ -405,21 +405,36 @@ private:
         return Make(at, depth, Binary{.op = op, .left = std::move(left), .right = std::move(right)});
     }
 
+    /// Operands joined by one operator make one list, a level deeper than the deepest of them: a search of a thousand
+    /// ORs is as shallow as one of two, while each change between AND and OR is a level.
+    ExpressionPtr MakeLogical(Operator op, std::vector<ExpressionPtr> operands) const
+    {
+        if (operands.size() == 1)
+            return std::move(operands.front());
+        const int at = operands.front()->at;
+        int depth = 0;
+        for (const ExpressionPtr& operand : operands)
+            depth = std::max(depth, operand->depth);
+        return Make(at, depth + 1, Logical{.op = op, .operands = std::move(operands)});
+    }
+
     ExpressionPtr ParseExpression()
     {
         const Nest nest(*this);
-        ExpressionPtr left = ParseAnd();
+        std::vector<ExpressionPtr> operands;
+        operands.push_back(ParseAnd());
         while (Accept(u"or"))
-            left = MakeBinary(Operator::Or, std::move(left), ParseAnd());
-        return left;
+            operands.push_back(ParseAnd());
+        return MakeLogical(Operator::Or, std::move(operands));
     }
 
     ExpressionPtr ParseAnd()
     {
-        ExpressionPtr left = ParseNot();
+        std::vector<ExpressionPtr> operands;
+        operands.push_back(ParseNot());
         while (Accept(u"and"))
-            left = MakeBinary(Operator::And, std::move(left), ParseNot());
-        return left;
+            operands.push_back(ParseNot());
+        return MakeLogical(Operator::And, std::move(operands));
     }
 
     ExpressionPtr ParseNot()

@@ -74,10 +74,19 @@ struct Unary {
     ExpressionPtr operand;
 };
 
+/// Arithmetic and comparisons.
 struct Binary {
-    Operator op = Operator::And;
+    Operator op = Operator::Plus;
     ExpressionPtr left;
     ExpressionPtr right;
+};
+
+/// Conditions joined one after another by the same AND or OR, kept as one list: however long a chain is, it lies one
+/// level deep.
+struct Logical {
+    Operator op = Operator::And;
+    /// Two or more, in the order written.
+    std::vector<ExpressionPtr> operands;
 };
 
 struct Like {
@@ -125,8 +134,8 @@ struct Expression {
     int end = 0;
     /// How many levels of the tree lie below and in it; the parser keeps it within the limit.
     int depth = 1;
-    std::variant<Literal, ColumnRef, Function, Convert, Unary, Binary, Like, Between, InList, InSelect, IsNull, Exists,
-                 Scalar>
+    std::variant<Literal, ColumnRef, Function, Convert, Unary, Binary, Logical, Like, Between, InList, InSelect, IsNull,
+                 Exists, Scalar>
         form;
 };
 

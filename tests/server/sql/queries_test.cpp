@@ -1,5 +1,6 @@
 // Client queries compiled and run on SQLite and on PostgreSQL, with the rows worked out by hand.
 
+#include "server/store/ddl.h"
 #include "tests/server/sql/test_schema.h"
 #include "tests/support/printers.h"
 #include "tests/support/server/test_databases.h"
@@ -7,12 +8,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace pellora::server::sql {
 namespace {
 
 using server::testing::DatabaseTest;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using testing::QueryFor;
 using testing::RowTexts;
 
@@ -302,6 +306,113 @@ TEST_P(SqlQueries, TypeTheirResultFields)
     EXPECT_EQ(rows.At(0, 3), Value("20240507"));
     EXPECT_EQ(rows.At(0, 6), Value(testing::kNow));
     EXPECT_EQ(rows.At(0, 11), Value(QDate(2024, 5, 8)));
+}
+
+TEST_P(SqlQueries, RunChainsOfThousandsOfConditions)
+{
+    // A search of many keys, and of many pairs of keys, as the client writes them: one long chain of OR, or of AND.
+    const auto chain = [](int count, const QString& link, const std::function<QString(int)>& condition) {
+        QStringList conditions;
+        for (int i = 0; i < count; ++i)
+            conditions.append(condition(i));
+        return conditions.join(link);
+    };
+    const auto keys = [](int i) {
+        return QString("slID = '%1'").arg(i == 700 ? "{R1}" : i == 1999 ? "{R3}" : QString("{K%1}").arg(i));
+    };
+    const auto pairs = [](int i) {
+        return QString("deliveryID = '%1' and itemNo = '0001'").arg(i == 999 ? "{D3}" : QString("{D%1x}").arg(i));
+    };
+    const auto bracketedPairs = [](int i) {
+        return QString("(deliveryID = '{D1}' and itemNo = '%1')").arg(i == 500 ? "0002" : QString("x%1").arg(i));
+    };
+    const auto atLeast = [](int i) { return QString("qty >= %1").arg(-i); };
+    const std::pair<QString, QString> cases[] = {
+        {"select count(*) from TrtSale where " + chain(2000, " or ", keys), "2"},
+        {"select count(*) from TrtSale where aspID = 'Zero' and (" + chain(2000, " OR ", keys) + ")", "2"},
+        {"select itemNo from TslDeliveryDetails where " + chain(1000, " or ", pairs), "0001"},
+        {"select itemNo from TslDeliveryDetails where " + chain(1000, " or ", bracketedPairs), "0002"},
+        {"select count(*) from TslDeliveryDetails where " + chain(2000, " and ", atLeast) + " and itemNo = '0001'",
+         "2"},
+    };
+    for (const auto& [statement, row] : cases) {
+        SCOPED_TRACE(statement.left(120).toStdString());
+        try {
+            EXPECT_THAT(RowTexts(Run(statement)), ElementsAre(row));
+        } catch (const Error& error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}
+
+TEST_P(SqlQueries, ReadTextBesideANumberAsANumberAndJoinOnlyTexts)
+{
+    // Bills of a till, numbered by day, and texts written as the client writes numbers.
+    const auto insert = [&](const QString& table, const QStringList& columns, const std::vector<Value>& values) {
+        QStringList names;
+        for (const QString& column : columns)
+            names.append(QuoteName(column));
+        Db().Execute(QString("INSERT INTO %1 (%2) VALUES (?%3)")
+                         .arg(QuoteName(table), names.join(", "), QString(", ?").repeated(columns.size() - 1)),
+                     values);
+    };
+    for (const auto& [key, number] : {std::pair{"{N1}", "RS-001-20240507-0001"},
+                                      {"{N2}", "RS-001-20240507-0009"},
+                                      {"{N3}", "rs-001-20240508-0003"},
+                                      {"{N4}", "RS-002-20240507-0012"}})
+        insert("TrtSale", {"slID", "aspID", "slNo"}, {key, "Zero", number});
+    const std::vector<std::vector<Value>> numbers{
+        {"{V1}", "n1", "0.00005", " 12 "}, {"{V2}", "n2", "-1.23456", "+7"}, {"{V3}", "n3", ".5", "-3"},
+        {"{V4}", "n4", "5.", ""},          {"{V5}", "n5", " 2 ", "0042"},    {"{V6}", "n6", "1234567890123456789", "x"},
+    };
+    for (std::vector<Value> values : numbers) {
+        values.insert(values.begin() + 1, "Num");
+        insert("TbsStyles", {"styleID", "aspID", "styleNo", "styleName", "year"}, values);
+    }
+    Check({
+        // The till's and the bills' next number, which the client adds 1 to, and the same with the server adding it.
+        {"Select Max(Right(slNo,4)) From TrtSale Where Left(slNo,15)='RS-001-20240507' And AspID='Zero'", {"0009"}},
+        {"Select Max(Right(slNo,4))+1 From TrtSale Where Left(slNo,15)='RS-001-20240508' And AspID='Zero'", {"4"}},
+        {"Select Max(Right(slNo,4))+1 From TrtSale Where Left(slNo,15)='RS-001-20240509' And AspID='Zero'", {"null"}},
+        {"Select Max(Right(deliveryNo,4) + 1) From TslDelivery Where Left(deliveryNo,15)='SD-001-20240507' And "
+         "AspID='Zero'",
+         {"3"}},
+        {"Select Max(orgNo)+1 From TbsOrganizations Where AspID='Zero'", {"103"}},
+        // Text beside a number is read as that number, on either side and with each operator; texts are joined.
+        {"select itemNo + 1, 1 + itemNo, itemNo + qty, itemNo - 1, itemNo * 2, itemNo / 2, itemNo + 0.5, "
+         "unitPrice + itemNo, '5' + 1, 1 + '5', '2.5' + 1.25, '5' + '1', itemNo + '-' + itemNo "
+         "from TslDeliveryDetails where deliveryDetailID = '{L3}'",
+         {"4|4|4|2|6|1|3.5|102.99|6|6|3.75|51|0003-0003"}},
+        // Blanks around, a sign, leading zeros and points; an amount rounds to its fourth decimal; blank is null.
+        {"select styleNo, year + 1, styleName + 0.0 from TbsStyles where aspID = 'Num' and styleNo <> 'n6'",
+         {"n1|13|0.0001", "n2|8|-1.2346", "n3|-2|0.5", "n4|null|5", "n5|43|2"}},
+        {"select count(*) from TbsStyles where aspID = 'Num' and styleNo <> 'n6' and year + 0 > 5", {"3"}},
+    });
+    const Query query = QueryFor("select Right(slNo, 4) + 1, slNo + 1.5, slNo + '1' from TrtSale", GetDialect());
+    ASSERT_EQ(query.fields.size(), 3);
+    EXPECT_EQ(query.fields[0].type, FieldType::Integer);
+    EXPECT_EQ(query.fields[1].type, FieldType::Money);
+    EXPECT_EQ(query.fields[2].type, FieldType::Text);
+
+    // What is no number, or too long for one, stops the statement, wherever it stands, and says what it was.
+    const std::pair<const char*, const char*> faults[] = {
+        {"select styleNo + 1 from TbsStyles where styleID = '{S2}'", "[ styleNo ]的内容“b02”不是有效的整数"},
+        {"select count(*) from TbsStyles where styleNo + 1 > 0", "不是有效的整数"},
+        {"select styleName + costPrice from TbsStyles where styleID = '{S1}'",
+         "[ styleName ]的内容“羊毛衫”不是有效的数字"},
+        {"select styleName + 1 from TbsStyles where styleNo = 'n2'", "[ styleName ]的内容“-1.23456”不是有效的整数"},
+        {"select styleName + 1 from TbsStyles where styleNo = 'n6'", "“1234567890123456789”不是有效的整数"},
+        {"select styleName + 0.0 from TbsStyles where styleNo = 'n6'", "“1234567890123456789”不是有效的数字"},
+        {"select year * 2 from TbsStyles where styleNo = 'n6'", "[ year ]的内容“x”不是有效的整数"},
+    };
+    for (const auto& [statement, reason] : faults) {
+        SCOPED_TRACE(statement);
+        try {
+            ADD_FAILURE() << "accepted: " << RowTexts(Run(QString::fromUtf8(statement))).size() << " rows";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(reason));
+        }
+    }
 }
 
 PELLORA_ON_BOTH_DATABASES(SqlQueries);

@@ -72,7 +72,10 @@ TEST(SqlRefusals, SayWhatIsWrong)
         {"select * from TslDelivery where dateDelivered = 20240507", "20240507 是整数，这里应是日期"},
         {"select * from TbsStyles where costPrice > styleNo", "costPrice（数字）和 styleNo（文字）的类型不一致"},
         {"select * from TbsStyles where styleNo like 5", "5 是整数，这里应是文字"},
-        {"select styleNo + costPrice from TbsStyles", "styleNo（文字）和 costPrice（数字）的类型不一致"},
+        // Beside a number, text is read as one.
+        {"select 'a' + 1", "'a' 不是有效的整数，不能与 1 相加"},
+        {"select gender - '1.5' from TbsStyles", "'1.5' 不是有效的整数，不能与 gender 相减"},
+        {"select costPrice * '1.2.3' from TbsStyles", "'1.2.3' 不是有效的数字，不能与 costPrice 相乘"},
         {"select * from TbsStyles where styleNo", "WHERE 后面应是条件，而 styleNo 是文字"},
         {"select * from TbsStyles where styleNo = 'A01' and styleName", "styleName 是文字，这里应是条件"},
         {"select styleNo = 'A01' from TbsStyles", "styleNo = 'A01' 是条件，不能作为选择的列"},
@@ -163,6 +166,18 @@ TEST(SqlRefusals, KeepStatementsWithinTheLimits)
         }
     }
     EXPECT_THAT(ReasonFor(subqueries), ::testing::HasSubstr("语句嵌套太深"));
+    // A chain of one AND or OR is one level however long; each change between them, in brackets, is another.
+    EXPECT_EQ(ReasonFor(select + QStringList(5000, "styleNo = 'x'").join(" or ")), "accepted");
+    EXPECT_EQ(ReasonFor(select + QStringList(5000, "styleNo = 'x' and year = '2006'").join(" or ")), "accepted");
+    const auto alternating = [&](int levels) {
+        QString condition = "styleNo = 'x'";
+        for (int level = 0; level < levels; ++level)
+            condition = QString("year = '%1' %2 (%3)").arg(level % 10).arg(level % 2 ? "or" : "and", condition);
+        return select + condition;
+    };
+    EXPECT_EQ(ReasonFor(alternating(100)), "accepted");
+    EXPECT_THAT(ReasonFor(alternating(150)), ::testing::HasSubstr("语句嵌套太深"));
+    EXPECT_THAT(ReasonFor(alternating(5000)), ::testing::HasSubstr("语句嵌套太深"));
     QStringList sum(3000, "gender");
     EXPECT_THAT(ReasonFor("select " + sum.join(" + ") + " from TbsStyles"), ::testing::HasSubstr("语句嵌套太深"));
     EXPECT_THAT(ReasonFor(select + QString("- ").repeated(3000) + "1 = 1"), ::testing::HasSubstr("语句嵌套太深"));
