@@ -41,6 +41,24 @@ void CheckDetails(Database& database, const Schema& schema, QStringList& broken)
     }
 }
 
+/// A row that others refer to is not deleted, so every reference names a row that is there.
+void CheckReferences(Database& database, const Schema& schema, QStringList& broken)
+{
+    for (const TableSpec& target : schema.Tables()) {
+        for (const auto& [table, column] : schema.ReferencesTo(target)) {
+            const QString& key = table->Key().name;
+            const QString& named = table->columns[column].name;
+            const Table rows = database.Query(QString("select r.%1, r.%2 from %3 r where r.%2 is not null and not "
+                                                      "exists (select 1 from %4 t where t.%5 = r.%2) order by 1")
+                                                  .arg(key, named, table->name, target.name, target.Key().name),
+                                              {}, {{key}, {named}});
+            for (int row = 0; row < rows.RowCount(); ++row)
+                broken << QString("%1 %2 的 %3 %4 在 %5 中不存在")
+                              .arg(table->name, rows.At(row, 0).Text(), named, rows.At(row, 1).Text(), target.name);
+        }
+    }
+}
+
 } // namespace
 
 QStringList CheckTenant(Database& database, const Schema& schema)
@@ -48,6 +66,7 @@ QStringList CheckTenant(Database& database, const Schema& schema)
     QStringList broken;
     CheckVersions(database, schema, broken);
     CheckDetails(database, schema, broken);
+    CheckReferences(database, schema, broken);
     return broken;
 }
 

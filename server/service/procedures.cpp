@@ -3,32 +3,55 @@
 #include "platform/error.h"
 #include "platform/text/collation.h"
 #include "server/service/registry.h"
+#include "server/store/ddl.h"
 #include "server/store/tenant_store.h"
+
+#include <algorithm>
 
 namespace pellora::server {
 namespace {
 
-/// "1" while a row of another table, or another column of the same table, holds the value in a column of that
-/// name: the guard that keeps a code or master row from being deleted while something refers to it.
+/// "1" while other rows refer to the value: the delete guard of every table window. For a table's key these are the
+/// columns declared to hold its keys, and in every case the columns of the same name in the other tables; the detail
+/// rows that go with the row do not count, since a bill with lines must stay deletable.
 Table CheckForeignKey(ProcedureCall& call)
 {
+    const Schema& schema = call.writer.GetSchema();
     const TableSpec& owner = call.writer.TableNamed(call.Argument(0).Text());
     const QString field = call.Argument(1).Text();
-    if (owner.FindColumn(field) < 0)
+    const int ownColumn = owner.FindColumn(field);
+    if (ownColumn < 0)
         throw Error("表 " + owner.name + " 没有列 " + field);
     const Value value = call.Argument(2);
     if (value.Text().isEmpty())
         return TextResult("result", "0");
 
-    Database& database = call.writer.GetDatabase();
-    for (const TableSpec& table : call.writer.GetSchema().Tables()) {
+    std::vector<Schema::Reference> referring;
+    if (ownColumn == 0)
+        referring = schema.ReferencesTo(owner);
+    for (const TableSpec& table : schema.Tables()) {
         const int column = table.FindColumn(field);
-        // A table's own key column holds the row itself, not a reference to it.
-        if (column < 0 || (column == 0 && SameText(table.name, owner.name)))
-            continue;
-        const Value typed = table.columns[column].type == FieldType::Text ? Value(value.Text()) : value;
-        const QString sql = "select 1 from " + table.name + " where " + table.columns[column].name + " = ? limit 1";
-        if (database.Query(sql, {typed}, {{"found", FieldType::Integer}}).RowCount() > 0)
+        const bool detail = !table.master.isEmpty() && SameText(table.master, owner.name) && column >= 0 &&
+                            SameText(table.columns[column].name, table.masterKey);
+        const bool declared = std::ranges::any_of(referring, [&](const Schema::Reference& reference) {
+            return reference.table == &table && reference.column == column;
+        });
+        if (column >= 0 && !SameText(table.name, owner.name) && !detail && !declared)
+            referring.push_back({&table, column});
+    }
+
+    Database& database = call.writer.GetDatabase();
+    for (const auto& [table, column] : referring) {
+        const ColumnSpec& spec = table->columns[column];
+        const Value typed = spec.type == FieldType::Text ? Value(value.Text()) : value;
+        QString sql = QString("select 1 from %1 where %2 = ?").arg(QuoteName(table->name), QuoteName(spec.name));
+        std::vector<Value> parameters{typed};
+        // A row of a tree does not keep itself.
+        if (SameText(table->name, owner.name)) {
+            sql += QString(" and %1 <> ?").arg(QuoteName(owner.Key().name));
+            parameters.push_back(Value(value.Text()));
+        }
+        if (database.Query(sql + " limit 1", parameters, {{"found", FieldType::Integer}}).RowCount() > 0)
             return TextResult("result", "1");
     }
     return TextResult("result", "0");

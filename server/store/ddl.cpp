@@ -35,7 +35,9 @@ std::vector<QString> IndexStatements(const TableSpec& table, const ColumnSpec& c
         return statements;
     if (column.unique)
         statements.push_back(CreateIndex("ux", table, column, true));
-    else if (SameText(column.name, u"Version") || (!table.master.isEmpty() && SameText(column.name, table.masterKey)))
+    // A row that others refer to is not deleted: the look-up for them goes by index.
+    else if (SameText(column.name, u"Version") || (!table.master.isEmpty() && SameText(column.name, table.masterKey)) ||
+             !column.references.isEmpty())
         statements.push_back(CreateIndex("ix", table, column, false));
     return statements;
 }

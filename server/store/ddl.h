@@ -18,7 +18,8 @@ QString QuoteName(QStringView name);
 QString ColumnType(const ColumnSpec& column, Dialect dialect);
 
 /// The statements that make a table with its indexes: the primary key on the first column (unless the table is a
-/// log), a unique index on each unique column, an index on `Version` and on a detail table's `masterKey`.
+/// log), a unique index on each unique column, an index on `Version`, on a detail table's `masterKey` and on each
+/// column that refers to another row.
 std::vector<QString> CreateTableStatements(const TableSpec& table, Dialect dialect);
 
 /// The statements that add a column to a table made before, with the index that the column needs. Its rows get the

@@ -43,6 +43,20 @@ std::vector<const TableSpec*> Schema::Details(const TableSpec& master) const
     return details;
 }
 
+std::vector<Schema::Reference> Schema::ReferencesTo(const TableSpec& table) const
+{
+    std::vector<Reference> references;
+    for (const TableSpec& other : m_tables) {
+        const bool detail = !other.master.isEmpty() && SameText(other.master, table.name);
+        for (int column = 0; column < other.columns.size(); ++column) {
+            const ColumnSpec& spec = other.columns[column];
+            if (SameText(spec.references, table.name) && !(detail && SameText(spec.name, other.masterKey)))
+                references.push_back({&other, column});
+        }
+    }
+    return references;
+}
+
 void Schema::Add(TableSpec table)
 {
     if (Find(table.name))

@@ -29,6 +29,9 @@ struct ColumnSpec {
     bool stamped = false;
     /// A password: stored as its Argon2id hash, of the case-folded text since the login ignores case.
     bool password = false;
+    /// The table whose key the column holds, as in a customer's sales person or an organisation's parent; empty when
+    /// it names no row of another table. A row that others refer to is not deleted.
+    QString references;
 };
 
 /// A server table. Its first column is its key, a GUID text in braces unless the table says otherwise.
@@ -70,6 +73,15 @@ public:
     const std::vector<TableSpec>& Tables() const { return m_tables; }
     /// The tables whose rows go with a row of this one.
     std::vector<const TableSpec*> Details(const TableSpec& master) const;
+
+    /// A column that holds keys of a table's rows.
+    struct Reference {
+        const TableSpec* table;
+        int column;
+    };
+    /// The columns that hold keys of this table's rows, its own columns too, but for the detail tables' share of the
+    /// master's key: their rows go with the master row.
+    std::vector<Reference> ReferencesTo(const TableSpec& table) const;
 
     /// Adds a table, or throws Error when one of that name, in any case, is there already.
     void Add(TableSpec table);

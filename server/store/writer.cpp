@@ -47,6 +47,21 @@ QString Shown(const Value& value)
     return "“" + value.Text().left(40) + "”";
 }
 
+/// A row as a message names it: by its code where the table has one, else by its key.
+QString RowName(const TableSpec& table, const std::vector<Value>& row)
+{
+    for (int column = 1; column < table.columns.size(); ++column)
+        if (table.columns[column].unique && !row[column].IsNull())
+            return Shown(row[column]);
+    return Shown(row[kKey]);
+}
+
+/// Whether the column names a row of its own table, so that the table is a tree.
+bool NamesItsOwnTable(const TableSpec& table, int column)
+{
+    return column != kKey && SameText(table.columns[column].references, table.name);
+}
+
 void RequireKey(const TableSpec& table)
 {
     if (table.keyless)
@@ -129,6 +144,46 @@ void Writer::Duplicate(const TableSpec& table, const std::vector<Value>& row) co
     throw Error(QString("表 %1 中已有相同的记录：%2").arg(table.name, values.join("，")));
 }
 
+void Writer::CheckAncestry(const TableSpec& table, const std::vector<Value>& row, int column)
+{
+    // Deeper than any chain of shops: a walk this long has found a loop that is in the data already.
+    constexpr int kDeepestTree = 100;
+    const ColumnSpec& spec = table.columns[column];
+    const QString parentOf = QString("SELECT %1 FROM %2 WHERE %3 = ?")
+                                 .arg(QuoteName(spec.name), QuoteName(table.name), QuoteName(table.Key().name));
+    const Field parent = table.Fields()[column];
+    Value ancestor = row[column];
+    for (int depth = 0; !ancestor.IsNull(); ++depth) {
+        if (SameText(ancestor.Text(), row[kKey].Text()))
+            throw Error(
+                QString("表 %1 中%2的 %3 不能是它自己或它的下级").arg(table.name, RowName(table, row), spec.name));
+        if (depth == kDeepestTree)
+            throw Error(QString("表 %1 中%2的上级超过 %3 层，其中可能有循环")
+                            .arg(table.name, RowName(table, row))
+                            .arg(kDeepestTree));
+        const pellora::Table found = m_database.Query(parentOf, {ancestor}, {parent});
+        ancestor = found.RowCount() > 0 ? found.At(0, 0) : Value();
+    }
+}
+
+void Writer::CheckUnreferenced(const TableSpec& table, const std::vector<Value>& row)
+{
+    for (const auto& [other, column] : m_schema.ReferencesTo(table)) {
+        QString sql = QString("SELECT 1 FROM %1 WHERE %2 = ?")
+                          .arg(QuoteName(other->name), QuoteName(other->columns[column].name));
+        std::vector<Value> parameters{row[kKey]};
+        // A row of a tree does not keep itself.
+        if (SameText(other->name, table.name)) {
+            sql += QString(" AND %1 <> ?").arg(QuoteName(table.Key().name));
+            parameters.push_back(row[kKey]);
+        }
+        if (m_database.Query(sql + " LIMIT 1", parameters, {{.name = "found", .type = FieldType::Integer}}).RowCount() >
+            0)
+            throw Error(
+                QString("表 %1 中%2仍被表 %3 引用，不能删除").arg(table.name, RowName(table, row), other->name));
+    }
+}
+
 void Writer::Tell(const TableSpec& table, const RowChange& change)
 {
     for (WriteObserver* observer : m_observers)
@@ -183,6 +238,9 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
     std::vector<int> all(count);
     std::iota(all.begin(), all.end(), 0);
     CheckUnique(table, row, all, Value());
+    for (int column = 0; column < count; ++column)
+        if (NamesItsOwnTable(table, column))
+            CheckAncestry(table, row, column);
 
     QStringList placeholders;
     for (int column = 0; column < count; ++column)
@@ -253,6 +311,9 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
             changed.push_back(version);
     }
     CheckUnique(table, after, changed, (*stored)[kKey]);
+    for (const int column : changed)
+        if (NamesItsOwnTable(table, column))
+            CheckAncestry(table, after, column);
 
     QStringList assignments;
     std::vector<Value> parameters;
@@ -283,6 +344,7 @@ bool Writer::Delete(const TableSpec& table, const Value& key)
     if (!stored)
         return false;
     const Value& storedKey = (*stored)[kKey];
+    CheckUnreferenced(table, *stored);
 
     for (const TableSpec* detail : m_schema.Details(table)) {
         const pellora::Table lines = m_database.Query(

@@ -29,8 +29,9 @@ public:
 /// through here, one row at a time, inside the caller's transaction.
 ///
 /// For each row it takes every rule that belongs to the row itself: what a client may write at all, the columns
-/// that the server keeps, the tenant, defaults, types and sizes, password hashes, unique columns, the table's version,
-/// the log of deletions and the detail rows that go with their master. Then it tells its observers. A refusal throws
+/// that the server keeps, the tenant, defaults, types and sizes, password hashes, unique columns, a tree that would
+/// loop, the table's version, rows that others still refer to, the log of deletions and the detail rows that go with
+/// their master. Then it tells its observers. A refusal throws
 /// Error with a reason for the user; the caller rolls the transaction back, so that a batch is stored whole or not
 /// at all.
 class Writer {
@@ -59,7 +60,8 @@ public:
     /// false when no row has the key.
     [[nodiscard]] bool Update(const TableSpec& table, const Value& key, const ColumnValues& values);
     /// Deletes the row with this key, and the rows of its detail tables with it. Returns false when no row has the
-    /// key.
+    /// key. Refuses, for the server's own writes too, while a row of another table, or another row of this one, refers
+    /// to it (see ColumnSpec::references).
     [[nodiscard]] bool Delete(const TableSpec& table, const Value& key);
 
     /// The stored row with this key, by column position; none when there is no such row.
@@ -73,6 +75,10 @@ private:
     void CheckUnique(const TableSpec& table, const std::vector<Value>& row, const std::vector<int>& columns,
                      const Value& ownKey);
     [[noreturn]] void Duplicate(const TableSpec& table, const std::vector<Value>& row) const;
+    /// Refuses a column that names a row of its own table (an organisation's parent) when it names the row itself or
+    /// one of the row's descendants.
+    void CheckAncestry(const TableSpec& table, const std::vector<Value>& row, int column);
+    void CheckUnreferenced(const TableSpec& table, const std::vector<Value>& row);
     void Tell(const TableSpec& table, const RowChange& change);
 
     Database& m_database;

@@ -9,9 +9,9 @@ std::vector<TableSpec> BasisTables()
         CodeTable("TbsOrganizationTypes", "orgTypeID", "orgTypeNo", "orgTypeName", {Text("remark")}),
         // A tree: the top organisation has no parent.
         MasterData("TbsOrganizations",
-                   {Key("orgID"), Code("orgNo"), Name("orgName", 100), Ref("parentOrgID"), Ref("orgTypeID"),
-                    Ref("warehouseID"), Flag("isIndependent"), Text("address", 200), Name("head"), Phone("postcode"),
-                    Phone("tel"), Phone("fax"), Text("remark")},
+                   {Key("orgID"), Code("orgNo"), Name("orgName", 100), Ref("parentOrgID").To("TbsOrganizations"),
+                    Ref("orgTypeID"), Ref("warehouseID"), Flag("isIndependent"), Text("address", 200), Name("head"),
+                    Phone("postcode"), Phone("tel"), Phone("fax"), Text("remark")},
                    Cached()),
         MasterData("TbsEmployees",
                    {Key("empID"), Code("empNo"), Name("empName"), Choice("sex"), Date("dob"), Choice("marriage"),
@@ -101,6 +101,8 @@ std::vector<TableSpec> BasisTables()
                        Ref("unitID"),
                        // The first part of the numbers of the style's products.
                        Text("year", 10),
+                       // The key under which the style's picture is kept: the picture window stores and deletes it
+                       // at will, so a style may name one that is not there.
                        Ref("pic"),
                        // 0 either, 1 men, 2 women.
                        Choice("gender").Default(0),

@@ -1,5 +1,6 @@
 #include "server/store/tables/builders.h"
 
+#include "platform/text/collation.h"
 #include "platform/values/money.h"
 
 namespace pellora::server::tables {
@@ -64,6 +65,13 @@ Column Column::Stamped() const
     Column stamped = *this;
     stamped.m_spec.stamped = true;
     return stamped;
+}
+
+Column Column::To(const QString& table) const
+{
+    Column column = *this;
+    column.m_spec.references = table;
+    return column;
 }
 
 Column Column::Password() const
@@ -211,6 +219,28 @@ TableSpec Global(const QString& name, std::initializer_list<Column> columns)
     TableSpec table = Finish(name, Specs(columns), {.cached = true, .readOnly = true});
     table.global = true;
     return table;
+}
+
+void FindReferences(std::vector<TableSpec>& tables)
+{
+    for (TableSpec& table : tables) {
+        if (table.registersTenants)
+            continue;
+        for (qsizetype column = 1; column < table.columns.size(); ++column) {
+            ColumnSpec& spec = table.columns[column];
+            if (!spec.guid || !spec.references.isEmpty())
+                continue;
+            const TableSpec* named = nullptr;
+            int matches = 0;
+            for (const TableSpec& other : tables)
+                if (!other.keyless && SameText(other.Key().name, spec.name)) {
+                    named = &other;
+                    ++matches;
+                }
+            if (matches == 1)
+                spec.references = named->name;
+        }
+    }
 }
 
 } // namespace pellora::server::tables

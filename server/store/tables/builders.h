@@ -21,6 +21,9 @@ public:
     Column Password() const;
     /// Gets the moment of the insert when a row is stored without one.
     Column Stamped() const;
+    /// Holds the key of a row of that table. A Ref named like the key of exactly one table needs no such word:
+    /// see FindReferences().
+    Column To(const QString& table) const;
 
     const ColumnSpec& Spec() const { return m_spec; }
 
@@ -89,5 +92,10 @@ TableSpec CodeTable(const QString& name, const QString& key, const QString& code
                     std::initializer_list<Column> columns);
 /// A table whose rows all tenants share, such as the programs. Clients cache it and read it only.
 TableSpec Global(const QString& name, std::initializer_list<Column> columns);
+
+/// Gives each Ref that declares no table the table whose key it is named like, when exactly one table's key has that
+/// name: `colorID` holds the key of `TbsColors`. A register's columns are left alone: its rows describe other
+/// tenants, so what they name is no row of this database unless the register says so.
+void FindReferences(std::vector<TableSpec>& tables);
 
 } // namespace pellora::server::tables

@@ -17,7 +17,7 @@ std::vector<TableSpec> ProcurementTables()
                        Name("supplierNameBrief"),
                        Name("supplierNameFull", 100),
                        Ref("supplierTypeID"),
-                       Ref("operator"),
+                       Ref("operator").To("TbsEmployees"),
                        Amount("amountPayable").Kept(),
                        Phone("tel"),
                        Phone("fax"),

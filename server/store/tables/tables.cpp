@@ -1,6 +1,7 @@
 #include "server/store/tables/tables.h"
 
 #include "platform/text/collation.h"
+#include "server/store/tables/builders.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ Schema ProductSchema()
     for (auto module : {SecurityTables, ConfigurationTables, BasisTables, SaleTables, ProcurementTables, StockTables,
                         MoneyTables, SystemTables})
         std::ranges::move(module(), std::back_inserter(tables));
+    FindReferences(tables);
     return Schema(std::move(tables));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/data_set.h"
 #include "platform/values/guid.h"
 #include "platform/wire/signature.h"
+#include "server/service/checks.h"
 #include "server/store/passwords.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,53 @@ TEST_P(Statements, ATenantsFirstApprovalMakesItsDatabase)
     Execute(*zero, "Update TsrASPCustomers Set status='C' Where aspID='Neu'");
     EXPECT_EQ(m_store->Open(u"Neu")->Query("select count(*) from tbscolors", {}, {{"n", FieldType::Integer}}).At(0, 0),
               Value(1));
+}
+
+TEST_P(Statements, TheDeleteGuardSeesWhatRefersToARow)
+{
+    auto acme = Connect(m_a, "Acme");
+    const QString top = Select(*acme, "select orgID from TbsOrganizations where orgNo='0001'");
+    const QString region = "{00000000-0000-0000-0000-0000000000B2}";
+    const QString shop = "{00000000-0000-0000-0000-0000000000B3}";
+    const QString seller = "{00000000-0000-0000-0000-0000000000E1}";
+    const QString idle = "{00000000-0000-0000-0000-0000000000E2}";
+    const QString organization = "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID) Values "
+                                 "('%1','Acme','%2','%3','%4')";
+    Execute(*acme, organization.arg(region, "0002", "华东区", top));
+    Execute(*acme, organization.arg(shop, "0003", "一店", region));
+    const QString employee =
+        "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('%1','Acme','%2','%3','" + top + "')";
+    Execute(*acme, employee.arg(seller, "0002", "王芳"));
+    Execute(*acme, employee.arg(idle, "0003", "李明"));
+    Execute(*acme, "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief,salesPerson) Values "
+                   "(newid(),'Acme','C01','华联','" +
+                       seller + "')");
+    Execute(*acme,
+            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName) Values ('" + kStyle + "','Acme','S01','衬衫')");
+    Execute(*acme, "Insert Into TbsStyleColors (styleColorID,aspID,styleID,colorID) Values (newid(),'Acme','" + kStyle +
+                       "','" + kRed + "')");
+
+    const struct {
+        QString call;
+        const char* answer;
+    } guards[] = {
+        {"Exec SpCheckFK 'TbsOrganizations','orgID','" + region + "'", "1"}, // its child organisation
+        {"Exec SpCheckFK 'TbsOrganizations','orgID','" + shop + "'", "0"},
+        {"Exec SpCheckFK 'TbsEmployees','empID','" + seller + "'", "1"}, // a customer's sales person
+        {"Exec SpCheckFK 'TbsEmployees','empID','" + idle + "'", "0"},
+        {"Exec SpCheckFK 'TbsStyles','styleID','" + kStyle + "'", "0"}, // its colours go with it
+        {"Exec SpCheckFK 'TbsStyles','styleNo','S01'", "0"},            // the row itself is no reference
+    };
+    for (const auto& guard : guards)
+        EXPECT_EQ(Select(*acme, guard.call), guard.answer) << guard.call.toStdString();
+
+    // The style's colour names a colour that is not there, which the server's check names.
+    std::unique_ptr<Database> database = m_store->Open(u"Acme");
+    const QStringList broken = CheckTenant(*database, Product::Get().Schemas().For(u"Acme"));
+    ASSERT_EQ(broken.size(), 1) << broken.join("\n").toStdString();
+    EXPECT_TRUE(broken[0].startsWith("TbsStyleColors {") &&
+                broken[0].endsWith("的 colorID " + kRed + " 在 TbsColors 中不存在"))
+        << broken[0].toStdString();
 }
 
 PELLORA_ON_BOTH_DATABASES(Statements);

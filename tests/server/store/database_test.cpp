@@ -198,14 +198,16 @@ TEST(Ddl, DescribesTablesInBothDialects)
     TableSpec lines{.name = "TslOrderDetails",
                     .columns = {{.name = "slOrderDetailID"},
                                 {.name = "slOrderID", .guid = true},
+                                {.name = "productID", .guid = true, .references = "TbsProducts"},
                                 {.name = "Version", .type = FieldType::Integer, .serverKept = true}},
                     .cached = true,
                     .master = "TslOrders",
                     .masterKey = "slOrderID"};
     EXPECT_THAT(CreateTableStatements(lines, Dialect::Postgres),
                 ElementsAre("CREATE TABLE \"tslorderdetails\" (\"slorderdetailid\" citext PRIMARY KEY, \"slorderid\" "
-                            "citext, \"version\" bigint)",
+                            "citext, \"productid\" citext, \"version\" bigint)",
                             "CREATE INDEX \"ix_tslorderdetails_slorderid\" ON \"tslorderdetails\" (\"slorderid\")",
+                            "CREATE INDEX \"ix_tslorderdetails_productid\" ON \"tslorderdetails\" (\"productid\")",
                             "CREATE INDEX \"ix_tslorderdetails_version\" ON \"tslorderdetails\" (\"version\")"));
     EXPECT_THAT(CreateTableStatements(Things(), Dialect::Sqlite).front().toStdString(),
                 ::testing::HasSubstr("\"thingno\" TEXT COLLATE NOCASE, \"thingname\" TEXT COLLATE NOCASE, \"qty\" "

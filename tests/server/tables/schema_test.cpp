@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/text/collation.h"
 #include "platform/values/guid.h"
+#include "server/store/tables/builders.h"
 #include "tests/server/tables/text_output.h"
 #include "tests/support/printers.h"
 
@@ -211,6 +212,61 @@ TEST(ProductSchema, KeepsTheRulesOfWhoWritesWhat)
 
     const TableSpec& tenants = *Product().Find(u"TsrASPCustomers");
     EXPECT_EQ(tenants.columns[tenants.FindColumn(u"CustomerID")].defaultValue, Value(kNoneGuid));
+}
+
+// The keys that name no row of a table of the tenant's database, and why.
+const std::pair<const char*, const char*> kNoReference[] = {
+    {"TbsStyles.pic", "the picture window stores and deletes the style's picture at will"},
+    {"TsrASPCustomers.CustomerID", "the register describes other tenants, and the all-nines GUID names none"},
+};
+
+TEST(ProductSchema, EveryReferenceNamesATablesKey)
+{
+    QStringList unreferenced;
+    for (const TableSpec& table : Product().Tables()) {
+        for (int i = 1; i < table.columns.size(); ++i) {
+            const ColumnSpec& column = table.columns[i];
+            const QString where = Where(table, column);
+            if (column.references.isEmpty()) {
+                if (column.guid)
+                    unreferenced << where;
+                continue;
+            }
+            const TableSpec* target = Product().Find(column.references);
+            ASSERT_NE(target, nullptr) << where << " refers to " << column.references;
+            EXPECT_EQ(target->name, column.references) << where;
+            EXPECT_TRUE(column.guid && target->Key().guid) << where << " holds a key of " << target->name;
+            EXPECT_FALSE(target->global || target->keyless) << where;
+            if (!table.master.isEmpty() && SameText(column.name, table.masterKey)) {
+                EXPECT_EQ(target->name, table.master) << where;
+            }
+        }
+    }
+    QStringList excused;
+    for (const auto& [where, why] : kNoReference)
+        excused << where;
+    EXPECT_THAT(unreferenced, UnorderedElementsAreArray(excused));
+}
+
+TEST(ProductSchema, AReferenceNamedLikeOneTablesKeyFindsThatTable)
+{
+    std::vector<TableSpec> tables{
+        Tenant("TbsColors", {Key("colorID")}),
+        Tenant("TbsShades", {Key("shadeID"), Ref("COLORID"), Ref("toneID"), Ref("lotID"), Ref("parent").To("TbsShades"),
+                             Ref("colorMix").To("TbsColors")}),
+        Tenant("TbsLots", {Key("lotID")}),
+        Tenant("TbsDyeLots", {Key("LOTid")}),
+        Keyed("TsrShades", {TextKey("aspID", 50), Ref("colorID")}, {.registersTenants = true}),
+    };
+    FindReferences(tables);
+    QStringList found;
+    for (const TableSpec& table : tables)
+        for (const ColumnSpec& column : table.columns)
+            found << column.name + "=" + column.references;
+    EXPECT_EQ(found, (QStringList{"colorID=", "aspID=", "shadeID=", "aspID=", "COLORID=TbsColors",
+                                  "toneID=", "lotID=", "parent=TbsShades", "colorMix=TbsColors",
+                                  "lotID=", "aspID=", "LOTid=", "aspID=", "aspID=", "colorID="}))
+        << "no table's key is toneID, and two are lotID";
 }
 
 TEST(ColumnCaptions, CaptionEveryColumnOnce)
