@@ -2,6 +2,7 @@
 // killed without warning that still has every write it answered.
 
 #include "platform/wire/connection.h"
+#include "platform/wire/signature.h"
 #include "tests/support/server/test_databases.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,36 @@ TEST_P(Commands, AWriteThatWasAnsweredOutlivesAKilledServer)
     EXPECT_EQ(rows.At(0, 0).Int(), 20);
     StopServer();
     EXPECT_EQ(Run({"verify", "--data", m_data, "--tenant", "Zero"}).code, 0);
+}
+
+TEST_P(Commands, PublishedPackagesAreOfferedWithTheirVersions)
+{
+    ASSERT_EQ(Init().code, 0);
+    const QString notAPackage = QDir(Folder()).filePath("readme.txt");
+    QFile file(notAPackage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no package");
+    file.close();
+    const Ran refused = Run({"publish", "--data", m_data, notAPackage});
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(refused.err.contains("版本")) << refused.err.toStdString();
+    ASSERT_EQ(Run({"publish", "--data", m_data, VERSIONED_PACKAGE}).code, 0);
+
+    const quint16 port = FreePort();
+    const QString installationFile = QDir(Folder()).filePath("Installation.ini");
+    ASSERT_EQ(
+        Run({"enrol", "--data", m_data, "--tenant", "Zero", "--port", QString::number(port), "--out", installationFile})
+            .code,
+        0);
+    const wire::Installation installation = *wire::Installation::Read(installationFile);
+    StartServer(port);
+    auto connection = Connect(installation);
+    EXPECT_EQ(connection->Call<wire::FileVersions>(wire::GetFileVersions{"qxSale.bpl,versioned_package.bpl"}, 10s).list,
+              ",3.0.1.7");
+    const auto signature = connection->Call<wire::Chunk>(wire::DownLoad{"versioned_package.bpl.sig", 0, 1000}, 10s);
+    QFile package(VERSIONED_PACKAGE);
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(wire::Verify(package.readAll(), QString::fromLatin1(signature.bytes), installation.updateKey));
 }
 
 TEST(CommandLine, EveryCommandExplainsItself)
