@@ -2,6 +2,8 @@
 
 #include "tests/server/service/served_tenants.h"
 
+#include "server/store/sql_database.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -30,6 +32,21 @@ TEST_P(Concurrency, UpdatesThatReadWhatTheyWriteLoseNothing)
     for (std::thread& writer : writers)
         writer.join();
     EXPECT_EQ(Select(*acme, "select orderBy from TbsSizes where SizeNo='S'"), QString::number(kWriters * kEach));
+}
+
+TEST_P(Concurrency, AConnectionThatTheDatabaseDroppedIsOpenedAgain)
+{
+    if (GetDialect() != Dialect::Postgres)
+        GTEST_SKIP() << "a SQLite file has no connection to lose";
+    auto acme = Connect(m_a, "Acme");
+    EXPECT_EQ(Select(*acme, "select count(*) from TbsColors"), "0");
+
+    PostgresDatabase server(PostgresLocation::Parse(TestPostgresUrl()));
+    server.Query("select pg_terminate_backend(pid) from pg_stat_activity where datname = ?", {UniquePrefix() + "acme"},
+                 {{"ended"}});
+    // The request that meets the dropped connection is refused; the client stays connected, and the next works.
+    EXPECT_THROW(Select(*acme, "select count(*) from TbsColors"), wire::RefusedError);
+    EXPECT_EQ(Select(*acme, "select count(*) from TbsColors"), "0");
 }
 
 PELLORA_ON_BOTH_DATABASES(Concurrency);
