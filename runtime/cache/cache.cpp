@@ -1,0 +1,171 @@
+#include "runtime/cache/cache.h"
+
+#include "controls/library/notice.h"
+#include "platform/files/ini_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+
+namespace pellora {
+
+Q_LOGGING_CATEGORY(lcServer, "pellora.server")
+
+TfrmCache::TfrmCache(QObject* parent)
+    : QObject(parent), m_notify(ShowHintMessage), m_connection(std::make_unique<wire::Connection>())
+{
+}
+
+TfrmCache::~TfrmCache() = default;
+
+QString TfrmCache::GetAppPath()
+{
+    if (m_appPath.isEmpty())
+        m_appPath = QCoreApplication::applicationDirPath() + '/';
+    return m_appPath;
+}
+
+void TfrmCache::SetAppPath(const QString& path)
+{
+    m_appPath = path.endsWith('/') || path.isEmpty() ? path : path + '/';
+}
+
+bool TfrmCache::Connect(bool first)
+{
+    if (!first)
+        m_host.clear();
+    const IniFile settings(FindFile(GetAppPath(), "Client.ini"));
+    m_aspID = settings.Read("Login", "AspID", "Zero");
+    try {
+        m_installation = wire::Installation::Read(FindFile(GetAppPath(), "Installation.ini"));
+    } catch (const Error& error) {
+        m_installation.reset();
+        Fail(error.Message());
+        return false;
+    }
+    if (!m_installation) {
+        Fail("本机尚未登记，不能连接服务器");
+        return false;
+    }
+    SetHost(settings.Read("Login", "Host", m_installation->host));
+    return IsOnline();
+}
+
+void TfrmCache::SetHost(const QString& host)
+{
+    if (host == m_host)
+        return;
+    if (!m_installation) {
+        Fail("本机尚未登记，不能连接服务器");
+        return;
+    }
+    const bool wasOnline = IsOnline();
+    wire::ServerAddress address = m_installation->Address();
+    address.host = host;
+    try {
+        const wire::Welcome welcome = m_connection->Open(address, m_installation->Greeting(m_aspID), m_timeLimit);
+        m_clientNo = welcome.clientNo;
+        m_aspList = welcome.tenants.join(',');
+        // A list delivered on a later reconnect may be long out of date by the time a refresh would use it.
+        if (!m_refreshed)
+            m_versions = welcome.versions;
+        m_host = host;
+        m_lastError.clear();
+        WriteLogin("Host", host);
+    } catch (const Error& error) {
+        m_connection->Close();
+        Fail(error.Message());
+        if (wasOnline)
+            emit Disconnected();
+    }
+}
+
+bool TfrmCache::IsOnline() const
+{
+    return m_connection->IsOpen();
+}
+
+std::optional<wire::Result> TfrmCache::Call(const wire::Request& request)
+{
+    if (!m_connection->IsOpen()) {
+        Fail("没有连接服务器");
+        return std::nullopt;
+    }
+    try {
+        wire::Result result = m_connection->Call(request, m_timeLimit);
+        m_lastError.clear();
+        return result;
+    } catch (const wire::ConnectionError& error) {
+        Fail(error.Message());
+        emit Disconnected();
+    } catch (const Error& error) {
+        Fail(error.Message());
+    }
+    return std::nullopt;
+}
+
+bool TfrmCache::GetData(DataSet& target, const QString& statement)
+{
+    const std::optional<wire::Result> result = Call(wire::Query{statement});
+    if (const auto* rows = result ? std::get_if<wire::Rows>(&*result) : nullptr) {
+        target.Open(rows->table);
+        return true;
+    }
+    if (result)
+        Fail("服务器的回答不是数据");
+    target.Close();
+    return false;
+}
+
+QString TfrmCache::GetValue(const QString& statement)
+{
+    DataSet rows;
+    if (!GetData(rows, statement) || rows.IsEmpty() || rows.Fields().isEmpty())
+        return {};
+    return rows.At(0).Text(0).trimmed();
+}
+
+bool TfrmCache::ExeSql(const QString& statement)
+{
+    return Call(wire::Execute{statement}).has_value();
+}
+
+bool TfrmCache::ApplyUpdates(DataSet& rows)
+{
+    if (rows.ChangeCount() == 0)
+        return true;
+    if (!Call(wire::Apply{rows.TableName(), rows.Changes()})) {
+        m_notify(m_lastError);
+        return false;
+    }
+    rows.MergeChangeLog();
+    return true;
+}
+
+void TfrmCache::AppError(const std::exception& error)
+{
+    m_notify(QString::fromUtf8(error.what()));
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void TfrmCache::Fail(const QString& reason)
+{
+    m_lastError = reason;
+    qCWarning(lcServer).noquote() << reason;
+}
+
+void TfrmCache::WriteLogin(const QString& key, const QString& value)
+{
+    try {
+        IniFile settings(FindFile(GetAppPath(), "Client.ini"));
+        settings.Write("Login", key, value);
+        settings.Save();
+    } catch (const Error& error) {
+        // The setting is a convenience for the next start; the work in hand goes on without it.
+        qCWarning(lcServer).noquote() << error.Message();
+    }
+}
+
+} // namespace pellora
