@@ -13,6 +13,7 @@
 #include "controls/grid/titles/title_header.h"
 
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -370,6 +371,46 @@ void TqxGrid::scrollContentsBy(int dx, int dy)
 }
 
 // Layout: the title corner, and the totals between the rows in view and the horizontal scroll bar.
+//
+// The whole layout is done here rather than after the table's own: that one sets the margins without the totals and
+// counts the rows that fit down to the bottom of the viewport, so the vertical scroll bar's range would change twice in
+// every layout, and each change queues a layout of the scroll bars that resizes the viewport and lays out again. Every
+// size used here comes from the grid's settings, never from the layout it is making.
+
+namespace {
+
+/// How many sections fit wholly in `length`, counted from the last one; at least one.
+int SectionsFitting(const QHeaderView& header, int length)
+{
+    int fitting = 0;
+    for (int visual = header.count() - 1, used = 0; visual >= 0; --visual) {
+        const int logical = header.logicalIndex(visual);
+        if (header.isSectionHidden(logical))
+            continue;
+        used += header.sectionSize(logical);
+        if (used > length)
+            break;
+        ++fitting;
+    }
+    return std::max(fitting, 1);
+}
+
+/// Sets a scroll bar stepping by whole sections, and the header's offset to match its value.
+void ScrollBySections(QScrollBar& bar, QHeaderView& header, int inView)
+{
+    const int shown = header.count() - header.hiddenSectionCount();
+    bar.setRange(0, std::max(shown - inView, 0));
+    bar.setPageStep(inView);
+    bar.setSingleStep(1);
+    if (inView >= shown)
+        header.setOffset(0);
+    else if (bar.maximum() > 0 && bar.value() == bar.maximum())
+        header.setOffsetToLastSection();
+    else
+        header.setOffsetToSectionPosition(bar.value());
+}
+
+} // namespace
 
 void TqxGrid::updateGeometries()
 {
@@ -380,30 +421,38 @@ void TqxGrid::updateGeometries()
     }
     if (m_layingOut)
         return;
-    m_layingOut = true;
-    for (int pass = 0; pass < 3; ++pass) {
-        const QSize before = viewport()->size();
-        QTableView::updateGeometries();
-        const QMargins margins = viewportMargins();
-        const int totalsHeight = m_showSum ? DefaultRowHeight() + 1 : 0;
-        setViewportMargins(margins.left(), margins.top(), margins.right(), totalsHeight);
-        const QRect area = viewport()->geometry();
-        m_rowHeader->setGeometry(area.left() - margins.left(), area.top(), margins.left(), area.height());
-        m_corner->setGeometry(area.left() - margins.left(), area.top() - margins.top(), margins.left(), margins.top());
-        m_corner->setVisible(margins.left() > 0 && margins.top() > 0);
-        m_totals->setGeometry(area.left() - margins.left(), area.bottom() + 1, area.width() + margins.left(),
-                              totalsHeight);
-        m_totals->setVisible(m_showSum);
+    const QScopedValueRollback layingOut(m_layingOut, true);
 
-        // The rows that fit are those above the totals.
-        const int rowsInView = std::max(area.height() / DefaultRowHeight(), 1);
-        const int rows = m_model->rowCount();
-        verticalScrollBar()->setRange(0, std::max(rows - rowsInView, 0));
-        verticalScrollBar()->setPageStep(rowsInView);
-        if (viewport()->size() == before)
-            break;
-    }
-    m_layingOut = false;
+    const int left = m_rowHeader->isHidden() ? 0 : std::max(ColWidths(0), 0);
+    const int top = m_titleHeader->isHidden() ? 0 : TitleRowHeight();
+    const int totalsHeight = m_showSum ? DefaultRowHeight() + 1 : 0;
+    const QMargins margins(left, top, 0, totalsHeight);
+    if (viewportMargins() != margins)
+        setViewportMargins(margins);
+
+    const QRect area = viewport()->geometry();
+    m_rowHeader->setGeometry(area.left() - left, area.top(), left, area.height());
+    m_titleHeader->setGeometry(area.left(), area.top() - top, area.width(), top);
+    // A hidden header gets no resize, so it lays out its sections when told.
+    if (m_rowHeader->isHidden())
+        QMetaObject::invokeMethod(m_rowHeader, "updateGeometries");
+    if (m_titleHeader->isHidden())
+        QMetaObject::invokeMethod(m_titleHeader, "updateGeometries");
+    m_corner->setGeometry(area.left() - left, area.top() - top, left, top);
+    m_corner->setVisible(left > 0 && top > 0);
+    m_totals->setGeometry(area.left() - left, area.bottom() + 1, area.width() + left, totalsHeight);
+    m_totals->setVisible(m_showSum);
+
+    // Where everything fits without scroll bars, none is needed, whichever are shown now.
+    QSize inView = area.size();
+    const QSize most = maximumViewportSize();
+    if (most.width() >= m_titleHeader->length() && most.height() >= m_rowHeader->length())
+        inView = most;
+    ScrollBySections(*horizontalScrollBar(), *m_titleHeader, SectionsFitting(*m_titleHeader, inView.width()));
+    // The rows that fit are those above the totals.
+    ScrollBySections(*verticalScrollBar(), *m_rowHeader, std::max(inView.height() / DefaultRowHeight(), 1));
+
+    QAbstractItemView::updateGeometries();
     LayOutScrollButtons();
     PositionEditor();
 }

@@ -230,9 +230,9 @@ void TqxGrid::DeletedRow(int row)
     // record: it must not take the records that have none with it.
     if (!m_events.OnDeleteClick && m_dataSet && m_dataSet->IsOpen() && !key.isEmpty() && ColCount() > 1 &&
         !m_columns[1]->FieldName().isEmpty()) {
-        m_dataSet->SetFilter(m_columns[1]->FieldName() + "=" + QuotedStr(key));
+        // The data set is shared: its own filter and current row come back, however the deletion ends.
+        const ScopedFilter rowRecords(*m_dataSet, m_columns[1]->FieldName() + "=" + QuotedStr(key));
         m_dataSet->DeleteAll();
-        m_dataSet->SetFilter({});
     }
 }
 

@@ -70,7 +70,22 @@ void CellEditor::TypeCharacter(QChar key)
 {
     if (isReadOnly())
         return;
-    if (const QChar accepted = Filtered(key); !accepted.isNull())
+    const QChar accepted = Filtered(key);
+    if (accepted.isNull())
+        return;
+    const TqxColumn* column = m_grid.GetColumns(m_grid.EditCol());
+    const KeyRule rule = column ? KeyRuleOf(*column) : KeyRule::Free;
+    if (rule == KeyRule::Digits && !IsEditingCharacter(accepted)) {
+        // A ledger digit holds one digit: the one typed replaces it.
+        if (HoldsNumber(rule, QString(accepted), false))
+            setText(QString(accepted));
+        return;
+    }
+    // A number is taken only while it stays one that its cell can hold.
+    QString typed = text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    typed.replace(start, hasSelectedText() ? selectedText().size() : 0, QString(accepted));
+    if (IsEditingCharacter(accepted) || HoldsNumber(rule, typed, true))
         insert(QString(accepted));
 }
 

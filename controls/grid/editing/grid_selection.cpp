@@ -4,6 +4,7 @@
 #include "controls/grid/cells/grid_model.h"
 #include "controls/grid/editing/cell_editor.h"
 #include "controls/grid/editing/grid_popups.h"
+#include "controls/grid/editing/key_filter.h"
 #include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
 #include "controls/grid/painting/row_header.h"
@@ -98,6 +99,9 @@ void TqxGrid::CommitEdit()
     if (typed == Cells(col, row))
         return;
     const TqxColumn& column = *m_columns[col];
+    // A number that is still half typed, or one its cell cannot hold, leaves the cell as it was.
+    if (!HoldsNumber(KeyRuleOf(column), typed, false))
+        return;
     if (!m_readOnly && !(column.InsertOnly() && !Cells(col, row).isEmpty())) {
         if (!column.CodeFieldName().isEmpty()) {
             if (const DataSet* rows = column.LookUpDataSet(); rows && rows->IsOpen()) {

@@ -1,6 +1,7 @@
 #include "controls/grid/editing/key_filter.h"
 
 #include "controls/grid/column.h"
+#include "platform/values/money.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -48,6 +49,25 @@ bool AcceptsKey(KeyRule rule, const QString& boxText, QChar key)
     }
 }
 
+bool HoldsNumber(KeyRule rule, const QString& text, bool typing)
+{
+    static const QRegularExpression kTypedInteger(QStringLiteral("^-?\\d*$"));
+    static const QRegularExpression kTypedAmount(QStringLiteral("^-?\\d*\\.?\\d*$"));
+    switch (rule) {
+    case KeyRule::Digits:
+        return text.isEmpty() || (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9');
+    case KeyRule::Integer:
+    case KeyRule::Currency:
+        if (!(rule == KeyRule::Integer ? kTypedInteger : kTypedAmount).match(text).hasMatch())
+            return false;
+        if (text.isEmpty() || (typing && (text == u"-" || text == u"." || text == u"-.")))
+            return true;
+        return Money::Parse(text).has_value();
+    default:
+        return true;
+    }
+}
+
 std::optional<QString> PastedNumber(KeyRule rule, const QString& boxText, int selectionStart, int selectionLength,
                                     const QString& pasted)
 {
@@ -75,20 +95,28 @@ std::optional<QString> PastedNumber(KeyRule rule, const QString& boxText, int se
     static const QRegularExpression kPercent(QStringLiteral("^(\\d{1,2}|100)$"));
     switch (rule) {
     case KeyRule::Integer:
-    case KeyRule::Digits:
         break;
+    case KeyRule::Digits: {
+        // A ledger digit holds one digit, which the pasted one replaces.
+        QString digit = pasted;
+        digit.remove(QRegularExpression(QStringLiteral("\\s")));
+        return HoldsNumber(rule, digit, false) && !digit.isEmpty() ? std::optional(digit) : std::nullopt;
+    }
     case KeyRule::Currency:
-        if (kAmount.match(text).hasMatch())
-            return text.startsWith(u'+') ? text.sliced(1) : text;
+        if (kAmount.match(text).hasMatch()) {
+            const QString number = text.startsWith(u'+') ? text.sliced(1) : text;
+            return HoldsNumber(rule, number, false) ? std::optional(number) : std::nullopt;
+        }
         return std::nullopt;
     case KeyRule::Percent:
         return kPercent.match(text).hasMatch() ? std::optional(text) : std::nullopt;
     default:
         break;
     }
-    if (!kInteger.match(text).hasMatch() || (rule == KeyRule::Digits && text.startsWith(u'-')))
+    if (!kInteger.match(text).hasMatch())
         return std::nullopt;
-    return text.startsWith(u'+') ? text.sliced(1) : text;
+    const QString number = text.startsWith(u'+') ? text.sliced(1) : text;
+    return HoldsNumber(rule, number, false) ? std::optional(number) : std::nullopt;
 }
 
 } // namespace pellora

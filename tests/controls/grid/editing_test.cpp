@@ -1,4 +1,5 @@
 #include "controls/grid/editing/grid_popups.h"
+#include "controls/grid/ledger/ledger_digits.h"
 #include "platform/data/data_set.h"
 #include "tests/controls/grid/grid_fixture.h"
 
@@ -109,6 +110,60 @@ TEST_F(EntryGrid, APastedNumberIsTheWayToANegativeAmountAndOtherTextIsRefused)
     clipboard.setText("备注 1");
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(grid->EditBox()->text(), "备注 1");
+}
+
+TEST_F(EntryGrid, ANumberTheTotalsCannotReadNeverReachesItsCell)
+{
+    QClipboard& clipboard = *QApplication::clipboard();
+    TqxColumn* amount = grid->AddColumn();
+    amount->SetSumOn(true);
+    amount->SetIsMutiCurrency(true);
+    const int cents = amount->Col() + ledger::kDigits - 1;
+    grid->SetCells(1, 1, "A01");
+    const auto paste = [&](const char* text) {
+        grid->EditBox()->selectAll();
+        clipboard.setText(text);
+        Key(Qt::Key_V, Qt::ControlModifier);
+    };
+
+    // A ledger digit holds one digit: typing replaces it, and a longer paste is refused.
+    Click(cents, 1);
+    Type("77");
+    EXPECT_EQ(grid->EditBox()->text(), "7");
+    paste("12");
+    EXPECT_EQ(grid->EditBox()->text(), "7");
+    paste("-");
+    EXPECT_EQ(grid->EditBox()->text(), "7");
+    paste(" 5 ");
+    EXPECT_EQ(grid->EditBox()->text(), "5");
+
+    // An amount or a quantity larger than an amount holds is refused, pasted or typed.
+    Click(3, 1);
+    paste("99999999999999999999");
+    EXPECT_EQ(grid->EditBox()->text(), "");
+    paste("-2.5");
+    Click(2, 1);
+    const QString tooLong(20, u'9');
+    paste(tooLong.toLatin1().constData());
+    EXPECT_EQ(grid->EditBox()->text(), "");
+    Type(tooLong);
+    EXPECT_LT(grid->EditBox()->text().size(), tooLong.size());
+    EXPECT_TRUE(Money::Parse(grid->EditBox()->text()));
+    grid->EditBox()->clear();
+    Type("-");
+    Click(4, 1);
+    EXPECT_EQ(grid->Cells(2, 1), "") << "a lone sign is no quantity";
+
+    // Every commit still recomputes the formula and the totals.
+    Click(2, 1);
+    Type("4");
+    Click(1, 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(grid->Cells(cents, 1), "5");
+    EXPECT_EQ(grid->Cells(3, 1), "-2.5");
+    EXPECT_EQ(grid->Cells(4, 1), "-10.00");
+    EXPECT_EQ(grid->CellText(4, grid->SumRow()), "-10.00");
+    EXPECT_EQ(grid->MutiCurrencyToFloat(amount->Col(), grid->SumRow()), Money::Parse(u"0.05"));
 }
 
 TEST_F(EntryGrid, AnInputMethodComposesThroughTheSameFilters)
@@ -341,6 +396,40 @@ TEST_F(EntryGrid, WithoutAHandlerDeletingARowDeletesItsRecords)
     EXPECT_EQ(details.FilterText(), "");
     grid->DeletedRow(5);
     EXPECT_EQ(details.RecordCount(), 2) << "an empty row takes no record with it";
+}
+
+TEST_F(EntryGrid, DeletingARowLeavesTheDataSetItsOwnFilterAndCurrentRow)
+{
+    grid->GetColumns(1)->SetFieldName("styleID");
+    Table lines({{"styleID"}, {"qty", FieldType::Integer}});
+    lines.AppendRow({"S1", 1});
+    lines.AppendRow({"S2", 2});
+    lines.AppendRow({"S3", 3});
+    lines.AppendRow({"S4", 4});
+    DataSet details(lines);
+    details.SetFilter("qty>1");
+    ASSERT_TRUE(details.Locate("styleID", QString("S4")));
+    grid->SetDataSet(&details);
+    grid->SetCells(1, 1, "S2");
+    grid->SetCells(1, 2, "S3");
+
+    Click(1, 1);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            poll.stop();
+            QTest::keyClick(menu, Qt::Key_D);
+        }
+    });
+    poll.start(5);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, CellCentre(1, 1), grid->viewport()->mapToGlobal(CellCentre(1, 1)));
+    QApplication::sendEvent(grid->viewport(), &menu);
+
+    EXPECT_EQ(grid->Cells(1, 1), "S3");
+    EXPECT_EQ(details.FilterText(), "qty>1");
+    EXPECT_EQ(details.RecordCount(), 2) << "S3 and S4";
+    EXPECT_EQ(details.Get("styleID").Text(), "S4");
+    EXPECT_EQ(details.Unfiltered().RecordCount(), 3);
 }
 
 TEST_F(EntryGrid, FindGoesToTheRowThatShowsTheTextWhereverItIs)

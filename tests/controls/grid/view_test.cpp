@@ -120,5 +120,89 @@ TEST_F(GridView, TheScrollButtonsStepOverALedgerAmountAtOnce)
     EXPECT_EQ(told, (std::vector<bool>{false, false, true, true}));
 }
 
+/// Counts the resizes of a widget.
+class ResizeCounter : public QObject {
+public:
+    explicit ResizeCounter(QWidget& watched) { watched.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Resize ? 1 : 0;
+        return false;
+    }
+};
+
+/// A bill window as tall as its rows and their totals can just be: with the totals the rows need a scroll bar,
+/// without them they would fit.
+class TightBill : public GridFixture {
+protected:
+    explicit TightBill(int windowHeight = 400)
+    {
+        window.resize(900, windowHeight);
+        window.layout()->setContentsMargins(11, 11, 11, 11);
+        AddColumns(5);
+        grid->GetColumns(2)->SetIsCurrency(true);
+        grid->GetColumns(2)->SetSumOn(true);
+        grid->GetColumns(3)->SetIsInteger(true);
+        grid->GetColumns(3)->SetSumOn(true);
+        grid->GetColumns(4)->SetColumnType(ctDate);
+        TqxColumn* amount = grid->AddColumn();
+        amount->SetSumOn(true);
+        amount->SetIsMutiCurrency(true);
+        grid->SetShowSum(true);
+        Show();
+    }
+
+    /// Runs the event loop a round at a time until the rows in view have not been resized for a few rounds. False
+    /// when they are still being resized after many, so that a layout that never ends fails here rather than hangs.
+    bool LayoutSettles()
+    {
+        ResizeCounter resizes(*grid->viewport());
+        for (int round = 0, quiet = 0; round < 200 && resizes.count < 500; ++round) {
+            const int before = resizes.count;
+            QCoreApplication::processEvents();
+            quiet = resizes.count == before ? quiet + 1 : 0;
+            if (quiet == 5)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TightBill, TheLayoutSettlesWhenAScrollBarIsNeededOnlyBecauseOfTheTotals)
+{
+    const int rows = grid->LastDataRow() * grid->DefaultRowHeight();
+    const int totals = grid->DefaultRowHeight() + 1;
+    ASSERT_LT(grid->viewport()->height(), rows);
+    ASSERT_GE(grid->viewport()->height() + totals, rows) << "the window is no longer as tight as it should be";
+
+    Click(1, 1);
+    ASSERT_TRUE(LayoutSettles());
+    Type("A1");
+    Click(2, 1);
+    ASSERT_TRUE(LayoutSettles());
+    Type("12.5");
+    Click(3, 1);
+    ASSERT_TRUE(LayoutSettles()) << "the layout keeps resizing the rows in view";
+
+    EXPECT_EQ(grid->Cells(2, 1), "12.5");
+    EXPECT_EQ(grid->CellText(2, grid->SumRow()).trimmed(), "12.50");
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), grid->LastDataRow() - grid->VisibleRowCount());
+    EXPECT_EQ(grid->EditCol(), 3);
+    EXPECT_TRUE(grid->EditBox()->isVisible());
+
+    // Scrolled to the end, the last row stays wholly in view above the totals through a layout.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    window.resize(window.width() + 20, window.height());
+    ASSERT_TRUE(LayoutSettles());
+    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+    const QRect last = grid->visualRect(grid->model()->index(grid->LastDataRow() - 1, 0));
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LE(last.bottom(), grid->viewport()->height());
+}
+
 } // namespace
 } // namespace pellora::testing
