@@ -6,13 +6,13 @@
 #include "platform/files/ini_file.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
+#include "tests/support/server_process/server_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        m_data = m_folder.filePath("data");
         m_client = m_folder.filePath("client") + '/';
         ASSERT_EQ(Run({"init", "--data", m_data, "--sample"}), 0);
         m_port = FreePort();
@@ -48,18 +47,10 @@ protected:
 
     int Run(const QStringList& arguments, const QString& input = {}, QString* out = nullptr)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PELLORA_PASSWORD", kPassword);
-        process.setProcessEnvironment(environment);
-        process.start(PELLORA_SERVER, arguments);
-        EXPECT_TRUE(process.waitForStarted());
-        process.write(input.toUtf8());
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60'000)) << arguments.join(' ').toStdString();
+        const testing::Ran ran = m_program.Run(arguments, input);
         if (out)
-            *out = QString::fromUtf8(process.readAllStandardOutput());
-        return process.exitCode();
+            *out = ran.out;
+        return ran.code;
     }
 
     /// Changes the tenant's data behind the client's back, one statement a line; each must be taken.
@@ -71,31 +62,9 @@ protected:
             ASSERT_FALSE(line.startsWith(R"({"error")")) << line.toStdString();
     }
 
-    static quint16 FreePort()
-    {
-        QTcpServer probe;
-        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-        return probe.serverPort();
-    }
-
-    void StartServer()
-    {
-        m_server = std::make_unique<QProcess>();
-        m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server->start(PELLORA_SERVER, {"serve", "--data", m_data, "--port", QString::number(m_port)});
-        ASSERT_TRUE(m_server->waitForStarted());
-    }
-
-    void StopServer()
-    {
-        if (!m_server)
-            return;
-        m_server->terminate();
-        if (!m_server->waitForFinished(10'000))
-            m_server->kill();
-        m_server->waitForFinished();
-        m_server.reset();
-    }
+    static quint16 FreePort() { return testing::ServerProcess::FreePort(); }
+    void StartServer() { m_program.Serve(m_port); }
+    void StopServer() { m_program.Stop(); }
 
     std::unique_ptr<TfrmCache> NewCache()
     {
@@ -161,10 +130,10 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    QString m_data;
+    QString m_data = m_folder.filePath("data");
+    testing::ServerProcess m_program{m_data, kPassword};
     QString m_client;
     quint16 m_port = 0;
-    std::unique_ptr<QProcess> m_server;
     std::unique_ptr<TfrmCache> m_cache;
     QStringList m_notices;
 };

@@ -4,13 +4,12 @@
 #include "platform/wire/connection.h"
 #include "platform/wire/signature.h"
 #include "tests/support/server/test_databases.h"
+#include "tests/support/server_process/server_process.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTcpServer>
 #include <QThread>
 
 namespace pellora::server::testing {
@@ -18,11 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Ran {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using pellora::testing::Ran;
+using pellora::testing::ServerProcess;
 
 class Commands : public DatabaseTest {
 protected:
@@ -30,32 +26,15 @@ protected:
     {
         DatabaseTest::SetUp();
         m_data = QDir(Folder()).filePath("data");
+        m_program = std::make_unique<ServerProcess>(m_data, "Chain-pass-1");
     }
     void TearDown() override
     {
-        StopServer();
+        m_program.reset();
         DatabaseTest::TearDown();
     }
 
-    QProcessEnvironment Environment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PELLORA_PASSWORD", "Chain-pass-1");
-        return environment;
-    }
-
-    Ran Run(QStringList arguments, const QString& input = {})
-    {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.start(PELLORA_SERVER, arguments);
-        EXPECT_TRUE(process.waitForStarted());
-        process.write(input.toUtf8());
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60'000)) << arguments.join(' ').toStdString();
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    Ran Run(const QStringList& arguments, const QString& input = {}) { return m_program->Run(arguments, input); }
 
     Ran Init()
     {
@@ -65,32 +44,9 @@ protected:
         return Run(arguments);
     }
 
-    quint16 FreePort()
-    {
-        QTcpServer probe;
-        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-        return probe.serverPort();
-    }
-
-    void StartServer(quint16 port)
-    {
-        m_server = std::make_unique<QProcess>();
-        m_server->setProcessEnvironment(Environment());
-        m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server->start(PELLORA_SERVER, {"serve", "--data", m_data, "--port", QString::number(port)});
-        ASSERT_TRUE(m_server->waitForStarted());
-    }
-
-    void StopServer()
-    {
-        if (!m_server)
-            return;
-        m_server->terminate();
-        if (!m_server->waitForFinished(10'000))
-            m_server->kill();
-        m_server->waitForFinished();
-        m_server.reset();
-    }
+    static quint16 FreePort() { return ServerProcess::FreePort(); }
+    void StartServer(quint16 port) { m_program->Serve(port); }
+    void StopServer() { m_program->Stop(); }
 
     /// Connects as the installation, waiting for a server that is still starting.
     std::unique_ptr<wire::Connection> Connect(const wire::Installation& installation)
@@ -109,7 +65,7 @@ protected:
     }
 
     QString m_data;
-    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<ServerProcess> m_program;
 };
 
 TEST_P(Commands, SetUpAServerAndLookAfterIt)
@@ -175,8 +131,7 @@ TEST_P(Commands, AWriteThatWasAnsweredOutlivesAKilledServer)
     const QString insert = "Insert Into TbsColors (colorID,aspID,colorNo,colorName) Values (newid(),'Zero','%1','色')";
     for (int color = 0; color < 20; ++color)
         connection->Call<wire::Done>(wire::Execute{insert.arg(color)}, 10s);
-    m_server->kill();
-    m_server->waitForFinished();
+    m_program->Kill();
 
     StartServer(port);
     connection = Connect(installation);
@@ -226,11 +181,9 @@ TEST(CommandLine, EveryCommandExplainsItself)
                                          {"role", "grant", "--help"},
                                          {"verify", "--help"},
                                          {"sql", "--help"}}) {
-        QProcess process;
-        process.start(PELLORA_SERVER, arguments);
-        ASSERT_TRUE(process.waitForFinished(10'000));
-        EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(process.readAllStandardOutput().contains("--data")) << arguments.join(' ').toStdString();
+        const Ran help = ServerProcess({}, {}).Run(arguments);
+        EXPECT_EQ(help.code, 0) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(help.out.contains("--data")) << arguments.join(' ').toStdString();
     }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// The real pellora-server, run as the operator runs it: its commands, and a server serving on a loopback port.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace pellora::testing {
+
+/// What a command printed, and how it ended.
+struct Ran {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+/// One data folder of the server, with the commands run on it and the server that serves it. The server is stopped
+/// when the object goes.
+class ServerProcess {
+public:
+    /// `password` is the administrators' and the sample's users', given as PELLORA_PASSWORD.
+    ServerProcess(QString data, QString password);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    const QString& Data() const { return m_data; }
+
+    /// A command of the program, with `input` on its standard input.
+    Ran Run(const QStringList& arguments, const QString& input = {}) const;
+    /// The same with "--data" and the folder after the command's words.
+    Ran RunOnData(const QStringList& command, const QStringList& arguments = {}, const QString& input = {}) const;
+
+    /// Starts serving on the port, in the background.
+    void Serve(quint16 port);
+    /// Stops the server as an operator would.
+    void Stop();
+    /// Ends it at once, as a power cut would.
+    void Kill();
+
+    /// A loopback port that nothing listens on.
+    static quint16 FreePort();
+
+private:
+    QProcessEnvironment Environment() const;
+
+    QString m_data;
+    QString m_password;
+    std::unique_ptr<QProcess> m_server;
+};
+
+} // namespace pellora::testing
