@@ -98,6 +98,8 @@ void TqxTreeEdit::Build()
 
     const std::optional<Row> current =
         m_rows->Find(m_keyField, m_currentID, LocateOptions(loCaseInsensitive) | loPartialKey);
+    // The record may have been found by the leading part of its key: its children name its whole key.
+    const QString below = current ? current->Text(m_keyField) : m_currentID;
     // Shown only where the range includes it; placed and taken away otherwise, so that a cycle of parents cannot
     // bring it back among its own superiors or subordinates.
     const auto leaveOut = [&](const QString& key) { delete records.AddRecord(tree, nullptr, key); };
@@ -119,13 +121,13 @@ void TqxTreeEdit::Build()
     case ttSub:
         if (current)
             leaveOut(current->Text(m_keyField));
-        records.AddChildren(tree, nullptr, m_currentID);
+        records.AddChildren(tree, nullptr, below);
         break;
     case ttCurrentSub: {
         // Without the record, the table's current one stands in as the root.
         const QString rootKey = current ? current->Text(m_keyField) : m_rows->Text(m_keyField);
         QTreeWidgetItem* root = records.AddRecord(tree, nullptr, rootKey);
-        records.AddChildren(tree, root, m_currentID);
+        records.AddChildren(tree, root, below);
         break;
     }
     case ttAll:

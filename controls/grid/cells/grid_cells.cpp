@@ -177,6 +177,9 @@ void TqxGrid::Recalculate()
                 }
             }
             m_model->CellsChanged(col, col + group - 1, 1, lastRow);
+            // The cells were written past SetCells: the edit box standing on one shows what it holds now.
+            if (m_editCol >= col && m_editCol < col + group && m_editRow >= 1 && m_editRow <= lastRow)
+                m_editor->setText(EditBoxText(m_editCol, m_editRow));
         }
         if (column.SumOn() && m_showSum && RowCount() >= 4) {
             const int totalsRow = RowCount() - 1;

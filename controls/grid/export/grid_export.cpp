@@ -42,6 +42,10 @@ Kind KindOf(const TqxGrid& grid, int col)
     return Kind::Text;
 }
 
+/// The most characters a sheet cell holds.
+constexpr int kLongestText = 32'767;
+
+/// Why the library could not write the workbook, in the user's words.
 QString Reason(lxw_error error)
 {
     switch (error) {
@@ -49,15 +53,34 @@ QString Reason(lxw_error error)
         return "无法创建文件：" + QString::fromLocal8Bit(std::strerror(errno));
     case LXW_ERROR_CREATING_TMPFILE:
         return "无法创建临时文件";
+    case LXW_ERROR_READING_TMPFILE:
+        return "无法读取临时文件";
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return "内存不足";
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
     case LXW_ERROR_ZIP_CLOSE:
         return "写入文件时出错，磁盘可能已满";
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        return "工作簿超过 4 GB，无法压缩";
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        return "压缩工作簿时出错";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("文字超过 %1 个字符，工作表的单元格放不下").arg(kLongestText);
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("超出工作表的范围（一张工作表最多 %1 行、%2 列）").arg(LXW_ROW_MAX).arg(LXW_COL_MAX);
     default:
-        return QString::fromUtf8(lxw_strerror(error));
+        return QStringLiteral("生成工作簿时出错（错误号 %1）").arg(static_cast<int>(error));
     }
+}
+
+/// The grid cell that a write failed on, as the user finds it: its row and its column's title.
+QString Place(const TqxGrid& grid, int col, int row)
+{
+    const QString title = grid.CellText(col, 0).trimmed();
+    const QString column = title.isEmpty() ? QStringLiteral("第 %1 列").arg(col) : QStringLiteral("“%1”列").arg(title);
+    return row == 0 ? column + "的标题" : QStringLiteral("第 %1 行%2").arg(row).arg(column);
 }
 
 /// Writes one cell; a number column's cell that holds no number goes in as the text it shows.
@@ -146,6 +169,7 @@ std::optional<QString> WriteWorkbook(const TqxGrid& grid, const QString& path)
     }
 
     lxw_error error = LXW_NO_ERROR;
+    QString place;
     for (int row = 0; row < grid.RowCount() && error == LXW_NO_ERROR; ++row) {
         for (int at = 0; at < static_cast<int>(columns.size()) && error == LXW_NO_ERROR; ++at) {
             const auto [col, kind] = columns[at];
@@ -155,9 +179,11 @@ std::optional<QString> WriteWorkbook(const TqxGrid& grid, const QString& path)
                 const QString text = grid.CellText(col, 0);
                 if (!text.isEmpty())
                     error = worksheet_write_string(sheet, 0, at, text.toUtf8().constData(), title);
-                continue;
+            } else {
+                error = WriteCell(sheet, row, at, kind, grid, col, row, whole, amount, percent);
             }
-            error = WriteCell(sheet, row, at, kind, grid, col, row, whole, amount, percent);
+            if (error != LXW_NO_ERROR)
+                place = Place(grid, col, row);
         }
     }
     const lxw_error closed = workbook_close(book);
@@ -165,7 +191,7 @@ std::optional<QString> WriteWorkbook(const TqxGrid& grid, const QString& path)
         error = closed;
     if (error != LXW_NO_ERROR) {
         QFile::remove(partial);
-        return Reason(error);
+        return place.isEmpty() ? Reason(error) : place + "：" + Reason(error);
     }
     if (!Flush(partial) || std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData())) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));

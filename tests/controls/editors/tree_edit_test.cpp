@@ -76,6 +76,8 @@ TEST_F(TreeEditing, RangesAroundTheCurrentRecord)
         {ttCurrentSub, "SH", "SH"},
         // The leading part of a key finds the record.
         {ttCurrentSup, "NOR", "HQ(NORTH)"},
+        {ttSub, "EA", "SH"},
+        {ttCurrentSub, "ea", "EAST(SH)"},
         // A cycle of parents ends the walk: each record once, and the current one not among its own superiors.
         {ttSup, "LOOPA", "LOOPB"},
         {ttCurrentSup, "LOOPA", "LOOPB(LOOPA)"},

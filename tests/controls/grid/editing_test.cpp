@@ -62,6 +62,34 @@ TEST_F(EntryGrid, TypedTextReachesTheCellWhenTheUserLeavesIt)
     EXPECT_EQ(grid->EditBox()->text(), "first");
 }
 
+TEST_F(EntryGrid, TheBoxOnAFormulaCellFollowsItsOperands)
+{
+    // The window raises the row's quantity with F2, wherever the box stands.
+    grid->Events().OnCellKeyDown = [this](QLineEdit&, int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F2)
+            return;
+        const int row = grid->Row();
+        grid->SetEditText(2, row, QString::number(grid->Cells(2, row).toInt() + 1));
+        key = 0;
+    };
+    Click(1, 1);
+    Type("A01");
+    Key(Qt::Key_Right);
+    Type("3");
+    Key(Qt::Key_Right);
+    Type("2.5");
+    Key(Qt::Key_Right);
+    ASSERT_EQ(grid->Col(), 4);
+    ASSERT_TRUE(grid->EditBox()->isReadOnly());
+    EXPECT_EQ(grid->EditBox()->text(), "7.50");
+    Key(Qt::Key_F2);
+    EXPECT_EQ(grid->Cells(4, 1), "10.00");
+    EXPECT_EQ(grid->EditBox()->text(), "10.00");
+    Key(Qt::Key_F2);
+    EXPECT_EQ(grid->EditBox()->text(), "12.50");
+    EXPECT_EQ(grid->CellText(4, grid->SumRow()), "12.50");
+}
+
 TEST_F(EntryGrid, NumberColumnsTakeOnlyTheirKeys)
 {
     grid->GetColumns(5)->SetIsPercent(true);

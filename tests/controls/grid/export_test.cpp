@@ -147,6 +147,32 @@ TEST_F(GridExport, AFailureSaysThatTheFileCouldNotBeWrittenAndWhy)
     EXPECT_FALSE(notices[0].contains("Excel没有安装"));
 }
 
+TEST_F(GridExport, ALimitOfTheSheetIsNamedInChineseWithItsCell)
+{
+    grid->SetCells(5, 7, QString(32'768, u'长'));
+    const QString path = folder.filePath("明细.xlsx");
+    EXPECT_EQ(WriteWorkbook(*grid, path), "第 7 行“备注”列：文字超过 32767 个字符，工作表的单元格放不下");
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+
+    // A cell at the sheet's limit still goes in whole.
+    grid->SetCells(5, 7, QString(32'767, u'长'));
+    ASSERT_EQ(WriteWorkbook(*grid, path), std::nullopt);
+    EXPECT_EQ(At(ReadSheet(path), 8, 5), "s:" + QString(32'767, u'长'));
+}
+
+TEST(GridExportLimits, ARowPastTheSheetIsNamed)
+{
+    TqxGrid grid;
+    grid.SetColCount(2);
+    grid.GetColumns(1)->SetTitle("款号");
+    grid.SetRowCount(1'048'577);
+    grid.SetCells(1, 1'048'576, "A01");
+    QTemporaryDir folder;
+    EXPECT_EQ(WriteWorkbook(grid, folder.filePath("明细.xlsx")),
+              "第 1048576 行“款号”列：超出工作表的范围（一张工作表最多 1048576 行、16384 列）");
+}
+
 TEST_F(GridExport, TheSaveDialogIsPresetForAWorkbook)
 {
     Show();
