@@ -34,7 +34,9 @@ QtyMatrix::QtyMatrix(const TQtyEditData& data, const QString& styleID, const QSt
     // reader has narrowed them to.
     if (m_styleID.isEmpty() || !Usable(data.styles))
         return;
-    const std::optional<Row> style = data.styles->Unfiltered().Find("styleID", m_styleID, loCaseInsensitive);
+    // A row refers into its data set, so the view it is found in must outlive it.
+    const DataSet styles = data.styles->Unfiltered();
+    const std::optional<Row> style = styles.Find("styleID", m_styleID, loCaseInsensitive);
     if (!style)
         return;
     m_hasStyle = true;

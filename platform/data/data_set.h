@@ -98,15 +98,21 @@ public:
     int RecordCount() const { return static_cast<int>(m_view.size()); }
     bool IsEmpty() const { return m_view.isEmpty(); }
     /// The row at a position of the view, from 0. Beyond the view, all its fields are null.
-    Row At(int position) const { return {m_table, m_view.value(position, -1)}; }
+    Row At(int position) const& { return {m_table, m_view.value(position, -1)}; }
+    // A row refers into its data set, so none is taken from a copy that is about to go.
+    Row At(int position) && = delete;
     Iterator begin() const { return {*this, 0}; }
     Iterator end() const { return {*this, RecordCount()}; }
 
     /// The first row in view with these values, without moving the cursor. Whole values cost one hash look-up.
-    std::optional<Row> Find(const FieldValues& values, LocateOptions options = {}) const;
-    std::optional<Row> Find(FieldRef field, const Value& value, LocateOptions options = {}) const;
+    std::optional<Row> Find(const FieldValues& values, LocateOptions options = {}) const&;
+    std::optional<Row> Find(FieldRef field, const Value& value, LocateOptions options = {}) const&;
     /// All of them, in the view's order.
-    std::vector<Row> FindAll(const FieldValues& values, LocateOptions options = {}) const;
+    std::vector<Row> FindAll(const FieldValues& values, LocateOptions options = {}) const&;
+    // Rows found in a copy that is about to go would refer to nothing: keep the copy in a variable first.
+    std::optional<Row> Find(const FieldValues& values, LocateOptions options = {}) && = delete;
+    std::optional<Row> Find(FieldRef field, const Value& value, LocateOptions options = {}) && = delete;
+    std::vector<Row> FindAll(const FieldValues& values, LocateOptions options = {}) && = delete;
     /// A field of the first row in view whose `keyField` is `key`; null when there is none or the key is empty.
     Value Lookup(FieldRef keyField, const Value& key, FieldRef resultField) const;
 

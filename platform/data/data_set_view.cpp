@@ -85,18 +85,18 @@ void DataSet::Close()
     *this = std::move(closed);
 }
 
-std::optional<Row> DataSet::Find(const FieldValues& values, LocateOptions options) const
+std::optional<Row> DataSet::Find(const FieldValues& values, LocateOptions options) const&
 {
     const std::vector<int> rows = Matches(values, options, true);
     return rows.empty() ? std::nullopt : std::optional(Row(m_table, rows.front()));
 }
 
-std::optional<Row> DataSet::Find(FieldRef field, const Value& value, LocateOptions options) const
+std::optional<Row> DataSet::Find(FieldRef field, const Value& value, LocateOptions options) const&
 {
     return Find({{field, value}}, options);
 }
 
-std::vector<Row> DataSet::FindAll(const FieldValues& values, LocateOptions options) const
+std::vector<Row> DataSet::FindAll(const FieldValues& values, LocateOptions options) const&
 {
     std::vector<Row> found;
     for (const int row : Matches(values, options, false))

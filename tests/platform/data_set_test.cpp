@@ -74,7 +74,8 @@ TEST(DataSet, LocatesWithinTheViewAndItsOrder)
     EXPECT_EQ(styles.Find("styleNo", "b", loCaseInsensitive | loPartialKey)->Text(0), "B3");
     EXPECT_EQ(styles.Find({{"price", "199.00"}, {"name", "衬衫"}})->Text(0), "A1");
     EXPECT_FALSE(styles.Find("styleNo", "", loPartialKey)) << "an empty key is not the beginning of every key";
-    EXPECT_FALSE(styles.Where("active=1").Find("styleNo", "b2"));
+    const DataSet active = styles.Where("active=1");
+    EXPECT_FALSE(active.Find("styleNo", "b2"));
 }
 
 TEST(DataSet, TheCursorMarksBothEndsAndMissesNoRowThatAnEditMovesUp)

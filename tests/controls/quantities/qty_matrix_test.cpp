@@ -59,7 +59,8 @@ TEST(QtyMatrix, WritingBackChangesAddsAndDeletesRecords)
     EXPECT_EQ(tables.details.FilterText(), "qty>3") << "the details keep their filter";
     EXPECT_EQ(tables.details.Text("productID"), "P2RX") << "and their current row";
 
-    const auto added = tables.details.Unfiltered().Find("productID", "P1RL");
+    const DataSet details = tables.details.Unfiltered();
+    const auto added = details.Find("productID", "P1RL");
     ASSERT_TRUE(added);
     EXPECT_EQ(added->Text("groupID"), "G1");
     EXPECT_EQ(added->Int("qty"), 5);
