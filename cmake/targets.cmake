@@ -43,9 +43,27 @@ function(pellora_precompile target kind)
 endfunction()
 
 # A package in "Bin", made of the current folder: SHARED for the framework, MODULE for a plug-in.
+# Every package carries its file version, the project's with a fourth number, as plug-in metadata: the update reads
+# it without loading the package.
 function(pellora_add_package name type)
   add_library(${name} ${type})
   pellora_sources(${name})
+  set(metadata ${CMAKE_CURRENT_BINARY_DIR}/package_metadata)
+  file(CONFIGURE OUTPUT ${metadata}/${name}.json CONTENT "{ \"FileVersion\": \"${PROJECT_VERSION}.0\" }\n")
+  file(CONFIGURE OUTPUT ${metadata}/${name}_metadata.cpp @ONLY CONTENT [=[
+// The file version of @name@, which the update reads from the package without loading it.
+
+#include <QObject>
+#include <QtPlugin>
+
+class @name@Package : public QObject {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "pellora.package" FILE "@name@.json")
+};
+
+#include "@name@_metadata.moc"
+]=])
+  target_sources(${name} PRIVATE ${metadata}/${name}_metadata.cpp)
   pellora_precompile(${name} widgets)
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX .bpl AUTOMOC ON AUTORCC ON

@@ -4,6 +4,7 @@
 #include "platform/wire/connection.h"
 
 #include <QDateTime>
+#include <QLibrary>
 #include <QObject>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pellora {
 
@@ -165,6 +167,32 @@ public:
     /// Gives the fields of a cached table, or of all with '', the captions they lack.
     void RefreshFieldDesc(const QString& tableName);
 
+    // Module loading and the program update
+
+    /// Asks the user a question of the update and tells whether the answer was Yes; an information box with Yes and
+    /// No unless replaced.
+    using Question = std::function<bool(const QString& question)>;
+    void SetQuestion(Question question) { m_question = std::move(question); }
+    /// Starts the host program again once the user has accepted a restart; the program itself unless replaced.
+    void SetRestart(std::function<void()> restart) { m_restart = std::move(restart); }
+
+    /// Loads every package of "Bin\" but the shell, which the host program has loaded already, in the order in which
+    /// the folder lists them. One that cannot be loaded is named in a notice, and the rest go on.
+    void LoadModule();
+    /// Unloads the packages that LoadModule() loaded, in load order.
+    void UnLoadModule();
+    /// How many packages LoadModule() has loaded.
+    qsizetype LoadedModules() const { return qsizetype(m_modules.size()); }
+    /// Compares the program's packages with those the server offers and, when the user agrees, downloads the newer
+    /// ones; a package that the server does not offer is left alone. Returns whether the user agreed to update; when
+    /// the user also accepts the restart, the connection is marked to quit and the host program started again. Offline
+    /// it does nothing. Throws Error when a download fails; the files downloaded before it stay.
+    bool CheckUpdate();
+    /// Downloads one file, reporting its name and then how far it has come through the progress. A cache file
+    /// (".dat") replaces its namesake in "Cache\"; a program file goes to "Bin\Update\" with its signature, and only
+    /// whole and signed with the installation's update key. Throws Error, and leaves nothing, when the download fails.
+    void UpdateFile(const QString& fileName);
+
 signals:
     /// The connection has gone down: windows show that they are offline.
     void Disconnected();
@@ -185,6 +213,8 @@ private:
     void Fail(const QString& reason);
     void ClearIdentity();
     void WriteLogin(const QString& key, const QString& value);
+    /// A file from the server, whole; `progress` reports each chunk. Throws Error.
+    QByteArray DownLoadWhole(const QString& fileName, const Progress& progress);
 
     QString m_appPath;
     QString m_host;
@@ -204,6 +234,10 @@ private:
     std::optional<wire::Installation> m_installation;
     /// By lower-case name; a data set lives as long as the cache does, so that its users may keep it.
     std::map<QString, std::unique_ptr<DataSet>> m_tables;
+    /// The packages that LoadModule() loaded, in load order.
+    std::vector<std::unique_ptr<QLibrary>> m_modules;
+    Question m_question;
+    std::function<void()> m_restart;
 
     QString m_userName;
     QString m_userID;
