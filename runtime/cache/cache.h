@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLibrary>
 #include <QObject>
+#include <QSet>
 
 #include <chrono>
 #include <functional>
@@ -131,6 +132,14 @@ public:
     /// Brings one table from row version `localRows` and delete version `localDeletes` to the server's. Throws Error.
     void UpdateTable(const QString& tableName, qint64 localRows, qint64 serverRows, qint64 localDeletes,
                      qint64 serverDeletes);
+    /// The end of UpdateTable() once the server has told what changed: the table's data set takes the rows that
+    /// arrived, in their order, then the old rows whose key (the first field) neither arrived nor is among `deleted`,
+    /// and its cache file is rewritten. Throws Error when `arrived` has other fields than `old`.
+    void MergeTable(const QString& tableName, const Table& old, Table arrived, const QSet<QString>& deleted);
+    /// A cache file as Compress() wrote it. Throws Error when it is missing or damaged.
+    Table DeCompress(const QString& path);
+    /// Writes a data set's rows to a cache file, in place of what it held.
+    void Compress(const DataSet& rows, const QString& path);
     const QString& AspID() const { return m_aspID; }
     /// Changes the tenant and loads its tables whole. Refused with a notice offline, while files wait to be sent, or
     /// when the server does not accept the tenant; then nothing changes.
@@ -207,8 +216,6 @@ private:
     DataSet* Available(const QString& tableName);
     /// Null when offline and the file is missing or damaged; then `why` says which.
     DataSet* LoadOffline(const QString& tableName, QString& why);
-    void Compress(const DataSet& rows, const QString& path);
-    Table DeCompress(const QString& path);
     std::optional<Table> Select(const QString& statement);
     void Fail(const QString& reason);
     void ClearIdentity();

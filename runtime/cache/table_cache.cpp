@@ -251,7 +251,7 @@ void TfrmCache::UpdateTable(const QString& tableName, qint64 localRows, qint64 s
 
     // The changed rows first, then the old rows that were neither changed nor deleted, matched by their first field.
     std::optional<Table> changed;
-    QSet<QString> replaced;
+    QSet<QString> deleted;
     if (localRows < serverRows) {
         changed = select(ComposeSql("Select * From %T% Where Version>%A% And Version<=%B%",
                                     {{"T", table}, {"A", localRows}, {"B", serverRows}}) +
@@ -262,24 +262,31 @@ void TfrmCache::UpdateTable(const QString& tableName, qint64 localRows, qint64 s
             Compress(rows, file);
             return;
         }
-        for (int row = 0; row < changed->RowCount(); ++row)
-            replaced.insert(changed->At(row, 0).Text());
     }
     if (serverDeletes > localDeletes) {
-        const Table deleted = select(
+        const Table gone = select(
             ComposeSql("Select * From TscDeleted Where Version>%C% And Version<=%D% And AspID=%A% And TableName=%T%",
                        {{"C", localDeletes}, {"D", serverDeletes}, {"A", m_aspID}, {"T", tableName}}));
-        for (int row = 0; row < deleted.RowCount(); ++row)
-            replaced.insert(deleted.At(row, 0).Text());
+        for (int row = 0; row < gone.RowCount(); ++row)
+            deleted.insert(gone.At(row, 0).Text());
     }
+    MergeTable(tableName, *old, changed ? std::move(*changed) : Table(old->Fields()), deleted);
+}
 
-    Table merged = changed ? std::move(*changed) : Table(old->Fields());
-    for (int row = 0; row < old->RowCount(); ++row) {
-        if (!replaced.contains(old->At(row, 0).Text()))
-            merged.AppendRow(old->RowValues(row));
+void TfrmCache::MergeTable(const QString& tableName, const Table& old, Table arrived, const QSet<QString>& deleted)
+{
+    if (!SameLayout(arrived, old))
+        throw Error(QString("表 %1 的新数据与本地缓存的字段不同").arg(tableName));
+    QSet<QString> replaced = deleted;
+    for (int row = 0; row < arrived.RowCount(); ++row)
+        replaced.insert(arrived.At(row, 0).Text());
+    for (int row = 0; row < old.RowCount(); ++row) {
+        if (!replaced.contains(old.At(row, 0).Text()))
+            arrived.AppendRow(old.RowValues(row));
     }
-    rows.Open(merged);
-    Compress(rows, file);
+    DataSet& rows = Cached(tableName);
+    rows.Open(std::move(arrived));
+    Compress(rows, CacheFile(tableName));
 }
 
 bool TfrmCache::SetAspID(const QString& aspID)

@@ -484,5 +484,39 @@ TEST_F(CacheTest, ATenantChangeThatCouldLoseWorkIsRefused)
     EXPECT_TRUE(QFile::exists(m_client + "Cache/TbsColors.dat")) << "nothing is deleted";
 }
 
+// The merge of a refresh by itself: changed rows replace their old copies by key, new ones come first, deleted keys go.
+TEST(CacheMerge, TakesTheRowsThatArrivedByKeyAndRefusesOtherFields)
+{
+    QTemporaryDir folder;
+    TfrmCache cache;
+    cache.SetAppPath(folder.path());
+    Table old({{"colorID"}, {"colorName"}, {"Version", FieldType::Integer}});
+    old.AppendRow({"{A}", "白色", 1});
+    old.AppendRow({"{B}", "黑色", 2});
+    old.AppendRow({"{C}", "灰色", 3});
+    Table arrived(old.Fields());
+    arrived.AppendRow({"{B}", "墨黑", 4});
+    arrived.AppendRow({"{D}", "藏青", 5});
+    cache.MergeTable("TbsColors", old, arrived, {"{C}"});
+
+    const auto texts = [](const auto& rows, int count) {
+        QStringList texts;
+        for (int row = 0; row < count; ++row)
+            texts << rows.At(row).Text(0) + rows.At(row).Text(1);
+        return texts;
+    };
+    const QStringList merged{"{B}墨黑", "{D}藏青", "{A}白色"};
+    const DataSet* colors = cache.DataSets("TbsColors");
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(texts(*colors, colors->RecordCount()), merged);
+    const QString file = folder.filePath("Cache/TbsColors.dat");
+    const DataSet stored(Table::FromPacket(Inflate(ReadFile(file), 1 << 30)));
+    EXPECT_EQ(texts(stored, stored.RecordCount()), merged);
+
+    // Rows whose fields are of other types would turn the old values into them: the file stays as it was.
+    EXPECT_THROW(cache.MergeTable("TbsColors", old, Table({{"colorID"}, {"colorName"}, {"Version"}}), {}), Error);
+    EXPECT_EQ(DataSet(Table::FromPacket(Inflate(ReadFile(file), 1 << 30))).RecordCount(), 3);
+}
+
 } // namespace
 } // namespace pellora
