@@ -44,12 +44,16 @@ endfunction()
 
 # A package in "Bin", made of the current folder: SHARED for the framework, MODULE for a plug-in.
 # Every package carries its file version, the project's with a fourth number, as plug-in metadata: the update reads
-# it without loading the package.
+# it without loading the package. VERSION gives another file version, FROM another folder of sources.
 function(pellora_add_package name type)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "VERSION;FROM" "")
+  if(NOT arg_VERSION)
+    set(arg_VERSION ${PROJECT_VERSION}.0)
+  endif()
   add_library(${name} ${type})
-  pellora_sources(${name})
+  pellora_sources(${name} ${arg_FROM})
   set(metadata ${CMAKE_CURRENT_BINARY_DIR}/package_metadata)
-  file(CONFIGURE OUTPUT ${metadata}/${name}.json CONTENT "{ \"FileVersion\": \"${PROJECT_VERSION}.0\" }\n")
+  file(CONFIGURE OUTPUT ${metadata}/${name}.json CONTENT "{ \"FileVersion\": \"${arg_VERSION}\" }\n")
   file(CONFIGURE OUTPUT ${metadata}/${name}_metadata.cpp @ONLY CONTENT [=[
 // The file version of @name@, which the update reads from the package without loading it.
 
@@ -90,4 +94,20 @@ function(pellora_add_tests folder)
   # A test that hangs, say on a dialog that nobody answers, fails after two minutes instead of holding up the run.
   gtest_discover_tests(${name} TEST_PREFIX ${folder}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT 120)
+endfunction()
+
+# Compiles glyphs of the icon set into a target, as resources under the prefix: each glyph is "alias:icon". They are
+# listed in a resource file of their own, since CMake reads the name "No" as false where an alias is given as a property.
+function(pellora_add_glyphs target prefix)
+  set(icon_set /usr/share/bootstrap-icons/svg)
+  set(entries "")
+  foreach(glyph IN LISTS ARGN)
+    string(REPLACE ":" ";" glyph ${glyph})
+    list(GET glyph 0 name)
+    list(GET glyph 1 icon)
+    string(APPEND entries "    <file alias=\"${name}\">${icon_set}/${icon}.svg</file>\n")
+  endforeach()
+  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_glyphs.qrc)
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "<RCC>\n  <qresource prefix=\"/${prefix}\">\n${entries}  </qresource>\n</RCC>\n")
+  target_sources(${target} PRIVATE ${qrc})
 endfunction()

@@ -1,0 +1,385 @@
+// The field editors that a window's placeholder labels become: what each label describes, the controls made from it,
+// what may be typed, the lookup fields' codes, names and keys, the captions and tab order, and the pop-up editors.
+
+#include "controls/editors/list_edit.h"
+#include "controls/editors/lookup_list.h"
+#include "controls/editors/radio_group.h"
+#include "controls/editors/tree_edit.h"
+#include "controls/grid/event_guard.h"
+#include "runtime/forms/basic.h"
+#include "tests/runtime/forms/forms_fixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace pellora {
+
+/// A window that records its hooks; its class is not a report's.
+class TfrmFieldsWindow : public TfrmBasic {
+    Q_OBJECT
+
+public:
+    using TfrmBasic::TfrmBasic;
+    void BeforeGetData(const TFieldInfo& info) override
+    {
+        TfrmBasic::BeforeGetData(info);
+        hooks << "before:" + info.FieldName;
+        if (info.FieldName == refused)
+            throw SilentAbort();
+    }
+    void AfterSetData(QObject& sender) override
+    {
+        TfrmBasic::AfterSetData(sender);
+        hooks << QString("after:") + sender.metaObject()->className();
+    }
+    void EditExist(const TFieldInfo& info) override { hooks << "exit:" + info.FieldName; }
+    void EditEnter(const TFieldInfo& info) override { hooks << "enter:" + info.FieldName; }
+
+    QStringList hooks;
+    QString refused;
+};
+
+/// The report base, as far as the field editors tell it apart.
+class TfrmQuery : public TfrmBasic {
+    Q_OBJECT
+
+public:
+    using TfrmBasic::TfrmBasic;
+};
+
+/// A report window, whose immediate parent is the report base.
+class TfrmSomeReport : public TfrmQuery {
+    Q_OBJECT
+
+public:
+    using TfrmQuery::TfrmQuery;
+};
+
+namespace {
+
+constexpr char kCustomers[] = "TslCustomers:customerID:customerNo:customerNameBrief";
+
+class FieldsTest : public FormsTest {
+protected:
+    /// A window with one field of every kind, built from its description.
+    template <typename Window = TfrmFieldsWindow>
+    std::unique_ptr<Window> MakeWindow()
+    {
+        auto window = std::make_unique<Window>();
+        window->FormCreate();
+        window->SetCache(&m_cache);
+        for (const FieldSpec& field : std::vector<FieldSpec>{
+                 {"billNo", kTagText, {}, FieldMark::Ordinary, 0, {90, 10, 150, 16}},
+                 {"customerID", kTagLookUp, kCustomers, FieldMark::Required, 1, {90, 40, 150, 16}},
+                 {"orgID",
+                  kTagLookUpOther,
+                  "TbsOrganizations:orgID:orgCode:orgName:4",
+                  FieldMark::Ordinary,
+                  2,
+                  {90, 70, 150, 16}},
+                 {"billDate", kTagDate, "Date", FieldMark::Ordinary, 3, {90, 100, 150, 16}},
+                 {"billTime", kTagDate, "Time", FieldMark::Ordinary, 4, {90, 130, 150, 16}},
+                 {"payType", kTagList, "现金,刷卡,支票", FieldMark::Ordinary, 5, {340, 10, 150, 16}},
+                 {"qty", kTagInteger, {}, FieldMark::Ordinary, 6, {340, 40, 150, 16}},
+                 {"price", kTagFloat, {}, FieldMark::Ordinary, 7, {340, 70, 150, 16}},
+                 {"remark", kTagLookUp, kCustomers, FieldMark::ReadOnly, 8, {340, 100, 150, 16}},
+                 {"sex", kTagRadio, "男,女", FieldMark::Ordinary, 9, {340, 130, 150, 16}},
+                 {"memo", kTagMemo, {}, FieldMark::Ordinary, 10, {90, 170, 150, 60}},
+                 {"picID", kTagImage, {}, FieldMark::Ordinary, 11, {340, 190, 150, 120}},
+                 {"unused", 9, {}, FieldMark::Ordinary, 12, {90, 250, 150, 16}},
+             })
+            AddPlaceholder(*window, field);
+        window->CreateEditorByConfig(*window);
+        window->RefreshCaption();
+        return window;
+    }
+
+    static QLineEdit& Edit(QWidget& window, const QString& field)
+    {
+        auto* edit = window.findChild<QLineEdit*>("edt" + field);
+        EXPECT_NE(edit, nullptr) << field.toStdString();
+        return *edit;
+    }
+
+    static void Focus(QWidget& widget)
+    {
+        widget.setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(FieldsTest, APlaceholderLabelDescribesItsField)
+{
+    auto window = MakeWindow();
+    // The edit box and its label describe one field.
+    const TFieldInfo byEdit = window->GetFieldInfo(Edit(*window, "orgID"));
+    const TFieldInfo byLabel = window->GetFieldInfo(*window->findChild<QLabel*>("lblorgID"));
+    for (const TFieldInfo& info : {byEdit, byLabel}) {
+        EXPECT_FALSE(info.IsNone);
+        EXPECT_TRUE(info.IsLookUp);
+        EXPECT_EQ(info.TableName, "TbsOrganizations");
+        EXPECT_EQ(info.KeyField, "orgID");
+        EXPECT_EQ(info.CodeField, "orgCode");
+        EXPECT_EQ(info.NameField, "orgName");
+        EXPECT_EQ(info.Kind, 4);
+        EXPECT_EQ(info.Order, 2);
+        EXPECT_EQ(info.Width, 150);
+    }
+    EXPECT_TRUE(window->GetFieldInfo(Edit(*window, "customerID")).IsRequired);
+    EXPECT_TRUE(window->GetFieldInfo(Edit(*window, "remark")).IsReadOnly);
+    EXPECT_EQ(window->GetFieldInfo(Edit(*window, "billTime")).Kind, 1);
+    EXPECT_EQ(window->ItemString(Edit(*window, "payType"), 1), "刷卡");
+    EXPECT_EQ(window->ItemString(Edit(*window, "billNo"), 1), "");
+
+    // A date's layout is compared exactly; a label of an unknown kind makes nothing.
+    struct Case {
+        QString hint;
+        int kind;
+    };
+    for (const Case& c : {Case{"DateTime", 2}, Case{"datetime", 0}, Case{"Time", 1}, Case{"", 0}}) {
+        QWidget box;
+        QLabel* label = AddPlaceholder(box, {"when", kTagDate, c.hint, FieldMark::Ordinary, 0, {0, 0, 100, 16}});
+        label->setParent(window.get());
+        EXPECT_EQ(window->GetFieldInfo(*label).Kind, c.kind) << c.hint.toStdString();
+        delete label;
+    }
+    EXPECT_EQ(window->findChild<QWidget*>("edtunused"), nullptr);
+    EXPECT_FALSE(window->GetFieldInfo(*window->findChild<QLabel*>("lblunused")).IsText);
+    QLineEdit stray(window.get());
+    stray.setObjectName("edtnothing");
+    EXPECT_TRUE(window->GetFieldInfo(stray).IsNone);
+}
+
+TEST_F(FieldsTest, EachKindGetsItsControls)
+{
+    auto window = MakeWindow();
+    window->resize(560, 340);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    EXPECT_EQ(Edit(*window, "billNo").width(), 150);
+    EXPECT_EQ(window->findChild<QToolButton*>("spbbillNo"), nullptr);
+    // A field with a button leaves room for it, read-only or not; a read-only one has no button.
+    EXPECT_EQ(Edit(*window, "customerID").width(), 128);
+    EXPECT_EQ(Edit(*window, "remark").width(), 128);
+    EXPECT_TRUE(Edit(*window, "remark").isReadOnly());
+    EXPECT_EQ(window->findChild<QToolButton*>("spbremark"), nullptr);
+    auto* lookUpButton = window->findChild<QToolButton*>("spbcustomerID");
+    ASSERT_NE(lookUpButton, nullptr);
+    EXPECT_EQ(lookUpButton->geometry().right(), 90 + 150 - 1);
+    EXPECT_EQ(lookUpButton->geometry().bottom(), Edit(*window, "customerID").geometry().bottom());
+    EXPECT_TRUE(window->findChild<QToolButton*>("spbbillDate")->isVisible());
+    EXPECT_FALSE(window->findChild<QToolButton*>("spbbillTime")->isVisible());
+    EXPECT_FALSE(window->findChild<QLabel*>("lblbillNo")->isVisible());
+
+    auto* radio = window->findChild<TqxRadioGroup*>("radsex");
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->GetItems(), "男,女");
+    EXPECT_EQ(radio->GetItemIndex(), -1);
+    EXPECT_NE(window->findChild<QPlainTextEdit*>("memmemo"), nullptr);
+    EXPECT_NE(window->findChild<QLabel*>("imgpicID"), nullptr);
+    EXPECT_FALSE(window->findChild<QToolButton*>("dmgpicID")->isVisible());
+    EXPECT_TRUE(window->findChild<QToolButton*>("emgpicID")->isVisible());
+
+    // Captions come from the column dictionary, right against their editor.
+    auto* caption = window->findChild<QLabel*>("dsccustomerID");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "  客户");
+    EXPECT_EQ(caption->geometry().right(), 90 - 4 - 1);
+    for (const char* field : {"billNo", "orgID", "billDate", "payType", "qty", "price", "sex", "memo"})
+        EXPECT_FALSE(window->findChild<QLabel*>(QString("dsc") + field)->text().trimmed().isEmpty()) << field;
+
+    window->CreateTitleEditor("billNo2", "单号", 100, 290);
+    window->findChild<QLabel*>("dscqty")->setFocus();
+    window->grab().save(ScreenFile("fields"));
+}
+
+TEST_F(FieldsTest, NumberAndDateFieldsTakeOnlyWhatFits)
+{
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    struct Case {
+        const char* field;
+        QString start;
+        int caret;
+        QString typed;
+        QString result;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"qty", "", 0, "-12a3", "-123"},
+             {"qty", "12", 0, "-", "-12"},
+             {"qty", "-12", 1, "-", "-12"},
+             {"price", "1.5", 0, ".", "1.5"},
+             {"price", "", 0, "-2.5.0", "2.50"},
+             {"billDate", "", 0, "20240507", "2024-05-07"},
+             {"billDate", "", 0, "2024x13", "2024-1"},
+             {"billNo", "", 0, "A-1.", "A-1."},
+         }) {
+        QLineEdit& edit = Edit(*window, c.field);
+        Focus(edit);
+        edit.setText(c.start);
+        edit.setCursorPosition(c.caret);
+        QTest::keyClicks(&edit, c.typed);
+        EXPECT_EQ(edit.text(), c.result) << c.field << " " << c.typed.toStdString();
+    }
+}
+
+TEST_F(FieldsTest, ALookUpFieldGoesByTheKeyItKeeps)
+{
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QLineEdit& customer = Edit(*window, "customerID");
+    QLineEdit& other = Edit(*window, "billNo");
+
+    // Two customers share a name: the key tells them apart.
+    customer.setText("华联商厦");
+    SetKeyHint(customer, "{C2}");
+    Focus(customer);
+    EXPECT_EQ(customer.text(), "C002");
+    EXPECT_EQ(customer.selectedText(), "C002");
+    Focus(other);
+    EXPECT_EQ(customer.text(), "华联商厦");
+    EXPECT_EQ(KeyHint(customer), "{C2}");
+
+    // A code typed in brings its record's name and key.
+    Focus(customer);
+    customer.setText("C003");
+    Focus(other);
+    EXPECT_EQ(customer.text(), "百盛");
+    EXPECT_EQ(KeyHint(customer), "{C3}");
+
+    // A changed text that is no code drops the key; an unchanged one keeps it.
+    Focus(customer);
+    customer.setText("C999");
+    Focus(other);
+    EXPECT_EQ(customer.text(), "C999");
+    EXPECT_EQ(KeyHint(customer), "");
+    customer.setText("旧客户");
+    SetKeyHint(customer, "{GONE}");
+    Focus(customer);
+    Focus(other);
+    EXPECT_EQ(customer.text(), "旧客户");
+    EXPECT_EQ(KeyHint(customer), "{GONE}");
+
+    // Left empty, the field keeps no key.
+    Focus(customer);
+    customer.clear();
+    Focus(other);
+    EXPECT_EQ(KeyHint(customer), "");
+    EXPECT_TRUE(window->hooks.contains("enter:customerID"));
+    EXPECT_TRUE(window->hooks.contains("exit:customerID"));
+}
+
+TEST_F(FieldsTest, EnterAndTabFollowTheFieldsOrder)
+{
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Focus(Edit(*window, "billNo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), &Edit(*window, "customerID"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Edit(*window, "orgID"));
+    // A memo takes Enter as a new line.
+    auto* memo = window->findChild<QPlainTextEdit*>("memmemo");
+    Focus(*memo);
+    QTest::keyClicks(memo, "ab");
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(memo->toPlainText(), "ab\n");
+}
+
+TEST_F(FieldsTest, DownOpensTheFieldsPopUpAndItWritesBack)
+{
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QLineEdit& customer = Edit(*window, "customerID");
+    Focus(customer);
+    QTest::keyClick(&customer, Qt::Key_Down);
+    auto* list = window->findChild<TqxLookUpList*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->MultiSelect());
+    EXPECT_TRUE(window->hooks.contains("before:customerID"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(KeyHint(customer), "{C2}");
+    EXPECT_TRUE(window->hooks.contains("after:pellora::TqxLookUpList"));
+
+    // A list writes its item; a read-only field opens nothing.
+    QLineEdit& pay = Edit(*window, "payType");
+    Focus(pay);
+    QTest::keyClick(&pay, Qt::Key_Down);
+    auto* items = window->findChild<TqxListEdit*>();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->width(), 150);
+    window->grab().save(ScreenFile("fields-list"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(pay.text(), "刷卡");
+    QLineEdit& remark = Edit(*window, "remark");
+    Focus(remark);
+    window->hooks.clear();
+    QTest::keyClick(&remark, Qt::Key_Down);
+    EXPECT_FALSE(window->hooks.contains("before:remark"));
+
+    // A window may refuse a pop-up: nothing is made.
+    window->refused = "customerID";
+    Focus(customer);
+    QApplication::processEvents();
+    const int lists = int(window->findChildren<TqxLookUpList*>().size());
+    QTest::keyClick(&customer, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(int(window->findChildren<TqxLookUpList*>().size()), lists);
+}
+
+TEST_F(FieldsTest, OrganisationsOpenAsATreeAndReportsChooseSeveral)
+{
+    m_cache.SetUserName("clerk");
+    ASSERT_EQ(m_cache.OrgID(), "{O2}");
+    auto report = MakeWindow<TfrmSomeReport>();
+    report->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(report.get()));
+    QLineEdit& org = Edit(*report, "orgID");
+    Focus(org);
+    QTest::keyClick(&org, Qt::Key_Down);
+    auto* tree = report->findChild<TqxTreeEdit*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->TreeType(), ttCurrentSub);
+    EXPECT_EQ(tree->CurrentID(), "{O2}");
+    EXPECT_TRUE(tree->MultiSelect());
+    report->grab().save(ScreenFile("fields-tree"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+
+    QLineEdit& customer = Edit(*report, "customerID");
+    Focus(customer);
+    QTest::keyClick(&customer, Qt::Key_Down);
+    auto* list = report->findChild<TqxLookUpList*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->MultiSelect());
+}
+
+TEST_F(FieldsTest, ALostConnectionShowsTheOfflineGlyph)
+{
+    auto window = MakeWindow();
+    auto* connection = new QToolButton(window.get());
+    connection->setObjectName("spbConnect");
+    connection->setIcon(TfrmBasic::imgList(8));
+    emit m_cache.Disconnected();
+    EXPECT_EQ(connection->icon().pixmap(16).toImage(), TfrmBasic::imgList(9).pixmap(16).toImage());
+}
+
+} // namespace
+} // namespace pellora
+
+#include "fields_test.moc"
