@@ -54,8 +54,6 @@ std::optional<Installation> Installation::Read(const QString& path)
                                                             QByteArray::AbortOnBase64DecodingErrors);
     if (certificate)
         installation.certificate = QSslCertificate(*certificate, QSsl::Der);
-    if (installation.host.isEmpty())
-        throw fault("缺少服务器地址");
     if (!IsClientNo(installation.clientNo))
         throw fault("的客户端编号无效");
     if (installation.secret.isEmpty())

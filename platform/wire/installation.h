@@ -19,6 +19,7 @@ struct ServerAddress {
 
 /// What an installation is given once, when it is enrolled, and keeps in its owner-only "Installation.ini".
 struct Installation {
+    /// Empty when it was enrolled without one: the client then asks for the server on its first use.
     QString host;
     quint16 port = kDefaultPort;
     /// Three decimal digits.

@@ -2,15 +2,38 @@
 
 #include "controls/library/notice.h"
 #include "platform/files/ini_file.h"
+#include "runtime/login/password.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLoggingCategory>
 
 namespace pellora {
 
 Q_LOGGING_CATEGORY(lcServer, "pellora.server")
+
+namespace {
+
+/// Where the server is looked for when nothing names one.
+constexpr auto kLoopback = "127.0.0.1";
+
+std::optional<QString> AskForHost(const QString& title, const QString& host)
+{
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setLabelText({});
+    box.setTextValue(host);
+    box.setOkButtonText("确定(&Y)");
+    box.setCancelButtonText("取消(&N)");
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue().trimmed();
+}
+
+} // namespace
 
 TfrmCache::TfrmCache(QObject* parent)
     : QObject(parent), m_notify(ShowHintMessage), m_connection(std::make_unique<wire::Connection>())
@@ -48,7 +71,23 @@ bool TfrmCache::Connect(bool first)
         Fail("本机尚未登记，不能连接服务器");
         return false;
     }
-    SetHost(settings.Read("Login", "Host", m_installation->host));
+    QString host = settings.Read("Login", "Host").trimmed();
+    if (host.isEmpty())
+        host = m_installation->host;
+    // Neither the enrolment nor an earlier connection from here has chosen the server: the user names it, once in a
+    // start, and the later tries of the start go to the same answer.
+    if (host.isEmpty()) {
+        if (!m_askedHost) {
+            const HostPrompt& ask = m_askHost ? m_askHost : HostPrompt(AskForHost);
+            m_askedHost = ask("请输入服务器的名称或IP地址", kLoopback).value_or(QString());
+            SetHost(*m_askedHost);
+            if (QWidget* active = QApplication::activeWindow())
+                active->repaint();
+            return IsOnline();
+        }
+        host = *m_askedHost;
+    }
+    SetHost(host);
     return IsOnline();
 }
 
@@ -141,6 +180,21 @@ bool TfrmCache::ApplyUpdates(DataSet& rows)
     }
     rows.MergeChangeLog();
     return true;
+}
+
+bool TfrmCache::Login(const QString& userName, const QString& password)
+{
+    const DataSet* users = userName.isEmpty() ? nullptr : DataSets("TscUsers");
+    if (!users)
+        return false;
+    const DataSet all = users->Unfiltered();
+    for (const Row& user : all.FindAll({{"userName", userName}}, loCaseInsensitive)) {
+        if (PasswordMatches(user.Text("password"), password)) {
+            SetUserName(userName);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TfrmCache::AppError(const std::exception& error)

@@ -74,6 +74,8 @@ public:
     using Progress = std::function<void(const QString& message)>;
     /// How a notice reaches the user; ShowHintMessage unless replaced.
     using Notifier = std::function<void(const QString& message)>;
+    /// Asks for the server with the title, the host as default text; none when the user declines.
+    using HostPrompt = std::function<std::optional<QString>(const QString& title, const QString& host)>;
 
     explicit TfrmCache(QObject* parent = nullptr);
     ~TfrmCache() override;
@@ -86,7 +88,12 @@ public:
 
     /// Reads "Client.ini" and connects to its host, or to the installation's. `first` is false to connect again even
     /// to the host already in use. Returns whether the server answered.
+    ///
+    /// An installation enrolled without a server, and never yet connected from here, asks the user for one: once in
+    /// a start at most, since start-up tries several times.
     bool Connect(bool first);
+    /// Replaces the input box that asks for the server.
+    void SetHostPrompt(HostPrompt prompt) { m_askHost = std::move(prompt); }
     const QString& Host() const { return m_host; }
     /// Connects to another host and takes from it the client number, the tenants and the version list. The same host
     /// does nothing; a host that does not answer leaves everything as it was, and the connection down.
@@ -113,8 +120,11 @@ public:
     std::chrono::milliseconds TimeLimit() const { return m_timeLimit; }
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     void SetNotifier(Notifier notifier) { m_notify = std::move(notifier); }
+    /// Tells the user through the notifier.
+    void Notify(const QString& message) const { m_notify(message); }
     /// Where a change of tenant reports its refresh.
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
+    const Progress& GetProgress() const { return m_progress; }
 
     /// Shows an error that reached the event loop, and puts the cursor back.
     void AppError(const std::exception& error);
@@ -149,6 +159,9 @@ public:
 
     // Identity, configuration and rights
 
+    /// Whether a cached user has the name and the password, both without regard to case; then that user is logged in
+    /// (SetUserName). The cached table holds each password's hash only.
+    bool Login(const QString& userName, const QString& password);
     const QString& UserName() const { return m_userName; }
     /// Fills the identity of the user who logged in, and narrows the cached employees, warehouses and VIP customers
     /// to those of a non-administrator's organisation.
@@ -236,6 +249,9 @@ private:
     std::chrono::milliseconds m_timeLimit{15'000};
     Notifier m_notify;
     Progress m_progress;
+    HostPrompt m_askHost;
+    /// The server that the user named when asked; asked at most once in a start.
+    std::optional<QString> m_askedHost;
 
     std::unique_ptr<wire::Connection> m_connection;
     std::optional<wire::Installation> m_installation;

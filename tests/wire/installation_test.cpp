@@ -71,8 +71,7 @@ TEST(Installation, ThatIsIncompleteOrDamagedIsRefused)
     Enrolled().Write(path);
     const QByteArray good = ReadFile(path);
     const std::pair<QByteArray, QByteArray> damages[] = {
-        {"Host=pellora.example.com", "Host="},    {"ClientNo=012", "ClientNo=12"},
-        {"ClientNo=012", "ClientNo=01a"},         {"Secret=Zm9vYmFy-_x", "Secret="},
+        {"ClientNo=012", "ClientNo=12"},          {"ClientNo=012", "ClientNo=01a"}, {"Secret=Zm9vYmFy-_x", "Secret="},
         {"Certificate=MIIB", "Certificate=MIIC"}, {"Port=8188", "Port=70000"},
     };
     for (const auto& [from, to] : damages) {
@@ -80,6 +79,10 @@ TEST(Installation, ThatIsIncompleteOrDamagedIsRefused)
         WriteFileDurably(path, QByteArray(good).replace(from, to));
         EXPECT_THROW(Installation::Read(path), Error) << to.constData();
     }
+
+    // Enrolled without a server, it is still whole: the client asks for the server.
+    WriteFileDurably(path, QByteArray(good).replace("Host=pellora.example.com", "Host="));
+    EXPECT_EQ(Installation::Read(path).value().host, QString());
 
     Installation wrong = Enrolled();
     wrong.clientNo = "1234";
