@@ -1,6 +1,5 @@
-// Module loading and the program update against the real server: a published package downloaded, checked and put in
-// place by the host's step, downloads and installs refused when their signature does not hold, the user's answers,
-// packages that the server does not offer, and the progress line.
+// Module loading and the program update against the real server: downloads refused when their signature does not hold,
+// the user's answers, and the progress line. What the host puts in place is tested with the host.
 
 #include "controls/library/system_files.h"
 #include "platform/data/bytes.h"
@@ -100,37 +99,6 @@ protected:
     int m_restarts = 0;
 };
 
-TEST_F(UpdateTest, NewerPackageIsDownloadedCheckedAndPutInPlaceByTheHost)
-{
-    // Not offered by the server: every package but the sale's. Those missing here stay missing, and this one, of
-    // another version, stays as it is.
-    ASSERT_TRUE(QDir().mkpath(Bin()));
-    ASSERT_TRUE(QFile::copy(VERSIONED_PACKAGE, Bin("qxStock.bpl")));
-    WriteFileDurably(Bin("qxStock.bpl"), ReadFile(Bin("qxStock.bpl")) + "of this installation's own");
-    ASSERT_EQ(GetFileVersion(Bin("qxStock.bpl")), kPublishedVersion);
-    const QByteArray stock = ReadFile(Bin("qxStock.bpl"));
-    ConnectOnline();
-    m_answers = {true, false};
-    ASSERT_TRUE(m_cache.CheckUpdate());
-    EXPECT_EQ(m_questions, QStringList({kAskUpdate, RestartQuestion("qxSale.bpl")}));
-    EXPECT_FALSE(m_cache.IsMarkedToQuit()) << "the restart was declined";
-    EXPECT_EQ(m_restarts, 0);
-    EXPECT_EQ(WaitingFiles(), QStringList({"qxSale.bpl", "qxSale.bpl.sig"}));
-    EXPECT_FALSE(QFile::exists(Bin("qxSale.bpl"))) << "a download waits for the next start";
-    EXPECT_EQ(ReadFile(Waiting("qxSale.bpl")), ReadFile(VERSIONED_PACKAGE));
-
-    EXPECT_EQ(InstallUpdates(m_client), QStringList{"qxSale.bpl"});
-    EXPECT_EQ(GetFileVersion(Bin("qxSale.bpl")), kPublishedVersion);
-    EXPECT_EQ(WaitingFiles(), QStringList());
-    EXPECT_EQ(ReadFile(Bin("qxStock.bpl")), stock);
-
-    // Now that the versions are equal, nothing is asked.
-    m_questions.clear();
-    EXPECT_FALSE(m_cache.CheckUpdate());
-    EXPECT_EQ(m_questions, QStringList());
-    EXPECT_EQ(WaitingFiles(), QStringList());
-}
-
 TEST_F(UpdateTest, AcceptedRestartMarksTheConnectionToQuit)
 {
     ConnectOnline();
@@ -151,36 +119,6 @@ TEST_F(UpdateTest, DecliningOrBeingOfflineDownloadsNothing)
     EXPECT_EQ(m_questions, QStringList{kAskUpdate});
     EXPECT_FALSE(QDir(Waiting()).exists());
     EXPECT_EQ(m_restarts, 0);
-}
-
-TEST_F(UpdateTest, TheHostLeavesFilesWhoseSignatureDoesNotHold)
-{
-    ConnectOnline();
-    const wire::SigningKeys stranger = wire::NewSigningKeys();
-    const std::vector<std::pair<const char*, std::function<void()>>> tamperings = {
-        {"a byte of the file changed",
-         [&] {
-             QByteArray content = ReadFile(Waiting("qxSale.bpl"));
-             content[content.size() / 2] = char(content[content.size() / 2] ^ 0x01);
-             WriteFileDurably(Waiting("qxSale.bpl"), content);
-         }},
-        {"signed with another key",
-         [&] {
-             WriteFileDurably(Waiting("qxSale.bpl.sig"),
-                              wire::Sign(ReadFile(Waiting("qxSale.bpl")), stranger.secretKey).toLatin1());
-         }},
-        {"no signature", [&] { ASSERT_TRUE(QFile::remove(Waiting("qxSale.bpl.sig"))); }},
-    };
-    for (const auto& [what, tamper] : tamperings) {
-        SCOPED_TRACE(what);
-        m_answers = {true, false};
-        ASSERT_TRUE(m_cache.CheckUpdate());
-        tamper();
-        const QByteArray left = ReadFile(Waiting("qxSale.bpl"));
-        EXPECT_EQ(InstallUpdates(m_client), QStringList());
-        EXPECT_FALSE(QFile::exists(Bin("qxSale.bpl")));
-        EXPECT_EQ(ReadFile(Waiting("qxSale.bpl")), left) << "a refused file stays where it is";
-    }
 }
 
 TEST_F(UpdateTest, DownloadThatTheUpdateKeyDoesNotSignIsNotKept)

@@ -1,0 +1,26 @@
+#include "shell/start/start_windows.h"
+
+#include "runtime/login/login.h"
+
+namespace pellora {
+
+std::unique_ptr<TfrmSplash> ShowSplash(QWidget* owner, const QString& message)
+{
+    auto splash = std::make_unique<TfrmSplash>(owner);
+    splash->FormCreate();
+    splash->show();
+    if (!message.isEmpty())
+        splash->SetMsg(message);
+    return splash;
+}
+
+bool LoginModal(TfrmCache& cache, QWidget* owner)
+{
+    TfrmLogin login(owner);
+    login.FormCreate();
+    login.SetCache(&cache);
+    login.exec();
+    return login.ResultOK();
+}
+
+} // namespace pellora

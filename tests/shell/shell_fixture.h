@@ -1,0 +1,163 @@
+#pragma once
+
+// One real server with the sample chain and the test module's programs for a suite, and a client folder of its own
+// for each test, with the test module in its "Bin".
+
+#include "platform/files/file_io.h"
+#include "platform/wire/installation.h"
+#include "runtime/cache/cache.h"
+#include "runtime/login/splash.h"
+#include "tests/support/printers.h"
+#include "tests/support/programs/programs.h"
+#include "tests/support/server_process/server_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QLabel>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace pellora {
+
+using namespace std::chrono_literals;
+
+/// The password of the sample chain's users.
+inline const QString kPassword = "Chain-pass-1";
+
+/// The rows of the programs that the factory's cases need beside the test module's: the till, one program with two
+/// window rows, one without any, and one whose class is no window.
+inline testing::ProgramRows ShellPrograms()
+{
+    testing::ProgramRows rows = testing::TestModulePrograms();
+    rows.programs.push_back({"F02", "前台零售", "", "F", 9});
+    rows.programs.push_back({"T08", "没有窗口", "", "F", 9});
+    rows.programs.push_back({"T07", "不是窗口", "", "F", 9});
+    rows.objects.push_back({"F02", "M", "TbsColors"});
+    rows.objects.push_back({"T09", "M", "TbsSizes"});
+    rows.objects.push_back({"T09", "X", "TbsUnits"});
+    rows.objects.push_back({"T09", "R", "TbsColors"});
+    rows.objects.push_back({"T07", "M", "NotAWindow"});
+    return rows;
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_folder->isValid());
+        s_server = std::make_unique<testing::ServerProcess>(s_folder->filePath("data"), kPassword);
+        ASSERT_EQ(s_server->RunOnData({"init"}, {"--sample"}).code, 0);
+        ASSERT_NO_THROW(testing::AddProgramRows(s_server->Data(), "Zero", ShellPrograms()));
+        s_port = testing::ServerProcess::FreePort();
+        const testing::Ran enrolled =
+            s_server->RunOnData({"enrol"}, {"--tenant", "Zero", "--host", "127.0.0.1", "--port",
+                                            QString::number(s_port), "--out", s_folder->filePath("Installation.ini")});
+        ASSERT_EQ(enrolled.code, 0) << enrolled.err.toStdString();
+        // A newer package on offer, for the update of a start.
+        const QString published = s_folder->filePath("publish/qxSale.bpl");
+        ASSERT_TRUE(QDir().mkpath(s_folder->filePath("publish")));
+        ASSERT_TRUE(QFile::copy(VERSIONED_PACKAGE, published));
+        ASSERT_EQ(s_server->RunOnData({"publish"}, {published}).code, 0);
+        s_server->Serve(s_port);
+        WaitUntilServing(s_port);
+    }
+
+    /// A start tries only six times, without pause: the tests of a start begin once the server answers.
+    static void WaitUntilServing(quint16 port)
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port);
+            if (probe.waitForConnected(100))
+                return;
+            QThread::msleep(50);
+        }
+        FAIL() << "the server did not start serving";
+    }
+    static void TearDownTestSuite()
+    {
+        s_server.reset();
+        s_folder.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_client = m_folder.path() + '/';
+        ASSERT_TRUE(QFile::copy(s_folder->filePath("Installation.ini"), m_client + "Installation.ini"));
+        ASSERT_TRUE(QDir().mkpath(m_client + "Bin"));
+        ASSERT_TRUE(QFile::copy(TEST_MODULE, m_client + "Bin/" + testing::kTestModuleFile));
+    }
+
+    /// A cache object for the test's client folder, its notices kept.
+    std::unique_ptr<TfrmCache> NewCache()
+    {
+        auto cache = std::make_unique<TfrmCache>();
+        Prepare(*cache);
+        return cache;
+    }
+    void Prepare(TfrmCache& cache)
+    {
+        cache.SetAppPath(m_client);
+        cache.SetTimeLimit(5s);
+        cache.SetNotifier([this](const QString& notice) { m_notices << notice; });
+        cache.SetQuestion([](const QString&) { return false; });
+    }
+
+    /// Connects, waiting for a server that is still starting, and loads the cache.
+    static void LoadOnline(TfrmCache& cache)
+    {
+        for (int attempt = 0; attempt < 100 && !cache.Connect(true); ++attempt)
+            QThread::msleep(100);
+        ASSERT_TRUE(cache.IsOnline()) << cache.LastError().toStdString();
+        ASSERT_TRUE(cache.UpdateCache({}, {}, false));
+    }
+
+    /// Points the client at a port where nobody answers.
+    void ServerGone()
+    {
+        std::optional<wire::Installation> installation = wire::Installation::Read(m_client + "Installation.ini");
+        ASSERT_TRUE(installation);
+        installation->port = testing::ServerProcess::FreePort();
+        installation->Write(m_client + "Installation.ini");
+    }
+
+    static QString Screens() { return QStringLiteral(SHELL_SCREENS); }
+
+    inline static std::unique_ptr<QTemporaryDir> s_folder;
+    inline static std::unique_ptr<testing::ServerProcess> s_server;
+    inline static quint16 s_port = 0;
+
+    QTemporaryDir m_folder;
+    QString m_client;
+    QStringList m_notices;
+};
+
+/// Keeps every message that a splash window shows, in order, as it is drawn.
+class SplashMessages : public QObject {
+public:
+    SplashMessages() { qApp->installEventFilter(this); }
+    ~SplashMessages() override { qApp->removeEventFilter(this); }
+    const QStringList& Shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == "lblMsg")
+            if (auto* splash = qobject_cast<TfrmSplash*>(static_cast<QWidget*>(watched)->window()))
+                if (m_shown.isEmpty() || m_shown.last() != splash->Msg())
+                    m_shown << splash->Msg();
+        return false;
+    }
+
+private:
+    QStringList m_shown;
+};
+
+} // namespace pellora
