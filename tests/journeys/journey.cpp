@@ -1,0 +1,206 @@
+#include "tests/journeys/journey.h"
+
+#include "tests/support/programs/programs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <csignal>
+
+namespace pellora::testing {
+
+void Journey::SetUp()
+{
+    ASSERT_TRUE(m_folder.isValid());
+    m_client = m_folder.filePath("client") + '/';
+    m_log = m_folder.filePath("driver.log");
+    Command({"init"}, {"--sample"});
+    m_port = ServerProcess::FreePort();
+    ASSERT_TRUE(QDir().mkpath(m_client));
+    Command({"enrol"}, {"--tenant", "Zero", "--host", "127.0.0.1", "--port", QString::number(m_port), "--out",
+                        m_client + "Installation.ini"});
+
+    // The program folder as the build leaves it: the host program and the packages of "Bin/".
+    const QFileInfo host(PELLORA_HOST);
+    ASSERT_TRUE(QFile::copy(host.filePath(), m_client + host.fileName()));
+    ASSERT_TRUE(QDir().mkpath(m_client + "Bin"));
+    const QDir bin(host.dir().filePath("Bin"));
+    for (const QString& package : bin.entryList({"*.bpl"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(bin.filePath(package), m_client + "Bin/" + package)) << package.toStdString();
+}
+
+void Journey::TearDown()
+{
+    for (const qint64 pid : Log().Pids())
+        End(pid);
+    m_server.Stop();
+}
+
+void Journey::Command(const QStringList& command, const QStringList& arguments)
+{
+    const Ran ran = m_server.RunOnData(command, arguments);
+    ASSERT_EQ(ran.code, 0) << command.join(' ').toStdString() << ": " << ran.err.toStdString();
+}
+
+void Journey::Serve()
+{
+    m_server.Serve(m_port);
+    // The program tries six times without a pause: it must find the server listening.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, m_port);
+        if (probe.waitForConnected(100))
+            return;
+        QThread::msleep(50);
+    }
+    FAIL() << "the server does not listen on port " << m_port;
+}
+
+QList<QJsonObject> Journey::Rows(const QString& statement) const
+{
+    const Ran ran = m_server.RunOnData({"sql"}, {"--tenant", "Zero"}, statement + '\n');
+    const QJsonObject answer = QJsonDocument::fromJson(ran.out.toUtf8()).object();
+    EXPECT_FALSE(answer.contains("error")) << statement.toStdString() << ": " << ran.out.toStdString();
+    QList<QJsonObject> rows;
+    for (const QJsonValue& row : answer["rows"].toArray())
+        rows << row.toObject();
+    return rows;
+}
+
+void Journey::Install(const QString& package, const QString& name)
+{
+    QFile::remove(m_client + "Bin/" + name);
+    ASSERT_TRUE(QFile::copy(package, m_client + "Bin/" + name)) << name.toStdString();
+}
+
+DriverLog Journey::RunHost(const DriverScript& script, std::chrono::seconds limit)
+{
+    // A script of its own for each start: a restart that the program makes itself goes on with the same one.
+    const QString scriptFile = m_folder.filePath(QString("driver-%1.script").arg(++m_starts));
+    script.Save(scriptFile);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_PLUGIN_PATH", DRIVER_PLUGINS);
+    environment.insert("QT_QPA_GENERIC_PLUGINS", "pelloradriver");
+    environment.insert("PELLORA_DRIVER_SCRIPT", scriptFile);
+    environment.insert("PELLORA_DRIVER_LOG", m_log);
+    environment.insert("XDG_RUNTIME_DIR", m_folder.path());
+
+    QProcess host;
+    host.setProcessEnvironment(environment);
+    host.setWorkingDirectory(m_client);
+    host.setProcessChannelMode(QProcess::ForwardedChannels);
+    host.start(m_client + QFileInfo(PELLORA_HOST).fileName(), {});
+    EXPECT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
+    if (!host.waitForFinished(int(std::chrono::milliseconds(limit).count()))) {
+        ADD_FAILURE() << "the program did not end within " << limit.count() << " s; its log:\n"
+                      << Log().ToString().toStdString();
+        host.kill();
+        host.waitForFinished();
+    }
+    m_exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    return Log();
+}
+
+bool Journey::Alive(qint64 pid)
+{
+    // A process that has ended but is not yet reaped by its parent is no longer running.
+    QFile status(QString("/proc/%1/stat").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = status.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && line[state] != 'Z' && line[state] != 'X';
+}
+
+void Journey::End(qint64 pid) const
+{
+    const QString program = QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (!Alive(pid) || QFileInfo(program).path() + '/' != QFileInfo(m_client).absoluteFilePath() + '/')
+        return;
+    ::kill(pid_t(pid), SIGKILL);
+    for (int attempt = 0; attempt < 100 && Alive(pid); ++attempt)
+        QThread::msleep(20);
+}
+
+QString Journey::StatusLine(const QString& company, const QString& organisation, const QString& user,
+                            const QString& period)
+{
+    return QString(" 客户编号 [ Zero ] |  公司 [ %1 ]  |  机构 [ %2 ]  |  用户 [ %3 ]  |  会计期间 [ %4 ] ")
+        .arg(company, organisation, user, period);
+}
+
+QString Journey::Period() const
+{
+    const QList<QJsonObject> rows = Rows("Select closingYear,closingMonth From TssConfiguration");
+    if (rows.isEmpty())
+        return {};
+    const int year = 2000 + rows[0]["ClosingYear"].toString().toInt();
+    return QString("%1年%2月").arg(year).arg(rows[0]["ClosingMonth"].toString().toInt());
+}
+
+QStringList Journey::FullMenu()
+{
+    const ProgramRows rows = TestModulePrograms();
+    QStringList pairs;
+    for (const ProgramRow& program : rows.programs)
+        for (const ModuleRow& module : rows.modules)
+            if (module.moduleName == program.moduleName)
+                pairs << module.moduleDsc + '/' + program.programDsc;
+    pairs.sort();
+    return pairs;
+}
+
+void Journey::AddTestPrograms()
+{
+    ASSERT_NO_THROW(AddProgramRows(m_data, "Zero", TestModulePrograms()));
+}
+
+QStringList Journey::MenuPairs(const QStringList& tree)
+{
+    QStringList pairs;
+    QString module;
+    bool empty = false;
+    for (const QString& item : tree) {
+        if (!item.startsWith(' ')) {
+            if (empty)
+                pairs << module + '/';
+            module = item.trimmed();
+            empty = true;
+        } else {
+            pairs << module + '/' + item.trimmed();
+            empty = false;
+        }
+    }
+    if (empty)
+        pairs << module + '/';
+    pairs.sort();
+    return pairs;
+}
+
+DriverScript& Journey::Login(DriverScript& script, const QString& user)
+{
+    return script.Wait("TfrmLogin")
+        .Type("edtUserName", user)
+        .Type("edtPassWord", kSamplePassword)
+        .Click("btbOk")
+        .Gone("TfrmLogin");
+}
+
+DriverScript& Journey::Leave(DriverScript& script)
+{
+    return script.Front("TfrmMain").Click("spbClose").Answer("是").Gone("TfrmMain");
+}
+
+void Journey::ExpectNoTimeout(const DriverLog& log)
+{
+    EXPECT_EQ(log.Timeout(), "") << log.ToString().toStdString();
+}
+
+} // namespace pellora::testing

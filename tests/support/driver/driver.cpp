@@ -1,0 +1,435 @@
+#include "tests/support/driver/driver.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include <unistd.h>
+
+namespace pellora::testing {
+namespace {
+
+/// A class's name without its namespace, as the product names its windows.
+QString ShortClassName(const QObject* object)
+{
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    return name.mid(name.lastIndexOf(':') + 1);
+}
+
+/// Popup menus, tool tips and the like are no windows that a user acts in.
+bool IsWindowOfItsOwn(const QWidget* widget)
+{
+    if (!widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+/// A button's text as a user reads it: without "&" and without a shortcut in brackets, "是(&Y)" is "是".
+QString ReadableText(QString text)
+{
+    static const QRegularExpression shortcut(R"(\(&.\)$)");
+    text.remove(shortcut);
+    text.remove('&');
+    return text.trimmed();
+}
+
+QString StepText(const DriverStep& step)
+{
+    return (QStringList{step.verb} + step.words).join(' ');
+}
+
+/// What a widget shows as its text, whatever its kind.
+QString WidgetText(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->currentText();
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        return group->title();
+    for (const char* property : {"text", "caption", "Caption", "title"}) {
+        const QVariant value = widget->property(property);
+        if (value.canConvert<QString>() && !value.toString().isEmpty())
+            return value.toString();
+    }
+    // A panel that shows its caption through labels of its own.
+    QStringList texts;
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        if (label->isVisibleTo(widget) && !label->text().isEmpty())
+            texts << label->text();
+    return texts.join('\n');
+}
+
+} // namespace
+
+Driver::Driver(const QString& scriptPath, const QString& logPath) : m_log(logPath)
+{
+    // The processes of one test share the log: the n-th start with this script takes the steps of its run n.
+    int run = 1;
+    for (const QJsonObject& start : DriverLog::Read(logPath).Of("start"))
+        run += start["script"].toString() == scriptPath ? 1 : 0;
+    if (!m_log.open(QIODevice::Append | QIODevice::Unbuffered))
+        qFatal("the driver cannot write its log %s", qPrintable(logPath));
+    QFile script(scriptPath);
+    if (!script.open(QIODevice::ReadOnly))
+        qFatal("the driver cannot read its script %s", qPrintable(scriptPath));
+    m_steps = ParseDriverScript(QString::fromUtf8(script.readAll()), run);
+    Log("start", {{"run", run},
+                  {"script", scriptPath},
+                  {"program", QCoreApplication::applicationFilePath()},
+                  {"steps", m_steps.size()}});
+
+    qApp->installEventFilter(this);
+    m_stepClock.start();
+    m_timer.setInterval(20);
+    connect(&m_timer, &QTimer::timeout, this, &Driver::Poll);
+    m_timer.start();
+}
+
+Driver::~Driver()
+{
+    if (m_next >= m_steps.size() && !m_done)
+        Log("done");
+    Log("exit");
+}
+
+void Driver::Log(const QString& event, QJsonObject entry)
+{
+    entry["event"] = event;
+    entry["pid"] = qint64(::getpid());
+    entry["ms"] = QDateTime::currentMSecsSinceEpoch();
+    // One write a line, so that the lines of two processes never mix.
+    m_log.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
+}
+
+bool Driver::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show && IsWindowOfItsOwn(widget))
+        WindowShown(widget);
+    // The splash window repaints itself at once with each message, while the program is too busy for a timer.
+    if (QWidget* window = widget->window(); ShortClassName(window) == "TfrmSplash")
+        SplashChanged(window);
+    return false;
+}
+
+void Driver::WindowShown(QWidget* window)
+{
+    m_windows.removeAll(nullptr);
+    m_windows.removeAll(window);
+    m_windows << window;
+    Log("window",
+        {{"class", ShortClassName(window)}, {"title", window->windowTitle()}, {"name", window->objectName()}});
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        QJsonArray buttons;
+        for (QAbstractButton* button : box->buttons())
+            buttons << ReadableText(button->text());
+        Log("message", {{"text", box->text()}, {"title", box->windowTitle()}, {"buttons", buttons}});
+    }
+}
+
+void Driver::SplashChanged(QWidget* splash)
+{
+    auto* line = splash->findChild<QLabel*>("lblMsg");
+    if (!line)
+        return;
+    QString& last = m_splashTexts[splash];
+    if (line->text() == last)
+        return;
+    last = line->text();
+    Log("splash", {{"text", last}});
+}
+
+QWidget* Driver::Front() const
+{
+    for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+}
+
+QWidget* Driver::Find(const QString& objectName) const
+{
+    QList<QWidget*> windows;
+    for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
+        if (*it && (*it)->isVisible())
+            windows << *it;
+    for (QWidget* window : windows) {
+        if (window->objectName() == objectName)
+            return window;
+        for (QWidget* widget : window->findChildren<QWidget*>(objectName))
+            if (widget->isVisible())
+                return widget;
+    }
+    return nullptr;
+}
+
+QWidget* Driver::FindWindow(const QString& classOrTitle) const
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && IsWindowOfItsOwn(window) &&
+            (ShortClassName(window) == classOrTitle || window->windowTitle() == classOrTitle))
+            return window;
+    return nullptr;
+}
+
+QAbstractItemView* Driver::FindView(const QString& objectName) const
+{
+    return qobject_cast<QAbstractItemView*>(Find(objectName));
+}
+
+void Driver::Poll()
+{
+    if (m_acting)
+        return;
+    if (m_next >= m_steps.size()) {
+        if (!m_done)
+            Log("done");
+        m_done = true;
+        return;
+    }
+    const DriverStep step = m_steps[m_next];
+    if (!Ready(step)) {
+        if (m_stepClock.elapsed() > m_limit.count())
+            GiveUp("out of time");
+        return;
+    }
+    // The step counts as taken before it acts: an action that opens a modal window runs that window's loop, in which
+    // the next steps go on. It acts from an event of its own, since a timer does not fire again while its handler
+    // is still running.
+    ++m_next;
+    m_acting = true;
+    Log("step", {{"step", StepText(step)}});
+    QMetaObject::invokeMethod(
+        this,
+        [this, step] {
+            m_acting = false;
+            m_stepClock.restart();
+            Act(step);
+        },
+        Qt::QueuedConnection);
+}
+
+bool Driver::Ready(const DriverStep& step)
+{
+    const QString& verb = step.verb;
+    if (verb == "wait")
+        return FindWindow(step.Word(0)) != nullptr;
+    if (verb == "gone")
+        return FindWindow(step.Word(0)) == nullptr;
+    if (verb == "front") {
+        // "!TfrmMain": any window but that one.
+        QWidget* front = Front();
+        const QString wanted = step.Word(0);
+        return front &&
+               (wanted.startsWith('!') ? ShortClassName(front) != wanted.mid(1) : ShortClassName(front) == wanted);
+    }
+    if (verb == "type" || verb == "key" || verb == "click" || verb == "text") {
+        QWidget* widget = Find(step.Word(0));
+        return widget && (verb == "text" || widget->isEnabled());
+    }
+    if (verb == "select" || verb == "tree")
+        return FindView(step.Word(0)) != nullptr;
+    if (verb == "answer")
+        return qobject_cast<QMessageBox*>(Front()) != nullptr;
+    if (verb == "close" || verb == "title" || verb == "captions" || verb == "shot")
+        return Front() != nullptr;
+    if (verb == "await-file")
+        return QFileInfo::exists(step.Word(0));
+    if (verb == "mark" || verb == "limit")
+        return true;
+    GiveUp("unknown step");
+}
+
+void Driver::Act(const DriverStep& step)
+{
+    const QString& verb = step.verb;
+    if (verb == "type") {
+        Type(Find(step.Word(0)), step.Word(1));
+    } else if (verb == "key") {
+        const QKeyCombination key = QKeySequence::fromString(step.Word(1))[0];
+        QWidget* widget = Find(step.Word(0));
+        Focus(widget);
+        QTest::keyClick(widget, key.key(), key.keyboardModifiers());
+    } else if (verb == "click") {
+        QWidget* widget = Find(step.Word(0));
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    } else if (verb == "select") {
+        SelectInTree(FindView(step.Word(0)), step.Word(1));
+    } else if (verb == "answer") {
+        AnswerMessage(step.Word(0));
+    } else if (verb == "close") {
+        Front()->close();
+    } else if (verb == "tree") {
+        DumpTree(step.Word(0));
+    } else if (verb == "text") {
+        DumpText(step.Word(0));
+    } else if (verb == "title") {
+        Log("title", {{"class", ShortClassName(Front())}, {"title", Front()->windowTitle()}});
+    } else if (verb == "captions") {
+        DumpCaptions();
+    } else if (verb == "shot") {
+        Shot(step.Word(0));
+    } else if (verb == "mark") {
+        Log("mark", {{"text", step.Word(0)}});
+    } else if (verb == "limit") {
+        m_limit = std::chrono::milliseconds(step.Word(0).toLongLong());
+    }
+}
+
+void Driver::GiveUp(const QString& why)
+{
+    const QString step = m_next < m_steps.size() ? StepText(m_steps[m_next]) : QString();
+    QWidget* front = Front();
+    Log("timeout", {{"step", step},
+                    {"why", why},
+                    {"front", front ? ShortClassName(front) + " " + front->windowTitle() : QString()}});
+    if (front)
+        front->grab().save(m_log.fileName() + QString(".%1.png").arg(::getpid()));
+    m_log.close();
+    // No modal loop is left to end it: the program stops here, as a test must not wait for it.
+    ::_exit(3);
+}
+
+void Driver::Focus(QWidget* widget)
+{
+    // As a user tabs to the widget before typing: handlers that act on keys may ask which widget has the focus.
+    if (widget->hasFocus())
+        return;
+    widget->window()->activateWindow();
+    widget->setFocus(Qt::TabFocusReason);
+}
+
+void Driver::Type(QWidget* widget, const QString& text)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        widget = combo->lineEdit();
+    Focus(widget);
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(widget, Qt::Key_Delete);
+        return;
+    }
+    for (const QChar c : text) {
+        // QTest types Latin-1 only; any other character comes as a key event that carries it, as an input method's
+        // committed text would.
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void Driver::SelectInTree(QAbstractItemView* view, const QString& itemText)
+{
+    auto* tree = qobject_cast<QTreeView*>(view);
+    Focus(view);
+    QTest::keyClick(view, Qt::Key_Home);
+    // A bound on the presses: a menu is some hundreds of items.
+    for (int press = 0; press < 5000; ++press) {
+        const QModelIndex current = view->currentIndex();
+        if (current.data().toString() == itemText)
+            return;
+        if (tree && view->model()->hasChildren(current) && !tree->isExpanded(current))
+            QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Down);
+        if (view->currentIndex() == current)
+            break;
+    }
+    GiveUp("no item " + itemText);
+}
+
+void Driver::AnswerMessage(const QString& buttonText)
+{
+    auto* box = qobject_cast<QMessageBox*>(Front());
+    static const QHash<QString, QMessageBox::StandardButton> kStandard = {
+        {"Yes", QMessageBox::Yes}, {"No", QMessageBox::No}, {"OK", QMessageBox::Ok}, {"Cancel", QMessageBox::Cancel}};
+    QAbstractButton* chosen = kStandard.contains(buttonText) ? box->button(kStandard[buttonText]) : nullptr;
+    // "*": whatever the box offers first, for a notice whose one button is all there is to press.
+    if (buttonText == "*")
+        chosen = box->defaultButton() ? box->defaultButton() : box->buttons().value(0);
+    for (QAbstractButton* button : box->buttons())
+        if (!chosen && ReadableText(button->text()) == buttonText)
+            chosen = button;
+    if (!chosen)
+        GiveUp("no button " + buttonText + " in \"" + box->text() + "\"");
+    QTest::mouseClick(chosen, Qt::LeftButton, Qt::NoModifier, chosen->rect().center());
+}
+
+void Driver::DumpTree(const QString& objectName)
+{
+    QAbstractItemView* view = FindView(objectName);
+    QAbstractItemModel* model = view->model();
+    QJsonArray items;
+    const std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            items << QString(depth * 2, ' ') + index.data().toString();
+            walk(index, depth + 1);
+        }
+    };
+    walk({}, 0);
+    Log("tree", {{"name", objectName}, {"items", items}});
+}
+
+void Driver::DumpText(const QString& objectName)
+{
+    Log("text", {{"name", objectName}, {"text", WidgetText(Find(objectName))}});
+}
+
+void Driver::DumpCaptions()
+{
+    QWidget* window = Front();
+    QJsonArray fields;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->objectName().startsWith("dsc", Qt::CaseInsensitive))
+            fields << QJsonObject{
+                {"name", label->objectName()}, {"text", label->text()}, {"visible", label->isVisibleTo(window)}};
+    // The grid's columns from 1 are its model's from 0; column 0, the row numbers, has no title.
+    QJsonArray columns;
+    for (QTableView* grid : window->findChildren<QTableView*>()) {
+        if (ShortClassName(grid) != "TqxGrid" || !grid->isVisibleTo(window))
+            continue;
+        for (int section = 0; section < grid->model()->columnCount(); ++section)
+            if (!grid->isColumnHidden(section) && grid->columnWidth(section) > 0)
+                columns << QJsonObject{{"grid", grid->objectName()},
+                                       {"column", section + 1},
+                                       {"title", grid->model()->headerData(section, Qt::Horizontal).toString()}};
+    }
+    Log("captions", {{"class", ShortClassName(window)},
+                     {"title", window->windowTitle()},
+                     {"fields", fields},
+                     {"columns", columns}});
+}
+
+void Driver::Shot(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QWidget* window = Front();
+    const bool saved = window->grab().save(path);
+    Log("shot", {{"path", path}, {"class", ShortClassName(window)}, {"saved", saved}});
+}
+
+} // namespace pellora::testing
