@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <csignal>
@@ -23,8 +22,7 @@ void Journey::SetUp()
     Command({"init"}, {"--sample"});
     m_port = ServerProcess::FreePort();
     ASSERT_TRUE(QDir().mkpath(m_client));
-    Command({"enrol"}, {"--tenant", "Zero", "--host", "127.0.0.1", "--port", QString::number(m_port), "--out",
-                        m_client + "Installation.ini"});
+    m_server.Enrol(m_port, m_client + "Installation.ini");
 
     // The program folder as the build leaves it: the host program and the packages of "Bin/".
     const QFileInfo host(PELLORA_HOST);
@@ -52,14 +50,7 @@ void Journey::Serve()
 {
     m_server.Serve(m_port);
     // The program tries six times without a pause: it must find the server listening.
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(100))
-            return;
-        QThread::msleep(50);
-    }
-    FAIL() << "the server does not listen on port " << m_port;
+    ServerProcess::WaitUntilServing(m_port);
 }
 
 QList<QJsonObject> Journey::Rows(const QString& statement) const

@@ -16,9 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QLabel>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -55,30 +53,15 @@ protected:
         ASSERT_EQ(s_server->RunOnData({"init"}, {"--sample"}).code, 0);
         ASSERT_NO_THROW(testing::AddProgramRows(s_server->Data(), "Zero", ShellPrograms()));
         s_port = testing::ServerProcess::FreePort();
-        const testing::Ran enrolled =
-            s_server->RunOnData({"enrol"}, {"--tenant", "Zero", "--host", "127.0.0.1", "--port",
-                                            QString::number(s_port), "--out", s_folder->filePath("Installation.ini")});
-        ASSERT_EQ(enrolled.code, 0) << enrolled.err.toStdString();
+        s_server->Enrol(s_port, s_folder->filePath("Installation.ini"));
         // A newer package on offer, for the update of a start.
         const QString published = s_folder->filePath("publish/qxSale.bpl");
         ASSERT_TRUE(QDir().mkpath(s_folder->filePath("publish")));
         ASSERT_TRUE(QFile::copy(VERSIONED_PACKAGE, published));
-        ASSERT_EQ(s_server->RunOnData({"publish"}, {published}).code, 0);
+        s_server->Publish(published);
         s_server->Serve(s_port);
-        WaitUntilServing(s_port);
-    }
-
-    /// A start tries only six times, without pause: the tests of a start begin once the server answers.
-    static void WaitUntilServing(quint16 port)
-    {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, port);
-            if (probe.waitForConnected(100))
-                return;
-            QThread::msleep(50);
-        }
-        FAIL() << "the server did not start serving";
+        // A start tries only six times, without pause: the tests of a start begin once the server answers.
+        testing::ServerProcess::WaitUntilServing(s_port);
     }
     static void TearDownTestSuite()
     {

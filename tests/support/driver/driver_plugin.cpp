@@ -12,9 +12,9 @@ class DriverPlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "driver_plugin.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& arguments) override
     {
-        Q_UNUSED(specification);
+        Q_UNUSED(arguments);
         if (key.compare("pelloradriver", Qt::CaseInsensitive) != 0)
             return nullptr;
         const QString script = qEnvironmentVariable("PELLORA_DRIVER_SCRIPT");

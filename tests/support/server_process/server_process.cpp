@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 
 namespace pellora::testing {
 
@@ -38,6 +41,31 @@ Ran ServerProcess::Run(const QStringList& arguments, const QString& input) const
 Ran ServerProcess::RunOnData(const QStringList& command, const QStringList& arguments, const QString& input) const
 {
     return Run(command + QStringList{"--data", m_data} + arguments, input);
+}
+
+void ServerProcess::Enrol(quint16 port, const QString& out, const QString& tenants) const
+{
+    const Ran enrolled = RunOnData(
+        {"enrol"}, {"--tenant", tenants, "--host", "127.0.0.1", "--port", QString::number(port), "--out", out});
+    EXPECT_EQ(enrolled.code, 0) << enrolled.err.toStdString();
+}
+
+void ServerProcess::Publish(const QString& file) const
+{
+    const Ran published = RunOnData({"publish"}, {file});
+    EXPECT_EQ(published.code, 0) << published.err.toStdString();
+}
+
+void ServerProcess::WaitUntilServing(quint16 port)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        if (probe.waitForConnected(100))
+            return;
+        QThread::msleep(50);
+    }
+    ADD_FAILURE() << "the server did not start serving";
 }
 
 void ServerProcess::Serve(quint16 port)

@@ -35,8 +35,16 @@ public:
     /// The same with "--data" and the folder after the command's words.
     Ran RunOnData(const QStringList& command, const QStringList& arguments = {}, const QString& input = {}) const;
 
+    /// Enrols an installation of the tenants for a server on the loopback port, into an "Installation.ini" file.
+    /// Fails the test when the command fails.
+    void Enrol(quint16 port, const QString& out, const QString& tenants = "Zero") const;
+    /// Offers a program file to the clients under its own name, signed.
+    void Publish(const QString& file) const;
+
     /// Starts serving on the port, in the background.
     void Serve(quint16 port);
+    /// Waits until the server accepts connections on the port, for tests that must not spend their tries on a start.
+    static void WaitUntilServing(quint16 port);
     /// Stops the server as an operator would.
     void Stop();
     /// Ends it at once, as a power cut would.
