@@ -3,6 +3,7 @@
 #include "controls/editors/check_tree.h"
 #include "controls/library/data_tree.h"
 #include "controls/library/tree_nodes.h"
+#include "controls/library/wait_cursor.h"
 #include "platform/data/data_set.h"
 
 #include <QApplication>
@@ -16,14 +17,6 @@ namespace {
 constexpr QSize kSize(200, 200);
 /// A tree this small opens wholly; a larger one shows its top level.
 constexpr int kOpenAll = 200;
-
-/// The hourglass while a long step runs, put back however the step ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY_MOVE(WaitCursor)
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "runtime/cache/cache.h"
 
+#include "controls/library/wait_cursor.h"
 #include "platform/data/bytes.h"
 #include "platform/files/ini_file.h"
 #include "platform/text/sql_text.h"
@@ -27,13 +28,6 @@ bool IsGlobal(const QString& table)
                                       "TscModules",  "TscStatus",           "TddMessages",       "TddColumns"};
     return global.contains(table);
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY_MOVE(WaitCursor)
-};
 
 qint64 VersionNumber(const QString& text, const QString& entry)
 {

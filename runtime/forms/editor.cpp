@@ -2,6 +2,7 @@
 
 #include "controls/grid/event_guard.h"
 #include "controls/library/notice.h"
+#include "controls/library/wait_cursor.h"
 #include "platform/text/sql_text.h"
 #include "platform/values/guid.h"
 #include "runtime/cache/cache.h"
@@ -259,11 +260,10 @@ bool TfrmEditor::Confirm(const QString& question)
 
 void TfrmEditor::Connect()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     if (Cache() != nullptr)
         Cache()->Connect(false);
     ShowConnection();
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void TfrmEditor::Init() {}

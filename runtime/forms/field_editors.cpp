@@ -6,6 +6,7 @@
 #include "controls/editors/radio_group.h"
 #include "controls/grid/event_guard.h"
 #include "controls/library/date_time_keys.h"
+#include "controls/library/wait_cursor.h"
 #include "runtime/cache/cache.h"
 
 #include <QApplication>
@@ -129,7 +130,7 @@ void SetFieldCaption(QLabel& caption, const QString& text)
 
 void TfrmBasic::CreateEditorByConfig(QWidget& container)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     // Only what the container holds now: the editors made on the way are not visited.
     const QList<QWidget*> children = container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
@@ -138,7 +139,6 @@ void TfrmBasic::CreateEditorByConfig(QWidget& container)
         else if (!child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
             CreateEditorByConfig(*child);
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void TfrmBasic::CreateEditor(QLabel& label)

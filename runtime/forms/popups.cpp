@@ -11,6 +11,7 @@
 #include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
 #include "controls/library/notice.h"
+#include "controls/library/wait_cursor.h"
 #include "controls/quantities/qty_edit.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
@@ -23,14 +24,6 @@
 
 namespace pellora {
 namespace {
-
-/// Puts the wait cursor up for the scope.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY_MOVE(WaitCursor)
-};
 
 /// Whether the window's class derives straight from the report base, whose conditions may hold several records.
 bool IsReportWindow(const QObject& window)

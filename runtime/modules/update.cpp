@@ -1,6 +1,7 @@
 #include "runtime/modules/update.h"
 
 #include "controls/library/system_files.h"
+#include "controls/library/wait_cursor.h"
 #include "platform/error.h"
 #include "platform/files/file_io.h"
 #include "platform/wire/installation.h"
@@ -49,26 +50,6 @@ void StartHostAgain()
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, QCoreApplication::applicationDirPath()))
         qCWarning(lcUpdate).noquote() << "无法重新启动本程序";
 }
-
-/// The hourglass while the update works, put back however it ends.
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 } // namespace
 

@@ -3,12 +3,12 @@
 
 #include "controls/grid/grid.h"
 #include "controls/library/menu_tree.h"
+#include "controls/library/wait_cursor.h"
 #include "platform/data/data_set.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 #include "runtime/forms/images.h"
 #include "shell/main/main_window.h"
-#include "shell/main/wait_cursor.h"
 #include "shell/start/start_windows.h"
 
 #include <QAbstractButton>

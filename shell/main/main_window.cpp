@@ -3,6 +3,7 @@
 #include "controls/grid/event_guard.h"
 #include "controls/library/notice.h"
 #include "controls/library/tree_nodes.h"
+#include "controls/library/wait_cursor.h"
 #include "platform/error.h"
 #include "platform/files/file_io.h"
 #include "platform/files/ini_file.h"
@@ -10,7 +11,6 @@
 #include "runtime/forms/class_registry.h"
 #include "runtime/images/pictures.h"
 #include "shell/main/input_methods.h"
-#include "shell/main/wait_cursor.h"
 #include "shell/start/start_windows.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "controls/grid/grid.h"
 #include "controls/library/notice.h"
+#include "controls/library/wait_cursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -213,9 +214,10 @@ void GridToExcel(TqxGrid& grid)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().front();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<QString> failure = WriteWorkbook(grid, path);
-    QApplication::restoreOverrideCursor();
+    const std::optional<QString> failure = [&] {
+        const WaitCursor wait;
+        return WriteWorkbook(grid, path);
+    }();
     if (failure)
         ShowHintMessage(QStringLiteral("文件 %1 未能写入：%2").arg(QDir::toNativeSeparators(path), *failure));
 }

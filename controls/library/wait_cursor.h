@@ -5,7 +5,7 @@
 
 namespace pellora {
 
-/// The hourglass for as long as the scope lasts, put back however it ends.
+/// The hourglass for as long as the scope lasts, put back however it ends. Without a screen it shows nothing.
 class WaitCursor {
 public:
     WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
@@ -15,7 +15,7 @@ public:
     }
     ~WaitCursor()
     {
-        if (m_shown && QGuiApplication::overrideCursor())
+        if (m_shown)
             QGuiApplication::restoreOverrideCursor();
     }
     WaitCursor(const WaitCursor&) = delete;
