@@ -21,9 +21,10 @@ void RemoveSqliteFiles(const QString& path)
 
 } // namespace
 
-TenantStore::TenantStore(QString location, const Schema& schema, std::vector<Migration> migrations, QString prefix)
+TenantStore::TenantStore(QString location, const Schema& schema, std::vector<Migration> migrations, QString prefix,
+                         FirstOpening firstOpening)
     : m_location(std::move(location)), m_schema(schema), m_migrations(std::move(migrations)),
-      m_prefix(std::move(prefix))
+      m_prefix(std::move(prefix)), m_firstOpening(std::move(firstOpening))
 {
     if (PostgresLocation::IsUrl(m_location))
         m_postgres = PostgresLocation::Parse(m_location);
@@ -175,6 +176,8 @@ std::unique_ptr<Database> TenantStore::Open(QStringView id)
             return database;
     }
     Migrate(*database, m_schema, m_migrations);
+    if (m_firstOpening)
+        m_firstOpening(*database, *found);
     const QMutexLocker lock(&m_mutex);
     m_current.insert(folded);
     return database;

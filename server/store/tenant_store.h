@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QSet>
 
+#include <functional>
+
 namespace pellora::server {
 
 /// The tenants' databases of one server: one database for each tenant, named after its id.
@@ -13,13 +15,19 @@ namespace pellora::server {
 /// On SQLite they are files in the folder "tenants" of the server's data folder; on PostgreSQL, databases of the
 /// server that a URL names (its own database serves only to reach the server), each named by a prefix and the id
 /// in lower case. An id is letters, digits and "_", and unique without regard to case. Every database is brought up
-/// to date with the migrations when it is first opened. A store may be used from several threads; each connection
-/// it opens belongs to the thread that opened it.
+/// to date with the migrations when it is first opened, and then given what else its first opening asks for. A store
+/// may be used from several threads; each connection it opens belongs to the thread that opened it.
 class TenantStore {
 public:
+    /// What a database needs at its first opening by this store, after the migrations: the rows that are the
+    /// product's own. It is handed the new connection and the tenant's id as it was created, and refuses the opening
+    /// by throwing Error. A database that this store has made is not handed to it: its maker fills it.
+    using FirstOpening = std::function<void(Database& database, const QString& tenant)>;
+
     /// `location`: the server's data folder, or a postgresql:// URL. `prefix` begins the names of the databases on
     /// PostgreSQL, so that several installations may share one server.
-    TenantStore(QString location, const Schema& schema, std::vector<Migration> migrations, QString prefix = "pellora_");
+    TenantStore(QString location, const Schema& schema, std::vector<Migration> migrations, QString prefix = "pellora_",
+                FirstOpening firstOpening = {});
 
     Dialect GetDialect() const { return m_postgres ? Dialect::Postgres : Dialect::Sqlite; }
     const Schema& GetSchema() const { return m_schema; }
@@ -54,6 +62,7 @@ private:
     const Schema& m_schema;
     std::vector<Migration> m_migrations;
     QString m_prefix;
+    FirstOpening m_firstOpening;
 
     mutable QMutex m_mutex;
     /// The tenants whose database this store has brought up to date, by their case-folded id.

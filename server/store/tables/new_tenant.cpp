@@ -14,10 +14,6 @@ struct Coded {
     const char* name;
 };
 
-constexpr std::pair<const char*, const char*> kStatuses[] = {
-    {"N", "正常"}, {"D", "已撤销"}, {"U", "未审核"}, {"C", "已审核"}, {"R", "执行中"}, {"A", "已完成"}, {"M", "已结案"},
-};
-
 // The organisation kinds follow from these numbers.
 constexpr Coded kOrganizationTypes[] = {
     {"0001", "总部"},     {"0002", "区域"},         {"0003", "店铺"},
@@ -98,9 +94,6 @@ private:
 std::vector<TableRow> NewTenantRows(const QString& aspID, const QString& companyName, QDate created)
 {
     Rows rows(aspID, created);
-    for (const auto& [status, name] : kStatuses)
-        rows.AddAsGiven("TscStatus", {{"status", status}, {"statusName", name}});
-
     const QString topType = rows.AddCodes("TbsOrganizationTypes", "orgType", kOrganizationTypes);
     const QString top =
         rows.Add("TbsOrganizations", "orgID", {{"orgNo", "0001"}, {"orgName", companyName}, {"orgTypeID", topType}});
@@ -131,8 +124,7 @@ void WriteNewTenant(Writer& writer, const QString& companyName, const QString& p
             row.values.push_back({"password", password});
         writer.Insert(writer.TableNamed(row.table), row.values);
     }
-    for (const TableRow& row : ColumnCaptionRows())
-        writer.Insert(writer.TableNamed(row.table), row.values);
+    WriteProductRows(writer, ProductRows::Shipped());
     transaction.Commit();
 }
 

@@ -16,6 +16,12 @@ std::vector<TableSpec> StockTables()
                    Cached()),
         MasterData("TstStockOutTypes", {Key("soTypeID"), Code("soTypeNo"), Name("soTypeName"), Text("remark")},
                    Cached()),
+        // The stock of one product in one warehouse: its quantity and average cost are the server's, from the audited
+        // bills; its limits are the user's. A new row may bring the cost it starts from.
+        Tenant("TstInventory",
+               {Key("InventoryID"), Ref("warehouseID"), Ref("productID"), Ref("unitID"), Whole("qty").Kept(),
+                Whole("minQty"), Whole("maxQty"), Amount("stockPrice").Kept()},
+               {.clientWritable = {"stockPrice"}}),
     };
 }
 

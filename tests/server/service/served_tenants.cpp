@@ -27,6 +27,19 @@ void ServedTenants::SetUp()
         m_a = {a.clientNo, secretA};
         m_b = {b.clientNo, secretB};
     }
+    Serve();
+}
+
+void ServedTenants::Restart(std::unique_ptr<TenantStore> store)
+{
+    m_listener.reset();
+    m_service.reset();
+    m_store = std::move(store);
+    Serve();
+}
+
+void ServedTenants::Serve()
+{
     const Product& product = Product::Get();
     m_service = std::make_unique<TenantService>(*m_store, product.Schemas(), product.GetProcedures());
     m_listener = std::make_unique<Listener>(*m_service, ListenerOptions{

@@ -24,6 +24,10 @@ protected:
         QString secret;
     };
 
+    /// Stops serving, and serves again from another store of the same data folder, as a server does that is started
+    /// anew. Connections made before are cut.
+    void Restart(std::unique_ptr<TenantStore> store);
+
     /// A connection of an installation, working in the tenant (none for an empty one).
     std::unique_ptr<wire::Connection> Connect(const Enrolled& installation, const QString& tenant);
     wire::ServerAddress Address() const;
@@ -42,6 +46,9 @@ protected:
 
     QMutex m_logMutex;
     QStringList m_log;
+
+private:
+    void Serve();
 };
 
 } // namespace pellora::server::testing

@@ -100,6 +100,37 @@ TEST_P(TenantStoreTest, OpeningBringsADatabaseUpToDate)
     EXPECT_EQ(AppliedMigration(*store.Open(u"Zero")), 2);
 }
 
+TEST_P(TenantStoreTest, GivesADatabaseWhatItsFirstOpeningAsksForOnceAfterItsMigrations)
+{
+    QStringList opened;
+    bool refuse = false;
+    const auto store = [&] {
+        return TenantStore(ServerLocation(), m_schema, testing::ShopMigrations(), UniquePrefix(),
+                           [&](Database& database, const QString& tenant) {
+                               opened << tenant + ":" + QString::number(AppliedMigration(database));
+                               if (refuse)
+                                   throw Error("不能打开");
+                           });
+    };
+    TenantStore maker = store();
+    maker.Create("Shop01");
+    maker.Open(u"shop01");
+    EXPECT_TRUE(opened.isEmpty()) << "its maker fills a new database";
+
+    // As a server started anew: the tenant's id as it was made, whatever the case it is asked for in.
+    TenantStore later = store();
+    later.Open(u"SHOP01");
+    later.Open(u"shop01");
+    EXPECT_THAT(opened, ElementsAre("Shop01:1"));
+
+    refuse = true;
+    TenantStore refusing = store();
+    EXPECT_EQ(Refusal([&] { refusing.Open(u"Shop01"); }), "不能打开");
+    refuse = false;
+    EXPECT_NO_THROW(refusing.Open(u"Shop01")) << "a refused opening is tried again";
+    EXPECT_EQ(opened.size(), 3);
+}
+
 PELLORA_ON_BOTH_DATABASES(TenantStoreTest);
 
 } // namespace

@@ -15,7 +15,6 @@ namespace pellora::server::tables {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::UnorderedElementsAre;
 
 const QDate kCreated(2024, 5, 7);
 
@@ -141,7 +140,6 @@ TEST(NewTenant, HasTheCodesThatWindowsTestByNumberOrName)
     for (const auto& [table, column] :
          {std::pair{"TacGatheringKinds", u"gatheringKindNo"}, std::pair{"TacPayingKinds", u"payingKindNo"}})
         EXPECT_THAT(Texts(Rows(rows, table), column), ElementsAre("0001", "0002", "0003", "0004")) << table;
-    EXPECT_THAT(Texts(Rows(rows, "TscStatus"), u"status"), UnorderedElementsAre("N", "D", "U", "C", "R", "A", "M"));
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#include "server/store/tables/catalog/catalog.h"
+
+namespace pellora::server::tables {
+
+// Purchase orders, receipts of goods and returns to suppliers, suppliers and their types, and the purchase reports.
+// Their codes begin with "C", and with "A" for suppliers and their types.
+std::vector<CatalogProgram> ProcurementPrograms()
+{
+    return {
+        Form("A05", "供应商类别", "TprSupplierTypes", kTableFunctions),
+        Form("A06", "供应商资料", "TprSuppliers", kTableFunctions),
+    };
+}
+
+} // namespace pellora::server::tables

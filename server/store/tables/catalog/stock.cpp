@@ -1,0 +1,19 @@
+#include "server/store/tables/catalog/catalog.h"
+
+namespace pellora::server::tables {
+
+// Warehouses and the organisations they serve, stock-in and stock-out types and bills, transfers, stock-take, cost
+// adjustment and the stock reports. Their codes begin with "E", and with "A" for warehouses, their organisations and
+// the stock-in and stock-out types.
+std::vector<CatalogProgram> StockPrograms()
+{
+    return {
+        Form("A01", "仓库资料", "TstWarehouses", kTableFunctions),
+        // The assignment is one change of the whole table, made and sent at once.
+        Form("A18", "机构仓库", "TstWarehouseOrgs", "F04"),
+        Form("A19", "入库类别", "TstStockInTypes", kTableFunctions),
+        Form("A20", "出库类别", "TstStockOutTypes", kTableFunctions),
+    };
+}
+
+} // namespace pellora::server::tables
