@@ -1,6 +1,7 @@
 #include "runtime/cache/cache.h"
 
 #include "controls/library/notice.h"
+#include "platform/error.h"
 #include "platform/files/ini_file.h"
 #include "runtime/login/password.h"
 
@@ -14,6 +15,7 @@
 namespace pellora {
 
 Q_LOGGING_CATEGORY(lcServer, "pellora.server")
+Q_LOGGING_CATEGORY(lcClient, "pellora.client")
 
 namespace {
 
@@ -59,7 +61,10 @@ bool TfrmCache::Connect(bool first)
     if (!first)
         m_host.clear();
     const IniFile settings(FindFile(GetAppPath(), "Client.ini"));
-    m_aspID = settings.Read("Login", "AspID", "Zero");
+    // The settings name the tenant of a start. Later the tenant in use is the one whose tables the cache holds,
+    // whatever the settings could keep of a change.
+    if (first || m_aspID.isEmpty())
+        m_aspID = settings.Read("Login", "AspID", "Zero");
     try {
         m_installation = wire::Installation::Read(FindFile(GetAppPath(), "Installation.ini"));
     } catch (const Error& error) {
@@ -106,6 +111,7 @@ void TfrmCache::SetHost(const QString& host)
         const wire::Welcome welcome = m_connection->Open(address, m_installation->Greeting(m_aspID), m_timeLimit);
         m_clientNo = welcome.clientNo;
         m_aspList = welcome.tenants.join(',');
+        m_aspID = ServerSpelling(m_aspID);
         // A list delivered on a later reconnect may be long out of date by the time a refresh would use it.
         if (!m_refreshed)
             m_versions = welcome.versions;
@@ -197,9 +203,22 @@ bool TfrmCache::Login(const QString& userName, const QString& password)
     return false;
 }
 
+QString TfrmCache::ServerSpelling(const QString& aspID) const
+{
+    for (const QString& tenant : m_aspList.split(',', Qt::SkipEmptyParts)) {
+        if (tenant.trimmed().compare(aspID.trimmed(), Qt::CaseInsensitive) == 0)
+            return tenant.trimmed();
+    }
+    return aspID;
+}
+
 void TfrmCache::AppError(const std::exception& error)
 {
-    m_notify(QString::fromUtf8(error.what()));
+    // An Error says what went wrong in the user's words; anything else is the program's own fault, for the log.
+    const auto* shown = dynamic_cast<const Error*>(&error);
+    if (shown == nullptr)
+        qCCritical(lcClient).noquote() << QString::fromUtf8(error.what());
+    m_notify(shown != nullptr ? shown->Message() : QStringLiteral("发生了未知的错误"));
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 }

@@ -87,7 +87,8 @@ public:
     void SetAppPath(const QString& path);
 
     /// Reads "Client.ini" and connects to its host, or to the installation's. `first` is false to connect again even
-    /// to the host already in use. Returns whether the server answered.
+    /// to the host already in use; the tenant is then the one in use, and only a first connection reads it from the
+    /// file. Returns whether the server answered.
     ///
     /// An installation enrolled without a server, and never yet connected from here, asks the user for one: once in
     /// a start at most, since start-up tries several times.
@@ -126,7 +127,8 @@ public:
     void SetProgress(Progress progress) { m_progress = std::move(progress); }
     const Progress& GetProgress() const { return m_progress; }
 
-    /// Shows an error that reached the event loop, and puts the cursor back.
+    /// Shows an error that reached the event loop, and puts the cursor back. What is no Error is shown as an unknown
+    /// error, and its own text goes to the log.
     void AppError(const std::exception& error);
 
     // The table cache
@@ -150,9 +152,11 @@ public:
     Table DeCompress(const QString& path);
     /// Writes a data set's rows to a cache file, in place of what it held.
     void Compress(const DataSet& rows, const QString& path);
+    /// As the server spells it.
     const QString& AspID() const { return m_aspID; }
     /// Changes the tenant and loads its tables whole. Refused with a notice offline, while files wait to be sent, or
-    /// when the server does not accept the tenant; then nothing changes.
+    /// when the server does not accept the tenant; then nothing changes. Ids are compared without regard to case:
+    /// another spelling of the tenant in use changes nothing.
     bool SetAspID(const QString& aspID);
     const QString& AspList() const { return m_aspList; }
     const QString& ClientNo() const { return m_clientNo; }
@@ -232,6 +236,8 @@ private:
     std::optional<Table> Select(const QString& statement);
     void Fail(const QString& reason);
     void ClearIdentity();
+    /// The tenant id as the server's list spells it; as given when the list does not hold it.
+    QString ServerSpelling(const QString& aspID) const;
     void WriteLogin(const QString& key, const QString& value);
     /// A file from the server, whole; `progress` reports each chunk. Throws Error.
     QByteArray DownLoadWhole(const QString& fileName, const Progress& progress);

@@ -285,7 +285,8 @@ void TfrmCache::MergeTable(const QString& tableName, const Table& old, Table arr
 
 bool TfrmCache::SetAspID(const QString& aspID)
 {
-    if (aspID == m_aspID)
+    // Tenant ids are unique without regard to case, since each names a database.
+    if (aspID.compare(m_aspID, Qt::CaseInsensitive) == 0)
         return true;
     // The cache files are the only copy of the tables offline, and waiting bills belong to the tenant that made them.
     if (!IsOnline()) {
@@ -302,8 +303,8 @@ bool TfrmCache::SetAspID(const QString& aspID)
         m_notify(QString("不能切换到账套 %1：%2").arg(aspID, m_lastError));
         return false;
     }
-    m_aspID = aspID;
-    WriteLogin("AspID", aspID);
+    m_aspID = ServerSpelling(aspID);
+    WriteLogin("AspID", m_aspID);
     m_versions.clear();
     ClearIdentity();
     return UpdateCache(m_progress, {}, true);

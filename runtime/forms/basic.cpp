@@ -2,16 +2,19 @@
 
 #include "controls/editors/inplace_edit.h"
 #include "controls/editors/lookup_list.h"
+#include "controls/editors/radio_group.h"
 #include "controls/grid/event_guard.h"
 #include "runtime/cache/cache.h"
 #include "runtime/forms/images.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace pellora {
 namespace {
@@ -25,9 +28,18 @@ bool InsidePopup(const QWidget* widget)
     return false;
 }
 
-bool IsMemo(const QWidget* widget)
+/// Whether the widget lies inside a grid, list or tree, whose edit box and keys are its own.
+bool InsideItemView(const QWidget* widget)
 {
-    return qobject_cast<const QPlainTextEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr;
+    for (; widget != nullptr && !widget->isWindow(); widget = widget->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(widget) != nullptr)
+            return true;
+    return false;
+}
+
+bool IsEnter(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -109,12 +121,18 @@ void TfrmBasic::FormKeyDown(QKeyEvent& key)
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr || focused->window() != this)
         return;
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        // Enter goes from field to field; a memo takes it as a new line, and lists, grids and buttons their own way.
-        const bool field = qobject_cast<QLineEdit*>(focused) != nullptr && focused->property("fieldEditor").toBool();
-        if (field && !IsMemo(focused)) {
-            focusNextChild();
+    if (IsEnter(key)) {
+        // Enter goes from control to control; a memo is no line edit and keeps it, as a grid does for its edit box.
+        if (InsideItemView(focused))
+            return;
+        if (qobject_cast<QPushButton*>(focused) != nullptr || qobject_cast<QToolButton*>(focused) != nullptr) {
             key.accept();
+            static_cast<QAbstractButton*>(focused)->click();
+        } else if (qobject_cast<QLineEdit*>(focused) != nullptr || qobject_cast<QComboBox*>(focused) != nullptr ||
+                   qobject_cast<TqxRadioGroup*>(focused->parentWidget()) != nullptr) {
+            // The buttons of a radio group are one stop in the tab order, which the focus leaves as a whole.
+            key.accept();
+            focusNextChild();
         }
     } else if (key.key() == Qt::Key_Escape) {
         if (qobject_cast<QLineEdit*>(focused) != nullptr && focused->parentWidget() == this) {
@@ -124,13 +142,28 @@ void TfrmBasic::FormKeyDown(QKeyEvent& key)
     }
 }
 
+void TfrmBasic::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool TfrmBasic::PreviewKey(QWidget& receiver, QKeyEvent& key)
 {
     if (receiver.window() != this || InsidePopup(&receiver))
         return false;
+    // The key goes on to the control as it came, accepted: Qt passes an ignored key on to the control's parents,
+    // which would take a Tab a second time.
+    const bool accepted = key.isAccepted();
     key.ignore();
     Guarded([&] { FormKeyDown(key); });
-    return key.isAccepted();
+    if (key.isAccepted())
+        return true;
+    key.setAccepted(accepted);
+    return false;
 }
 
 bool TfrmBasic::eventFilter(QObject* watched, QEvent* event)

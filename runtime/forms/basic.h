@@ -155,10 +155,13 @@ public:
     void GetImage(QLabel& image, const QString& picID);
 
 protected:
-    /// Enter moves to the next field, but for a memo; Escape closes the window from an edit box placed on it. The
-    /// window sees every key before the control that has the focus; an override calls this first. Marking the key
-    /// accepted keeps it from the control.
+    /// Enter moves on from an edit box, a combo box or a radio group to the next control, and presses a focused
+    /// button; a memo takes it as a new line, and a grid, list or tree its own way. Escape closes the window from an
+    /// edit box placed directly on it, and from nowhere else. The window sees every key before the control that has
+    /// the focus; an override calls this first. Marking the key accepted keeps it from the control.
     virtual void FormKeyDown(QKeyEvent& key);
+    /// Keeps Escape from the dialog's own handling, which would close the window from any control.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The handlers of the created editors.
     void EditOnEnter(QWidget& sender);
@@ -168,6 +171,10 @@ protected:
     void EditOnKeyDown(QWidget& sender, QKeyEvent& key);
     void SpbPopClick(QWidget& sender);
     void ShowPicture(QWidget& sender);
+    /// The picture editor of a picture field, over its image and the picture id that its buttons keep.
+    void OpenPictureEditor(QLabel& image, const QString& picID);
+    /// Whether OpenPictureEditor() has an editor to open; until it has, the fields' "编辑" buttons are disabled.
+    static bool PictureEditorReady();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,10 +3,13 @@
 #include "platform/error.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 namespace pellora {
 namespace {
+
+Q_LOGGING_CATEGORY(lcClasses, "pellora.classes")
 
 QHash<QString, RegisteredClass>& Registry()
 {
@@ -16,14 +19,28 @@ QHash<QString, RegisteredClass>& Registry()
 
 } // namespace
 
-void RegisterClass(const QString& name, const QMetaObject& metaObject, ClassMaker make)
+bool RegisterClass(const QString& name, const QMetaObject& metaObject, ClassMaker make)
 {
-    Registry().insert(name.toLower(), RegisteredClass{name, &metaObject, std::move(make)});
+    const QString key = name.toLower();
+    if (const auto found = Registry().constFind(key); found != Registry().cend()) {
+        qCWarning(lcClasses).noquote() << QString("类 %1 已由 %2 注册，%3 没有注册")
+                                              .arg(name, found->metaObject->className(), metaObject.className());
+        return false;
+    }
+    Registry().insert(key, RegisteredClass{name, &metaObject, std::move(make)});
+    return true;
 }
 
 void UnRegisterClass(const QString& name)
 {
     Registry().remove(name.toLower());
+}
+
+void UnRegisterClass(const QString& name, const QMetaObject& metaObject)
+{
+    const auto found = Registry().constFind(name.toLower());
+    if (found != Registry().cend() && found->metaObject == &metaObject)
+        Registry().erase(found);
 }
 
 const RegisteredClass* GetClass(const QString& name)

@@ -22,8 +22,13 @@ struct RegisteredClass {
 
 /// The registry of window classes by name. A module registers its windows while it loads and unregisters them as it
 /// unloads, so that nothing refers to a module's classes but through their names. Names ignore case.
-void RegisterClass(const QString& name, const QMetaObject& metaObject, ClassMaker make);
+///
+/// A name is one class: a second registration of a name in use is refused, and logged, so that two packages that
+/// offer the same window never take it from each other. Returns whether the class was registered.
+bool RegisterClass(const QString& name, const QMetaObject& metaObject, ClassMaker make);
 void UnRegisterClass(const QString& name);
+/// Unregisters the name only while it stands for that class: a package takes back only what it registered.
+void UnRegisterClass(const QString& name, const QMetaObject& metaObject);
 /// The class registered under the name, or null.
 const RegisteredClass* GetClass(const QString& name);
 /// The same, but a name that nobody registered throws Error "类 ... 没有找到".
@@ -40,7 +45,7 @@ public:
     {
         RegisterClass(m_name, Form::staticMetaObject, [](QWidget* owner) -> QObject* { return new Form(owner); });
     }
-    ~FormRegistration() { UnRegisterClass(m_name); }
+    ~FormRegistration() { UnRegisterClass(m_name, Form::staticMetaObject); }
     FormRegistration(const FormRegistration&) = delete;
     FormRegistration& operator=(const FormRegistration&) = delete;
 

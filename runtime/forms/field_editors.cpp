@@ -111,6 +111,13 @@ int ButtonGlyph(int tag, const QString& hint)
     }
 }
 
+/// A cached table for a lookup field, or null, without a notice: offline a table may have no file, and entering or
+/// leaving the field goes on without it.
+const DataSet* LookUpRows(TfrmCache* cache, const QString& tableName)
+{
+    return cache != nullptr && cache->IsCache(tableName) ? cache->DataSets(tableName) : nullptr;
+}
+
 bool HasChar(const QWidget& sender, QChar wanted)
 {
     if (const auto* edit = qobject_cast<const QLineEdit*>(&sender))
@@ -261,6 +268,8 @@ void TfrmBasic::CreateImageEditor(QLabel& label)
     edit->setText("编辑");
     edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     edit->setGeometry(bounds.left() + 52, bounds.top() - 18, 50, 18);
+    // The button opens the picture editor through SpbPopClick(); it offers nothing until there is one.
+    edit->setEnabled(PictureEditorReady());
     connect(edit, &QToolButton::clicked, this, [this, edit] { Guarded([&] { SpbPopClick(*edit); }); });
 }
 
@@ -284,7 +293,7 @@ void TfrmBasic::CreateMemoEditor(QLabel& label)
 
 void TfrmBasic::CreateTitleEditor(const QString& fieldName, const QString& caption, int left, int top)
 {
-    if (findChild<QLabel*>(kLabelPrefix + fieldName) != nullptr)
+    if (FindControl<QLabel*>(*this, kLabelPrefix + fieldName) != nullptr)
         return;
     constexpr int kLabelWidth = 150;
     constexpr int kPanelWidth = 80;
@@ -340,19 +349,19 @@ void TfrmBasic::EditOnEnter(QWidget& sender)
 {
     const TFieldInfo info = GetFieldInfo(sender);
     auto* edit = qobject_cast<QLineEdit*>(&sender);
-    if (info.IsLookUp && edit != nullptr && m_cache != nullptr) {
+    if (info.IsLookUp && edit != nullptr) {
         // The record is found again by the key it keeps, never by its name, which another record may share.
         const QString key = KeyHint(*edit);
-        const DataSet* rows = key.isEmpty() || edit->text().isEmpty() ? nullptr : m_cache->DataSets(info.TableName);
+        const DataSet* rows = key.isEmpty() || edit->text().isEmpty() ? nullptr : LookUpRows(m_cache, info.TableName);
         if (rows != nullptr && rows->HasField(info.KeyField) && rows->HasField(info.CodeField)) {
             if (const std::optional<Row> row = rows->Find(info.KeyField, key)) {
                 edit->setText(row->Text(info.CodeField).trimmed());
                 SetKeyHint(*edit, row->Text(info.KeyField).trimmed());
             }
         }
-        edit->setProperty(kEnteredText, edit->text());
         edit->selectAll();
     }
+    sender.setProperty(kEnteredText, edit != nullptr ? edit->text() : QString());
     EditEnter(info);
 }
 
@@ -362,7 +371,7 @@ void TfrmBasic::EditOnExist(QWidget& sender)
     auto* edit = qobject_cast<QLineEdit*>(&sender);
     if (info.IsLookUp && edit != nullptr) {
         const QString text = edit->text();
-        const DataSet* rows = text.isEmpty() || m_cache == nullptr ? nullptr : m_cache->DataSets(info.TableName);
+        const DataSet* rows = text.isEmpty() ? nullptr : LookUpRows(m_cache, info.TableName);
         std::optional<Row> row;
         if (rows != nullptr && rows->HasField(info.CodeField) && rows->HasField(info.NameField) &&
             rows->HasField(info.KeyField))
@@ -376,8 +385,8 @@ void TfrmBasic::EditOnExist(QWidget& sender)
             // A changed text that is no code keeps no key: the old one would be saved under the new text.
             SetKeyHint(*edit, {});
         }
-        edit->setProperty(kEnteredText, QVariant());
     }
+    sender.setProperty(kEnteredText, QVariant());
     EditExist(info);
 }
 
@@ -414,7 +423,7 @@ void TfrmBasic::EditOnKeyDown(QWidget& sender, QKeyEvent& key)
     if (!info.IsLookUp && !info.IsDate && !info.IsList)
         return;
     // A read-only field has no button, and a time field's stays hidden.
-    auto* button = findChild<QToolButton*>(kButtonPrefix + info.FieldName);
+    auto* button = FindControl<QToolButton*>(*this, kButtonPrefix + info.FieldName);
     if (button != nullptr && !button->isHidden()) {
         key.accept();
         button->click();
@@ -426,15 +435,19 @@ bool TfrmBasic::FieldEvent(QWidget& editor, QEvent& event)
     switch (event.type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-        // The window's losing and regaining the focus, and a context menu, neither leave nor enter the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent&>(event).reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-            editor.property(kNoFocusHandlers).toBool())
+        if (editor.property(kNoFocusHandlers).toBool())
             return false;
-        if (event.type() == QEvent::FocusIn)
-            Guarded([&] { EditOnEnter(editor); });
-        else
+        // The window's losing and regaining the focus, a pop-up's taking it and giving it back, and a context menu
+        // neither leave nor enter the field. A field that has the focus as its window opens, or that a pop-up gives
+        // the focus to without its having been entered, is entered then.
+        const Qt::FocusReason reason = static_cast<QFocusEvent&>(event).reason();
+        const bool passing = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (event.type() == QEvent::FocusIn) {
+            if (!passing || !editor.property(kEnteredText).isValid())
+                Guarded([&] { EditOnEnter(editor); });
+        } else if (!passing) {
             Guarded([&] { EditOnExist(editor); });
+        }
         return false;
     }
     case QEvent::KeyPress: {

@@ -45,7 +45,7 @@ TFieldInfo TfrmBasic::GetFieldInfo(const QObject& control) const
 {
     TFieldInfo info;
     const QString fieldName = control.objectName().mid(3).trimmed();
-    const auto* label = fieldName.isEmpty() ? nullptr : findChild<QLabel*>(kLabelPrefix + fieldName);
+    const auto* label = fieldName.isEmpty() ? nullptr : FindControl<QLabel*>(*this, kLabelPrefix + fieldName);
     if (label == nullptr)
         return info;
 
@@ -114,7 +114,7 @@ QString TfrmBasic::ItemString(const QObject& control, int index) const
 
 void TfrmBasic::RefreshControlCaption(QWidget& container)
 {
-    // The fields of this container by their place in its tab order.
+    // The fields of this container by their place in its tab order; of two fields given one place, the later has it.
     std::map<int, QString> order;
     for (QWidget* child : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (FieldTagOf(*child) <= 0) {
@@ -125,16 +125,16 @@ void TfrmBasic::RefreshControlCaption(QWidget& container)
         const TFieldInfo info = GetFieldInfo(*child);
         if (info.IsNone)
             continue;
-        order.emplace(info.Order, info.FieldName);
-        if (auto* caption = findChild<QLabel*>(kCaptionPrefix + info.FieldName))
+        order[info.Order] = info.FieldName;
+        if (auto* caption = FindControl<QLabel*>(*this, kCaptionPrefix + info.FieldName))
             SetFieldCaption(*caption, "  " + (m_cache ? m_cache->GetFieldDesc(info.FieldName) : QString()));
     }
     QWidget* previous = nullptr;
     for (const auto& [position, fieldName] : order) {
         Q_UNUSED(position)
-        QWidget* editor = findChild<QWidget*>(kEditPrefix + fieldName);
+        QWidget* editor = FindControl<QWidget*>(*this, kEditPrefix + fieldName);
         if (editor == nullptr)
-            editor = findChild<QWidget*>(kRadioPrefix + fieldName);
+            editor = FindControl<QWidget*>(*this, kRadioPrefix + fieldName);
         if (editor == nullptr)
             continue;
         if (previous != nullptr)

@@ -6,6 +6,7 @@
 #include "runtime/forms/basic.h"
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 class QLabel;
@@ -37,7 +38,8 @@ inline constexpr char kHelpContext[] = "HelpContext";
 inline constexpr char kFieldEditor[] = "fieldEditor";
 /// Set on an edit box whose enter and exit handlers are left out.
 inline constexpr char kNoFocusHandlers[] = "noFocusHandlers";
-/// The text a lookup edit box showed once it had the focus: what the user has typed since differs from it.
+/// The text an edit box showed once it had the focus, or once a pop-up wrote into it: what the user has typed since
+/// differs from it. Set from entering the field until leaving it.
 inline constexpr char kEnteredText[] = "enteredText";
 /// Where a caption label's right edge stays, whatever its text.
 inline constexpr char kRightEdge[] = "rightEdge";
@@ -48,6 +50,23 @@ inline const QColor kRequiredRed{0xFF, 0x00, 0x00};
 inline const QColor kAqua{0x00, 0xFF, 0xFF};
 
 QColor FieldColor(FieldMark mark);
+
+/// The control of the window with the name, found without regard to case as every created control is; the exact
+/// spelling first, which costs one search.
+template <typename Control>
+Control FindControl(const QObject& owner, const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (Control exact = owner.findChild<Control>(name))
+        return exact;
+    for (Control control : owner.findChildren<Control>()) {
+        if (control->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return control;
+    }
+    return nullptr;
+}
+
 /// The Tag of a placeholder label; 0 for any other control.
 int FieldTagOf(const QObject& control);
 /// Gives a caption label its text and size, its right edge where it was.

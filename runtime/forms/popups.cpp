@@ -15,11 +15,13 @@
 #include "controls/quantities/qty_edit.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
+#include "runtime/pictures/pic_editor.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 namespace pellora {
@@ -50,7 +52,7 @@ void TfrmBasic::SpbPopClick(QWidget& sender)
     if (info.IsNone)
         return;
     QWidget& parent = *sender.parentWidget();
-    auto* edit = findChild<QLineEdit*>(kEditPrefix + info.FieldName);
+    auto* edit = FindControl<QLineEdit*>(*this, kEditPrefix + info.FieldName);
 
     TqxInplaceEdit* popup = nullptr;
     if (info.IsDate) {
@@ -61,14 +63,16 @@ void TfrmBasic::SpbPopClick(QWidget& sender)
         list->SetItems(info.Items);
         popup = list;
     } else if (info.IsImage) {
-        // The picture editor comes with the picture windows; until then the button offers nothing more.
+        if (auto* image = FindControl<QLabel*>(*this, kImagePrefix + info.FieldName))
+            OpenPictureEditor(*image, KeyHint(sender));
         return;
     } else if (info.IsLookUp) {
         DataSet* rows =
             m_cache != nullptr && m_cache->IsCache(info.TableName) ? m_cache->DataSets(info.TableName) : nullptr;
         if (rows == nullptr) {
-            ShowHintMessage(QString("没有 %1 的资料可以选择")
-                                .arg(m_cache ? m_cache->GetFieldDesc(info.FieldName) : info.FieldName));
+            // A field that the column dictionary does not caption is named as it is.
+            const QString caption = m_cache != nullptr ? m_cache->GetFieldDesc(info.FieldName) : QString();
+            ShowHintMessage(QString("没有 %1 的资料可以选择").arg(caption.isEmpty() ? info.FieldName : caption));
             throw SilentAbort();
         }
         if (info.TableName == kOrganizations) {
@@ -94,7 +98,12 @@ void TfrmBasic::SpbPopClick(QWidget& sender)
         return;
     }
     popup->SetParentControl(edit);
-    popup->SetOnSetData([this](QObject& editor) { AfterSetData(editor); });
+    popup->SetOnSetData([this, edit = QPointer<QLineEdit>(edit)](QObject& editor) {
+        // What the pop-up wrote is the field's text as the user settled it: leaving the field keeps its key.
+        if (edit)
+            edit->setProperty(kEnteredText, edit->text());
+        AfterSetData(editor);
+    });
     popup->PopupAt(*this, InWindow(sender, *this), InWindow(parent, *this));
 }
 
@@ -120,14 +129,18 @@ void TfrmBasic::EditLookUpClass(TqxLookUpList& list)
     window->FormCreate();
     window->SetCache(m_cache);
     window->SetProgramName(program->Text("programName").trimmed());
-    QString caption = list.InnerGrid() != nullptr ? list.InnerGrid()->Cells(list.CodeCol(), 0) : QString();
+    // The title of the list's code column, which names the records: "客户编号" captions "客户资料".
+    const TqxColumn* codeColumn = list.InnerGrid() != nullptr ? list.InnerGrid()->GetColumns(list.CodeCol()) : nullptr;
+    QString caption = codeColumn != nullptr ? codeColumn->Title() : QString();
     if (const qsizetype at = caption.indexOf(u"编号"); at >= 0)
         caption.replace(at, 2, QStringLiteral("资料"));
     window->setWindowTitle(caption);
     window->exec();
     made.reset();
-    // The list shows the records as the maintenance window left them.
+    // The list shows the records as the maintenance window left them, in a table made afresh that takes the focus.
     list.Popup();
+    if (QWidget* rows = list.AControl())
+        rows->show();
     list.setFocus();
 }
 
@@ -180,8 +193,28 @@ void TfrmBasic::GetImage(QLabel& image, const QString& picID)
 void TfrmBasic::ShowPicture(QWidget& sender)
 {
     const TFieldInfo info = GetFieldInfo(sender);
-    if (auto* image = findChild<QLabel*>(kImagePrefix + info.FieldName))
+    if (auto* image = FindControl<QLabel*>(*this, kImagePrefix + info.FieldName))
         GetImage(*image, KeyHint(sender));
+}
+
+// The picture editor of a picture field: made owned by this window, given the cache, the image and the picture id,
+// shown modally and freed.
+
+bool TfrmBasic::PictureEditorReady()
+{
+    return true;
+}
+
+void TfrmBasic::OpenPictureEditor(QLabel& image, const QString& picID)
+{
+    // Guarded, since the window that owns it might go while it is shown.
+    QPointer<TfrmPicEditor> editor = new TfrmPicEditor(this);
+    editor->FormCreate();
+    editor->SetCache(m_cache);
+    editor->SetPImage(&image);
+    editor->SetKeyValue(picID);
+    editor->exec();
+    delete editor.data();
 }
 
 } // namespace pellora

@@ -9,14 +9,17 @@
 #include "runtime/images/pictures.h"
 #include "runtime/login/splash.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace pellora {
@@ -185,7 +188,8 @@ void TfrmLogin::btbOkClick()
     if (!cache)
         throw Error("登录窗口没有连接对象");
     cache->SetHost(m_server->text().trimmed());
-    if (const QString aspID = m_aspID->currentText().trimmed(); aspID != cache->AspID())
+    // Tenant ids are unique without regard to case: another spelling of the tenant in use is no change.
+    if (const QString aspID = m_aspID->currentText().trimmed(); aspID.compare(cache->AspID(), Qt::CaseInsensitive) != 0)
         ChangeTenant(aspID);
 
     if (cache->Login(m_userName->text(), m_password->text())) {
@@ -201,6 +205,16 @@ void TfrmLogin::btbOkClick()
     m_userName->setFocus();
 }
 
+void TfrmLogin::FormKeyDown(QKeyEvent& key)
+{
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && QApplication::focusWidget() == m_server) {
+        key.accept();
+        m_ok->click();
+        return;
+    }
+    TfrmBasic::FormKeyDown(key);
+}
+
 void TfrmLogin::btbCancelClick()
 {
     SetResultOK(false);
@@ -214,8 +228,9 @@ void TfrmLogin::ChangeTenant(const QString& aspID)
     splash.show();
     const TfrmCache::Progress previous = cache.GetProgress();
     cache.SetProgress([&splash](const QString& message) { splash.SetMsg(message); });
+    // The splash window goes with this scope, however the change ends: the cache must not keep pointing at it.
+    const auto restore = qScopeGuard([&] { cache.SetProgress(previous); });
     const bool changed = cache.SetAspID(aspID);
-    cache.SetProgress(previous);
     splash.hide();
     // The user goes on typing here.
     activateWindow();

@@ -39,6 +39,8 @@ public:
 protected:
     /// Fills the fields from "Client.ini" [Login] and the tenants the server offers, and puts the focus on the user.
     virtual void FormShow();
+    /// Enter in the last field, the server, is OK; elsewhere it moves on as in every window.
+    void FormKeyDown(QKeyEvent& key) override;
     void btbOkClick();
     void btbCancelClick();
 

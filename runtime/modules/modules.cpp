@@ -3,8 +3,14 @@
 #include "platform/files/file_io.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 
 namespace pellora {
+namespace {
+
+Q_LOGGING_CATEGORY(lcModules, "pellora.modules")
+
+} // namespace
 
 void TfrmCache::LoadModule()
 {
@@ -16,7 +22,10 @@ void TfrmCache::LoadModule()
         // Loading a module runs its initialisation, which registers its windows by name.
         auto module = std::make_unique<QLibrary>(folder.filePath(name));
         if (!module->load()) {
-            m_notify(QString("无法加载模块 %1：%2").arg(name, module->errorString()));
+            // The loader's reason is for whoever looks after the installation; the user learns which module is
+            // missing.
+            qCWarning(lcModules).noquote() << QString("无法加载模块 %1").arg(name) << module->errorString();
+            m_notify(QString("无法加载模块 %1").arg(name));
             continue;
         }
         m_modules.push_back(std::move(module));

@@ -45,10 +45,14 @@ bool AskYesNo(const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
-void StartHostAgain()
+/// Whether the new process is on its way.
+bool StartHostAgain()
 {
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, QCoreApplication::applicationDirPath()))
-        qCWarning(lcUpdate).noquote() << "无法重新启动本程序";
+    const QString program = QCoreApplication::applicationFilePath();
+    if (QProcess::startDetached(program, {}, QCoreApplication::applicationDirPath()))
+        return true;
+    qCWarning(lcUpdate).noquote() << "无法重新启动本程序" << QDir::toNativeSeparators(program);
+    return false;
 }
 
 } // namespace
@@ -100,10 +104,12 @@ bool TfrmCache::CheckUpdate()
 
     if (ask("已成功更新了以下文件：\r" + updated.join(u'\r') + "\r" + "你需要重新启动本程序才可使用最新的程序")) {
         MarkToQuit();
+        // This start ends either way: the files wait for the next one, which the user makes when the program could
+        // not make it.
         if (m_restart)
             m_restart();
-        else
-            StartHostAgain();
+        else if (!StartHostAgain())
+            Notify("无法重新启动本程序，请手工重新打开本程序");
     }
     return true;
 }

@@ -464,7 +464,13 @@ TEST_F(CacheTest, ATenantChangeThatCouldLoseWorkIsRefused)
 {
     LoadOnline();
     m_cache->SetUserName("huangli");
+    // A change deletes every cache file; this one stays unless the cache is loaded afresh.
+    WriteFileDurably(m_client + "Cache/Unchanged.dat", "kept");
     EXPECT_TRUE(m_cache->SetAspID("Zero")) << "the same tenant does nothing";
+    EXPECT_TRUE(m_cache->SetAspID("zero")) << "tenant ids ignore case";
+    EXPECT_EQ(m_cache->AspID(), "Zero");
+    EXPECT_EQ(m_cache->UserName(), "huangli");
+    EXPECT_TRUE(QFile::exists(m_client + "Cache/Unchanged.dat"));
 
     EXPECT_FALSE(m_cache->SetAspID("Other"));
     ASSERT_EQ(m_notices.size(), 1);
@@ -482,6 +488,46 @@ TEST_F(CacheTest, ATenantChangeThatCouldLoseWorkIsRefused)
     EXPECT_EQ(m_notices.size(), 3);
     EXPECT_EQ(IniFile(m_client + "Client.ini").Read("Login", "AspID", "Zero"), "Zero");
     EXPECT_TRUE(QFile::exists(m_client + "Cache/TbsColors.dat")) << "nothing is deleted";
+}
+
+TEST_F(CacheTest, AReconnectStaysWithTheTenantWhoseTablesTheCacheHolds)
+{
+    Sql("Insert Into TsrASPCustomers (aspID,customerNameBrief,linkMan,password,customerNameFull,status) Values "
+        "('Shop_2','二号店','李','Other-pass-2','二号店有限公司','U')\n"
+        "Update TsrASPCustomers Set status='C' Where aspID='Shop_2'\n");
+    ASSERT_EQ(Run({"enrol", "--data", m_data, "--tenant", "Zero,Shop_2", "--host", "127.0.0.1", "--port",
+                   QString::number(m_port), "--out", m_client + "Installation.ini"}),
+              0);
+    LoadOnline();
+    ASSERT_TRUE(m_cache->SetAspID("shop_2"));
+    EXPECT_EQ(m_cache->AspID(), "Shop_2") << "as the server spells it";
+    const QString users = m_cache->GetValue("Select Count(*) From TscUsers");
+    ASSERT_EQ(users, QString::number(m_cache->DataSets("TscUsers")->RecordCount()));
+
+    // The settings could not keep the change: the reconnect still works in the tenant of the cached tables.
+    IniFile settings(m_client + "Client.ini");
+    settings.Write("Login", "AspID", "Zero");
+    settings.Save();
+    ASSERT_TRUE(m_cache->Connect(false));
+    EXPECT_EQ(m_cache->AspID(), "Shop_2");
+    EXPECT_EQ(m_cache->GetValue("Select Count(*) From TscUsers"), users);
+
+    // A new start takes the tenant from the settings.
+    m_cache = NewCache();
+    ConnectOnline(*m_cache);
+    EXPECT_EQ(m_cache->AspID(), "Zero");
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
+}
+
+TEST(CacheErrors, AnErrorShowsItsMessageAndAnythingElseAnUnknownError)
+{
+    TfrmCache cache;
+    QStringList notices;
+    cache.SetNotifier([&](const QString& notice) { notices << notice; });
+    cache.AppError(Error("磁盘已满"));
+    cache.AppError(std::runtime_error("unknown exception"));
+    cache.AppError(std::bad_alloc());
+    EXPECT_EQ(notices, (QStringList{"磁盘已满", "发生了未知的错误", "发生了未知的错误"}));
 }
 
 // The merge of a refresh by itself: changed rows replace their old copies by key, new ones come first, deleted keys go.

@@ -8,6 +8,8 @@
 #include "tests/support/server_process/server_process.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -174,57 +176,79 @@ TEST_F(EditorTest, RefusalsLeaveEverythingAsItWas)
     EXPECT_FALSE(empty.IsOpen());
 }
 
-TEST_F(EditorTest, ADisconnectShowsOfflineAndTheButtonConnectsAgain)
+/// Windows over the real server with the sample chain, connected and refreshed.
+class EditorOnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_server.Run({"init", "--data", m_data, "--sample"}).code, 0);
+        m_port = testing::ServerProcess::FreePort();
+        m_server.Enrol(m_port, m_client + "Installation.ini");
+        m_server.Serve(m_port);
+        m_cache.SetAppPath(m_client);
+        m_cache.SetTimeLimit(5s);
+        m_cache.SetNotifier([this](const QString& notice) { m_notices << notice; });
+        for (int attempt = 0; attempt < 100 && !m_cache.Connect(true); ++attempt)
+            QThread::msleep(100);
+        ASSERT_TRUE(m_cache.IsOnline()) << m_cache.LastError().toStdString();
+        ASSERT_TRUE(m_cache.UpdateCache({}, {}, false));
+        m_cache.SetUserName("admin");
+    }
+
+    static QImage Glyph(int index) { return TfrmBasic::imgList(index).pixmap(16).toImage(); }
+
+    QTemporaryDir m_folder;
+    QString m_data = m_folder.filePath("data");
+    QString m_client = m_folder.filePath("client") + '/';
+    testing::ServerProcess m_server{m_data, "Chain-pass-1"};
+    quint16 m_port = 0;
+    TfrmCache m_cache;
+    QStringList m_notices;
+};
+
+TEST_F(EditorOnlineTest, ALostServerShowsOfflineAndTheButtonConnectsAgainOnceItIsBack)
 {
-    auto editor = MakeEditor("admin");
-    editor->spbConnect()->setIcon(TfrmBasic::imgList(8));
-    emit m_cache.Disconnected();
-    EXPECT_EQ(editor->spbConnect()->icon().pixmap(16).toImage(), TfrmBasic::imgList(9).pixmap(16).toImage());
-    // No server behind the cache: connecting again leaves the window offline.
-    m_cache.SetTimeLimit(1s);
-    QTest::mouseClick(editor->spbConnect(), Qt::LeftButton);
-    EXPECT_FALSE(editor->OnLine());
-    EXPECT_EQ(editor->spbConnect()->icon().pixmap(16).toImage(), TfrmBasic::imgList(9).pixmap(16).toImage());
+    TfrmEditor editor;
+    editor.FormCreate();
+    editor.SetCache(&m_cache);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    EXPECT_EQ(editor.spbConnect()->icon().pixmap(16).toImage(), Glyph(8));
+
+    // The server goes away: the next statement finds it gone, and the window shows that it is offline.
+    m_server.Stop();
+    EXPECT_EQ(m_cache.GetValue("Select colorName From TbsColors"), "");
+    ASSERT_FALSE(editor.OnLine());
+    EXPECT_EQ(editor.spbConnect()->icon().pixmap(16).toImage(), Glyph(9));
+    // While it is away, the button tries and stays offline.
+    QTest::mouseClick(editor.spbConnect(), Qt::LeftButton);
+    EXPECT_FALSE(editor.OnLine());
+    EXPECT_EQ(editor.spbConnect()->icon().pixmap(16).toImage(), Glyph(9));
+
+    m_server.Serve(m_port);
+    testing::ServerProcess::WaitUntilServing(m_port);
+    QTest::mouseClick(editor.spbConnect(), Qt::LeftButton);
+    EXPECT_TRUE(editor.OnLine()) << m_cache.LastError().toStdString();
+    EXPECT_EQ(editor.spbConnect()->icon().pixmap(16).toImage(), Glyph(8));
+    EXPECT_FALSE(m_cache.GetValue("Select colorName From TbsColors").isEmpty());
 }
 
 /// A table that the server keeps and the cache does not is opened as its empty result.
-TEST(EditorOnlineTest, InsertOpensATableThatIsNotCached)
+TEST_F(EditorOnlineTest, InsertOpensATableThatIsNotCached)
 {
-    QTemporaryDir folder;
-    const QString data = folder.filePath("data");
-    testing::ServerProcess server(data, "Chain-pass-1");
-    ASSERT_EQ(server.Run({"init", "--data", data, "--sample"}).code, 0);
-    const quint16 port = testing::ServerProcess::FreePort();
-    const QString client = folder.filePath("client") + '/';
-    ASSERT_EQ(server
-                  .Run({"enrol", "--data", data, "--tenant", "Zero", "--host", "127.0.0.1", "--port",
-                        QString::number(port), "--out", client + "Installation.ini"})
-                  .code,
-              0);
-    server.Serve(port);
-    TfrmCache cache;
-    cache.SetAppPath(client);
-    cache.SetTimeLimit(5s);
-    cache.SetNotifier([](const QString&) {});
-    for (int attempt = 0; attempt < 100 && !cache.Connect(true); ++attempt)
-        QThread::msleep(100);
-    ASSERT_TRUE(cache.IsOnline());
-    ASSERT_TRUE(cache.UpdateCache({}, {}, false));
-    cache.SetUserName("admin");
-    ASSERT_FALSE(cache.IsCache("TbsPictures"));
-
+    ASSERT_FALSE(m_cache.IsCache("TbsPictures"));
     const MessageBoxAnswerer answers;
     TfrmEditor editor;
     editor.FormCreate();
-    editor.SetCache(&cache);
+    editor.SetCache(&m_cache);
     // Made before it knew its cache, the window still shows that it is online.
-    EXPECT_EQ(editor.spbConnect()->icon().pixmap(16).toImage(), TfrmBasic::imgList(8).pixmap(16).toImage());
+    EXPECT_EQ(editor.spbConnect()->icon().pixmap(16).toImage(), Glyph(8));
     editor.SetTableName("TbsPictures");
     editor.SetKeyField("picID");
     EXPECT_EQ(editor.GetDataSet(), &editor.OwnDataSet());
     editor.ActiveTable(*editor.GetDataSet(), "TbsPictures");
     DataSet& rows = *editor.GetDataSet();
-    ASSERT_TRUE(rows.IsOpen()) << cache.LastError().toStdString();
+    ASSERT_TRUE(rows.IsOpen()) << m_cache.LastError().toStdString();
     EXPECT_TRUE(rows.IsEmpty());
     EXPECT_TRUE(rows.HasField("pic"));
     EXPECT_TRUE(rows.HasField("remark"));
@@ -233,6 +257,43 @@ TEST(EditorOnlineTest, InsertOpensATableThatIsNotCached)
     EXPECT_ANY_THROW(editor.ActiveTable(other, "TbsPictures; Delete From TscUsers"));
     EXPECT_FALSE(other.IsOpen());
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('\n').toStdString();
+}
+
+TEST_F(EditorOnlineTest, AStoredPictureShowsInItsImageWithItsRemark)
+{
+    // A red picture, stored as JPEG through the server.
+    QImage red(80, 60, QImage::Format_RGB32);
+    red.fill(QColor(220, 0, 0));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(red.save(&buffer, "JPG"));
+    DataSet pictures;
+    ASSERT_TRUE(m_cache.GetData(pictures, "Select * From TbsPictures Where 1=2"));
+    pictures.SetTableName("TbsPictures");
+    const QString picID = "{A0000000-0000-0000-0000-000000000001}";
+    pictures.AppendRecord(
+        {{"picID", picID}, {"aspID", "Zero"}, {"remark", "春季新款"}, {"pic", Value::FromBytes(jpeg)}});
+    ASSERT_TRUE(m_cache.ApplyUpdates(pictures)) << m_cache.LastError().toStdString();
+
+    TfrmBasic window;
+    window.FormCreate();
+    window.SetCache(&m_cache);
+    QLabel image(&window);
+    image.setGeometry(0, 0, 120, 90);
+    window.GetImage(image, picID);
+    ASSERT_FALSE(image.pixmap().isNull());
+    const QImage shown = image.pixmap().toImage();
+    EXPECT_EQ(shown.size(), QSize(120, 90)) << "stretched in proportion into the image";
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(centre.red(), 180);
+    EXPECT_LT(centre.green(), 60);
+    EXPECT_EQ(image.toolTip(), "春季新款");
+
+    // An id that finds no row leaves the image as it was.
+    window.GetImage(image, "{A0000000-0000-0000-0000-0000000000FF}");
+    EXPECT_EQ(image.pixmap().toImage(), shown);
+    EXPECT_EQ(image.toolTip(), "春季新款");
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
 }
 
 } // namespace

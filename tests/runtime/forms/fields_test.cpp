@@ -6,12 +6,18 @@
 #include "controls/editors/radio_group.h"
 #include "controls/editors/tree_edit.h"
 #include "controls/grid/event_guard.h"
+#include "controls/grid/grid.h"
 #include "runtime/forms/basic.h"
+#include "runtime/forms/class_registry.h"
+#include "tests/controls/library/message_boxes.h"
 #include "tests/runtime/forms/forms_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -43,6 +49,31 @@ public:
     QString refused;
 };
 
+/// The maintenance window of the customers that a lookup list's edit button opens: it tells what it was given, and
+/// closes as soon as it is shown.
+class TfrmTslCustomers : public TfrmBasic {
+    Q_OBJECT
+
+public:
+    using TfrmBasic::TfrmBasic;
+
+    struct Opened {
+        QString programName;
+        QString caption;
+        TfrmCache* cache;
+        bool modal;
+    };
+    static inline QList<Opened> opened;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        TfrmBasic::showEvent(event);
+        opened.push_back({ProgramName(), windowTitle(), Cache(), isModal()});
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+};
+
 /// The report base, as far as the field editors tell it apart.
 class TfrmQuery : public TfrmBasic {
     Q_OBJECT
@@ -69,33 +100,47 @@ protected:
     template <typename Window = TfrmFieldsWindow>
     std::unique_ptr<Window> MakeWindow()
     {
+        return MakeWindow<Window>(std::vector<FieldSpec>{
+            {"billNo", kTagText, {}, FieldMark::Ordinary, 0, {90, 10, 150, 16}},
+            {"customerID", kTagLookUp, kCustomers, FieldMark::Required, 1, {90, 40, 150, 16}},
+            {"orgID",
+             kTagLookUpOther,
+             "TbsOrganizations:orgID:orgCode:orgName:4",
+             FieldMark::Ordinary,
+             2,
+             {90, 70, 150, 16}},
+            {"billDate", kTagDate, "Date", FieldMark::Ordinary, 3, {90, 100, 150, 16}},
+            {"billTime", kTagDate, "Time", FieldMark::Ordinary, 4, {90, 130, 150, 16}},
+            {"payType", kTagList, "现金,刷卡,支票", FieldMark::Ordinary, 5, {340, 10, 150, 16}},
+            {"qty", kTagInteger, {}, FieldMark::Ordinary, 6, {340, 40, 150, 16}},
+            {"price", kTagFloat, {}, FieldMark::Ordinary, 7, {340, 70, 150, 16}},
+            {"remark", kTagLookUp, kCustomers, FieldMark::ReadOnly, 8, {340, 100, 150, 16}},
+            {"sex", kTagRadio, "男,女", FieldMark::Ordinary, 9, {340, 130, 150, 16}},
+            {"memo", kTagMemo, {}, FieldMark::Ordinary, 10, {90, 170, 150, 60}},
+            {"picID", kTagImage, {}, FieldMark::Ordinary, 11, {340, 190, 150, 120}},
+            {"unused", 9, {}, FieldMark::Ordinary, 12, {90, 250, 150, 16}},
+        });
+    }
+
+    template <typename Window = TfrmFieldsWindow>
+    std::unique_ptr<Window> MakeWindow(const std::vector<FieldSpec>& fields)
+    {
         auto window = std::make_unique<Window>();
         window->FormCreate();
         window->SetCache(&m_cache);
-        for (const FieldSpec& field : std::vector<FieldSpec>{
-                 {"billNo", kTagText, {}, FieldMark::Ordinary, 0, {90, 10, 150, 16}},
-                 {"customerID", kTagLookUp, kCustomers, FieldMark::Required, 1, {90, 40, 150, 16}},
-                 {"orgID",
-                  kTagLookUpOther,
-                  "TbsOrganizations:orgID:orgCode:orgName:4",
-                  FieldMark::Ordinary,
-                  2,
-                  {90, 70, 150, 16}},
-                 {"billDate", kTagDate, "Date", FieldMark::Ordinary, 3, {90, 100, 150, 16}},
-                 {"billTime", kTagDate, "Time", FieldMark::Ordinary, 4, {90, 130, 150, 16}},
-                 {"payType", kTagList, "现金,刷卡,支票", FieldMark::Ordinary, 5, {340, 10, 150, 16}},
-                 {"qty", kTagInteger, {}, FieldMark::Ordinary, 6, {340, 40, 150, 16}},
-                 {"price", kTagFloat, {}, FieldMark::Ordinary, 7, {340, 70, 150, 16}},
-                 {"remark", kTagLookUp, kCustomers, FieldMark::ReadOnly, 8, {340, 100, 150, 16}},
-                 {"sex", kTagRadio, "男,女", FieldMark::Ordinary, 9, {340, 130, 150, 16}},
-                 {"memo", kTagMemo, {}, FieldMark::Ordinary, 10, {90, 170, 150, 60}},
-                 {"picID", kTagImage, {}, FieldMark::Ordinary, 11, {340, 190, 150, 120}},
-                 {"unused", 9, {}, FieldMark::Ordinary, 12, {90, 250, 150, 16}},
-             })
+        for (const FieldSpec& field : fields)
             AddPlaceholder(*window, field);
         window->CreateEditorByConfig(*window);
         window->RefreshCaption();
         return window;
+    }
+
+    template <typename Window>
+    static void ShowActive(Window& window)
+    {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     static QLineEdit& Edit(QWidget& window, const QString& field)
@@ -152,6 +197,10 @@ TEST_F(FieldsTest, APlaceholderLabelDescribesItsField)
     QLineEdit stray(window.get());
     stray.setObjectName("edtnothing");
     EXPECT_TRUE(window->GetFieldInfo(stray).IsNone);
+    // A control named in another case still belongs to its field.
+    stray.setObjectName("edtCUSTOMERid");
+    EXPECT_TRUE(window->GetFieldInfo(stray).IsLookUp);
+    EXPECT_EQ(window->GetFieldInfo(stray).TableName, "TslCustomers");
 }
 
 TEST_F(FieldsTest, EachKindGetsItsControls)
@@ -184,6 +233,7 @@ TEST_F(FieldsTest, EachKindGetsItsControls)
     EXPECT_NE(window->findChild<QLabel*>("imgpicID"), nullptr);
     EXPECT_FALSE(window->findChild<QToolButton*>("dmgpicID")->isVisible());
     EXPECT_TRUE(window->findChild<QToolButton*>("emgpicID")->isVisible());
+    EXPECT_TRUE(window->findChild<QToolButton*>("emgpicID")->isEnabled());
 
     // Captions come from the column dictionary, right against their editor.
     auto* caption = window->findChild<QLabel*>("dsccustomerID");
@@ -295,6 +345,192 @@ TEST_F(FieldsTest, EnterAndTabFollowTheFieldsOrder)
     EXPECT_EQ(memo->toPlainText(), "ab\n");
 }
 
+TEST_F(FieldsTest, ALookUpThatHasTheFocusAsItsWindowOpensIsEntered)
+{
+    auto window = MakeWindow(std::vector<FieldSpec>{
+        {"customerID", kTagLookUp, kCustomers, FieldMark::Ordinary, 0, {90, 10, 150, 16}},
+        {"billNo", kTagText, {}, FieldMark::Ordinary, 1, {90, 40, 150, 16}},
+    });
+    QLineEdit& customer = Edit(*window, "customerID");
+    customer.setText("华联商厦");
+    SetKeyHint(customer, "{C2}");
+    ShowActive(*window);
+    ASSERT_EQ(QApplication::focusWidget(), &customer);
+    EXPECT_EQ(customer.text(), "C002");
+
+    // The window's losing and regaining the focus neither leaves nor enters the field.
+    QWidget other;
+    ShowActive(other);
+    ShowActive(*window);
+    EXPECT_EQ(window->hooks, QStringList{"enter:customerID"});
+
+    QTest::keyClick(&customer, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Edit(*window, "billNo"));
+    EXPECT_EQ(customer.text(), "华联商厦");
+    EXPECT_EQ(KeyHint(customer), "{C2}");
+    EXPECT_EQ(window->hooks, (QStringList{"enter:customerID", "exit:customerID", "enter:billNo"}));
+}
+
+TEST_F(FieldsTest, OfTwoFieldsGivenOnePlaceInTheTabOrderTheLaterHasIt)
+{
+    auto window = MakeWindow(std::vector<FieldSpec>{
+        {"billNo", kTagText, {}, FieldMark::Ordinary, 0, {90, 10, 150, 16}},
+        {"qty", kTagInteger, {}, FieldMark::Ordinary, 1, {90, 40, 150, 16}},
+        {"price", kTagFloat, {}, FieldMark::Ordinary, 1, {90, 70, 150, 16}},
+    });
+    ShowActive(*window);
+    Focus(Edit(*window, "billNo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Edit(*window, "price"));
+}
+
+TEST_F(FieldsTest, EnterMovesOnAndEscapeClosesOnlyFromAnEditBoxOnTheWindow)
+{
+    auto window = MakeWindow();
+    window->resize(560, 460);
+    // Controls that are no fields, and a field in a container of its own.
+    auto* kind = new QComboBox(window.get());
+    kind->setEditable(true);
+    kind->setGeometry(90, 330, 100, 22);
+    auto* plain = new QLineEdit(window.get());
+    plain->setGeometry(200, 330, 100, 22);
+    auto* go = new QPushButton("查询", window.get());
+    go->setAutoDefault(false);
+    go->setGeometry(310, 330, 60, 24);
+    int pressed = 0;
+    QObject::connect(go, &QPushButton::clicked, [&] { ++pressed; });
+    auto* grid = new TqxGrid(window.get());
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->SetGridStyle(TGridStyles::FromBits(53));
+    grid->setGeometry(90, 360, 300, 90);
+    auto* panel = new QWidget(window.get());
+    panel->setGeometry(400, 330, 150, 30);
+    AddPlaceholder(*panel, {"billNote", kTagText, {}, FieldMark::Ordinary, 0, {0, 4, 140, 16}});
+    window->CreateEditorByConfig(*panel);
+    QLineEdit& inPanel = *panel->findChild<QLineEdit*>("edtbillNote");
+    ShowActive(*window);
+
+    // Enter goes where Tab goes, from an edit box or a combo box whether or not it is a field's.
+    for (QWidget* from : std::initializer_list<QWidget*>{plain, kind, &Edit(*window, "qty")}) {
+        Focus(*from);
+        QTest::keyClick(from, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, from);
+        Focus(*from);
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), next) << from->metaObject()->className();
+    }
+    // A radio group is one control: Enter leaves it, whichever of its buttons has the focus.
+    auto* sex = window->findChild<TqxRadioGroup*>("radsex");
+    auto* memo = window->findChild<QPlainTextEdit*>("memmemo");
+    Focus(*sex->Button(0));
+    QTest::keyClick(sex->Button(0), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(sex->GetItemIndex(), -1);
+    QTest::mouseClick(sex->Button(1), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), sex->Button(1));
+    QTest::keyClick(sex->Button(1), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(sex->GetItemIndex(), 1);
+    // A button takes Enter as its press, and a grid its own way.
+    Focus(*go);
+    QTest::keyClick(go, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(QApplication::focusWidget(), go);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    ASSERT_TRUE(grid->EditBox()->hasFocus());
+    QTest::keyClick(grid->EditBox(), Qt::Key_Return);
+    EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == grid);
+
+    // Escape closes the window from an edit box placed directly on it, and from no other control.
+    for (QWidget* from : std::initializer_list<QWidget*>{&inPanel, kind, go, sex->Button(1), grid->EditBox()}) {
+        Focus(*from);
+        QTest::keyClick(from, Qt::Key_Escape);
+        ASSERT_TRUE(window->isVisible()) << from->metaObject()->className();
+    }
+    Focus(*plain);
+    QTest::keyClick(plain, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FieldsTest, OfflineALookUpWithoutItsTableIsQuietUntilItsListIsAskedFor)
+{
+    auto window = MakeWindow(std::vector<FieldSpec>{
+        {"supplierID",
+         kTagLookUp,
+         "TslSuppliers:supplierID:supplierNo:supplierName",
+         FieldMark::Ordinary,
+         0,
+         {90, 10, 150, 16}},
+        {"billNo", kTagText, {}, FieldMark::Ordinary, 1, {90, 40, 150, 16}},
+    });
+    QLineEdit& supplier = Edit(*window, "supplierID");
+    supplier.setText("S001");
+    SetKeyHint(supplier, "{S1}");
+    ShowActive(*window);
+    Focus(Edit(*window, "billNo"));
+    Focus(supplier);
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
+    EXPECT_EQ(supplier.text(), "S001");
+    EXPECT_EQ(KeyHint(supplier), "{S1}");
+
+    // Its list names the field, which the column dictionary does not caption.
+    const MessageBoxAnswerer answers;
+    QTest::keyClick(&supplier, Qt::Key_Down);
+    EXPECT_EQ(answers.Texts(), QStringList{"没有 supplierID 的资料可以选择"});
+    EXPECT_EQ(window->findChild<TqxLookUpList*>(), nullptr);
+    EXPECT_TRUE(m_notices.isEmpty());
+}
+
+TEST_F(FieldsTest, ALookUpListsEditButtonOpensTheMaintenanceWindowOfItsTable)
+{
+    WriteCacheTable(m_app, "TscProgramObjects", {"programName", "objectName"},
+                    {{"B01", "TbsColors"}, {"A02 ", "tslcustomers"}});
+    const FormRegistration<TfrmTslCustomers> registration{"TfrmTslCustomers"};
+    TfrmTslCustomers::opened.clear();
+    auto window = MakeWindow();
+    ShowActive(*window);
+    QLineEdit& customer = Edit(*window, "customerID");
+    const auto clickEdit = [&] {
+        Focus(customer);
+        QTest::keyClick(&customer, Qt::Key_Down);
+        TqxLookUpList* list = nullptr;
+        for (TqxLookUpList* open : window->findChildren<TqxLookUpList*>())
+            if (!open->Released())
+                list = open;
+        EXPECT_NE(list, nullptr);
+        for (QToolButton* button : list->findChildren<QToolButton*>())
+            if (button->text() == "修改(&E)")
+                QTest::mouseClick(button, Qt::LeftButton);
+        return list;
+    };
+
+    // A clerk may not use the customers' program: the button opens nothing.
+    m_cache.SetUserName("clerk");
+    TqxLookUpList* refused = clickEdit();
+    ASSERT_TRUE(TfrmTslCustomers::opened.isEmpty());
+    QTest::keyClick(refused, Qt::Key_Escape);
+    ASSERT_TRUE(refused->Released());
+
+    // An administrator may: the window is shown modally, with the cache, the program and the list's caption.
+    m_cache.SetUserName("admin");
+    TqxLookUpList* list = clickEdit();
+    ASSERT_EQ(TfrmTslCustomers::opened.size(), 1);
+    const TfrmTslCustomers::Opened& opened = TfrmTslCustomers::opened[0];
+    EXPECT_EQ(opened.programName, "A02");
+    EXPECT_EQ(opened.caption, "客户资料");
+    EXPECT_EQ(opened.cache, &m_cache);
+    EXPECT_TRUE(opened.modal);
+    // The list goes on, with the records afresh and the focus once its window is active again, which the desktop
+    // sees to.
+    ShowActive(*window);
+    EXPECT_FALSE(list->Released());
+    EXPECT_TRUE(list->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(list->InnerGrid()->Cells(list->CodeCol(), 1), "C001");
+    EXPECT_EQ(window->findChild<TfrmTslCustomers*>(), nullptr) << "the maintenance window is freed";
+}
+
 TEST_F(FieldsTest, DownOpensTheFieldsPopUpAndItWritesBack)
 {
     auto window = MakeWindow();
@@ -313,6 +549,13 @@ TEST_F(FieldsTest, DownOpensTheFieldsPopUpAndItWritesBack)
     QApplication::processEvents();
     EXPECT_EQ(KeyHint(customer), "{C2}");
     EXPECT_TRUE(window->hooks.contains("after:pellora::TqxLookUpList"));
+    // The picked record's name, which another record shares, is no text the user changed: leaving keeps its key.
+    ASSERT_EQ(QApplication::focusWidget(), &customer);
+    EXPECT_EQ(customer.text(), "华联商厦");
+    QTest::keyClick(&customer, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &customer);
+    EXPECT_EQ(customer.text(), "华联商厦");
+    EXPECT_EQ(KeyHint(customer), "{C2}");
 
     // A list writes its item; a read-only field opens nothing.
     QLineEdit& pay = Edit(*window, "payType");

@@ -2,6 +2,7 @@
 // password in any case, the records of a login, a login from the cache while the server is down, a change of tenant at
 // OK, and the question for the server on an installation's first use.
 
+#include "controls/grid/event_guard.h"
 #include "platform/data/bytes.h"
 #include "platform/files/file_io.h"
 #include "platform/files/ini_file.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <typeinfo>
 
 namespace pellora {
 namespace {
@@ -131,10 +134,28 @@ TEST_F(ClientTest, AFirstStartWithoutSettingsOffersTheDefaults)
     }
     login->grab().save(Screens() + "login.png");
 
-    // Escape leaves without a login.
-    QTest::keyClick(&login->edtUserName(), Qt::Key_Escape);
+    // Tab goes from field to field, and Escape leaves without a login.
+    QTest::keyClick(&login->edtUserName(), Qt::Key_Tab);
+    EXPECT_TRUE(login->edtPassWord().hasFocus());
+    QTest::keyClick(&login->edtPassWord(), Qt::Key_Escape);
     EXPECT_FALSE(login->isVisible());
     EXPECT_FALSE(login->ResultOK());
+}
+
+TEST_F(ClientTest, AChangeOfTenantThatThrowsGivesTheProgressBack)
+{
+    QStringList progress;
+    const auto record = [&](const QString& message) { progress << message; };
+    m_cache->SetProgress(record);
+    // A notice that ends the action by itself: the offline refusal of the change leaves the change by an exception.
+    m_cache->SetNotifier([](const QString&) { throw SilentAbort(); });
+    const std::unique_ptr<TfrmLogin> login = ShowLogin();
+    TypeAndOk(*login, "Public", kPassword, "Other");
+    EXPECT_FALSE(login->ResultOK());
+    // The progress is the cache's own again, not the gone splash window's.
+    ASSERT_TRUE(m_cache->GetProgress().target_type() == typeid(record));
+    m_cache->GetProgress()("probe");
+    EXPECT_EQ(progress, QStringList{"probe"});
 }
 
 TEST_F(ClientTest, TheSettingsNameTheUserTenantServerAndOwnLogo)
@@ -224,6 +245,12 @@ TEST_F(LoginTest, AWrongPasswordIsToldAndMarkedOnTheUser)
 {
     StartOnline();
     const std::unique_ptr<TfrmLogin> login = ShowLogin();
+    // Enter in the user name moves on to the password: it is no try, and marks nobody.
+    QTest::keyClick(&login->edtUserName(), Qt::Key_Return);
+    EXPECT_TRUE(login->edtPassWord().hasFocus());
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
+    EXPECT_EQ(Server("Select userName From TscUsers Where lastFailed Is Not Null"), R"({"rows":[]})");
+
     TypeAndOk(*login, "ZhaoMin", "not-the-password");
     EXPECT_EQ(m_notices, QStringList{kWrong});
     EXPECT_TRUE(login->isVisible()) << "the dialog stays open";
@@ -279,12 +306,22 @@ TEST_F(LoginTest, OfflineTheCachedUsersLetInAndNothingIsWritten)
     const std::unique_ptr<TfrmLogin> login = ShowLogin();
     TypeAndOk(*login, "zhaomin", "wrong");
     EXPECT_EQ(m_notices, QStringList{kWrong});
-    // Enter in the password field is OK as well.
+    // Enter on OK presses it.
+    login->btbOk().setFocus();
+    QTest::keyClick(&login->btbOk(), Qt::Key_Return);
+    EXPECT_EQ(m_notices, (QStringList{kWrong, kWrong}));
+    // Enter goes from field to field, and in the last one, the server, is OK.
     login->edtPassWord().setFocus();
     QTest::keyClick(&login->edtPassWord(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(&login->edtPassWord(), kPassword.toLower());
     QTest::keyClick(&login->edtPassWord(), Qt::Key_Return);
+    ASSERT_TRUE(login->cboAspID().hasFocus());
+    QTest::keyClick(&login->cboAspID(), Qt::Key_Return);
+    ASSERT_TRUE(login->edtServer().hasFocus());
+    EXPECT_FALSE(login->ResultOK());
+    QTest::keyClick(&login->edtServer(), Qt::Key_Return);
     EXPECT_TRUE(login->ResultOK());
+    EXPECT_EQ(m_notices.size(), 2);
     EXPECT_EQ(m_cache->UserName(), "zhaomin");
     EXPECT_EQ(m_cache->EmpName(), "赵敏");
     EXPECT_FALSE(m_cache->IsOnline());
@@ -338,6 +375,19 @@ TEST_F(LoginTest, ChangingTheTenantAtOkChecksTheUserAgainstItsUsers)
     EXPECT_FALSE(again->ResultOK());
     EXPECT_TRUE(QTest::qWaitFor([&] { return again->cboAspID().hasFocus(); }, 2000)) << "the user fixes the tenant";
     EXPECT_EQ(m_cache->AspID(), "Shop_2");
+}
+
+TEST_F(LoginTest, ATenantSpelledInAnotherCaseIsTheOneInUse)
+{
+    StartOnline();
+    // A change of tenant deletes every cache file; this one stays unless the cache is loaded afresh.
+    WriteFileDurably(m_client + "Cache/Unchanged.dat", "kept");
+    const std::unique_ptr<TfrmLogin> login = ShowLogin();
+    TypeAndOk(*login, "HuangLi", kPassword, "zero");
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
+    EXPECT_TRUE(login->ResultOK());
+    EXPECT_EQ(m_cache->AspID(), "Zero");
+    EXPECT_TRUE(QFile::exists(m_client + "Cache/Unchanged.dat"));
 }
 
 TEST_F(LoginTest, TheServerIsAskedForOnceOnFirstUseAndNeverAfterEnrolment)

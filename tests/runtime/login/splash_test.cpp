@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -27,6 +28,27 @@ bool IsBlue(QRgb pixel)
 {
     return qBlue(pixel) > 160 && qRed(pixel) < 110 && qGreen(pixel) < 110;
 }
+
+/// Counts the paint events of a widget, and the text it showed at the last one.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QLabel& label) : m_label(label) { label.installEventFilter(this); }
+    int count = 0;
+    QString painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_label && event->type() == QEvent::Paint) {
+            ++count;
+            painted = m_label.text();
+        }
+        return false;
+    }
+
+private:
+    QLabel& m_label;
+};
 
 /// The columns of the picture in which the rows hold a pixel of the message line's blue.
 QList<int> BlueColumns(const QImage& image, const QRect& rows)
@@ -54,8 +76,12 @@ TEST(Splash, DrawsEachMessageAtOnceAndCutsALongOneAtTheLine)
     EXPECT_FALSE(splash.imgBK().pixmap().isNull());
     splash.grab().save(Screens() + "splash.png");
 
-    // A message is on the screen before the caller gives the event loop a chance.
+    // A message is painted before the caller gives the event loop a chance, that is before SetMsg() returns.
+    QApplication::processEvents();
+    PaintCounter paints(splash.lblMsg());
     splash.SetMsg("正在与服务器进行第[ 1 ]次连接");
+    EXPECT_EQ(paints.count, 1);
+    EXPECT_EQ(paints.painted, "正在与服务器进行第[ 1 ]次连接");
     EXPECT_EQ(splash.Msg(), "正在与服务器进行第[ 1 ]次连接");
     const QImage shown = splash.grab().toImage();
     const QList<int> columns = BlueColumns(shown, {50, 155, 400, 13});
