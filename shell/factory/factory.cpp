@@ -5,6 +5,7 @@
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 #include "runtime/forms/class_registry.h"
+#include "shell/document/document.h"
 #include "shell/main/main_window.h"
 
 #include <QMetaObject>
@@ -60,9 +61,9 @@ std::unique_ptr<TfrmBasic> TfrmMain::CreateEditor(const QString& programName, co
             editor->SetProgramDesc(program->Text("programDsc").trimmed());
     }
 
-    // A document or bill opened with a key shows that one record: the document base, which knows its table and key
-    // field, takes the key when it comes. No other window reads one.
-    Q_UNUSED(key)
+    // A document or bill opened with a key stands on that record; no other window reads one.
+    if (auto* document = qobject_cast<TfrmDocument*>(editor.get()); document != nullptr && !key.isEmpty())
+        document->OpenKey(key);
     return editor;
 }
 

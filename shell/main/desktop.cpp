@@ -64,6 +64,9 @@ void TfrmMain::CreateTreeMenu()
             delete node;
             continue;
         }
+        // A program's node names its code, by which support staff and the programs themselves know it.
+        if (kind.NodeKind == kProgramNode)
+            node->setToolTip(0, kind.Key);
         if (kind.NodeKind == kModuleNode)
             SetImageIndex(*node, kModuleImage);
         else if (kind.NodeKind == kProgramNode && kind.ProgramType == 1)
@@ -151,6 +154,8 @@ void TfrmMain::ShowAlert()
             if (grid->RowCount() > 1 && grid->ColCount() > 1 && !grid->Cells(1, 1).isEmpty()) {
                 wait.reset();
                 splash.reset();
+                // The list takes the whole desktop.
+                alerts->setWindowState(alerts->windowState() | Qt::WindowMaximized);
                 RunModal(*alerts);
                 FreeEditor(std::move(alerts));
                 return;

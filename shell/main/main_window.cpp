@@ -7,8 +7,10 @@
 #include "platform/error.h"
 #include "platform/files/file_io.h"
 #include "platform/files/ini_file.h"
+#include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 #include "runtime/forms/class_registry.h"
+#include "runtime/forms/editor.h"
 #include "runtime/images/pictures.h"
 #include "shell/main/input_methods.h"
 #include "shell/start/start_windows.h"
@@ -73,6 +75,29 @@ protected:
         if (onClick)
             Guarded(onClick);
     }
+};
+
+/// Shows what the cache object downloads in a splash window owned by the main window, for as long as the scope lasts.
+/// The window comes with the first message, so that the questions before a download are asked without it.
+class DownloadSplash {
+public:
+    DownloadSplash(TfrmCache& cache, QWidget* owner) : m_cache(cache), m_previous(cache.GetProgress())
+    {
+        cache.SetProgress([this, owner](const QString& message) {
+            if (m_splash)
+                m_splash->SetMsg(message);
+            else
+                m_splash = ShowSplash(owner, message);
+        });
+    }
+    ~DownloadSplash() { m_cache.SetProgress(m_previous); }
+    DownloadSplash(const DownloadSplash&) = delete;
+    DownloadSplash& operator=(const DownloadSplash&) = delete;
+
+private:
+    TfrmCache& m_cache;
+    TfrmCache::Progress m_previous;
+    std::unique_ptr<TfrmSplash> m_splash;
 };
 
 bool AskYesNo(QWidget* parent, const QString& question)
@@ -195,6 +220,14 @@ void TfrmMain::BuildWindow()
     message->onClick = [this] { lblMsgClick(); };
     m_message = message;
     statusLayout->addWidget(m_message);
+    // Whether the client reaches its server: the window base gives it the online or the offline glyph.
+    m_connect = new QToolButton(statusBar);
+    m_connect->setObjectName("spbConnect");
+    m_connect->setToolTip("与服务器的连接");
+    m_connect->setAutoRaise(true);
+    m_connect->setFocusPolicy(Qt::NoFocus);
+    m_connect->setIconSize(QSize(16, 16));
+    statusLayout->addWidget(m_connect);
     layout->addWidget(statusBar);
 
     m_refreshMenu = new QMenu(this);
@@ -294,9 +327,15 @@ void TfrmMain::FormShow()
         m_status->setText(StatusText());
         DisplayMessage();
     }
+    FocusMenu();
     // What opens on top of the desktop waits until the desktop is on the screen.
     QMetaObject::invokeMethod(
         this, [this] { Guarded([this] { ShowInit(); }); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::FocusMenu()
+{
+    m_menu->setFocus(Qt::OtherFocusReason);
 }
 
 QString TfrmMain::StatusLine() const
@@ -358,6 +397,16 @@ void TfrmMain::lblMsgClick()
     std::unique_ptr<TfrmBasic> reader = CreateEditor("L02", m_messageID);
     if (!reader)
         return;
+    // The reader lists every message of the tenant, and opens on the one clicked.
+    auto* editor = qobject_cast<TfrmEditor*>(reader.get());
+    if (editor && !editor->TableName().isEmpty() && !Cache()->IsCache(editor->TableName())) {
+        DataSet& messages = *editor->GetDataSet();
+        const QString statement =
+            ComposeSql("Select * From %TableName% Where AspID=%AspID%",
+                       {{"TableName", SqlText::Name(editor->TableName())}, {"AspID", Cache()->AspID()}});
+        if (Cache()->GetData(messages, statement) && !editor->KeyField().isEmpty())
+            messages.Locate(editor->KeyField(), m_messageID);
+    }
     RunModal(*reader);
     FreeEditor(std::move(reader));
 }
@@ -412,6 +461,7 @@ void TfrmMain::spbChangeUserClick()
     CreateTreeMenu();
     ShowAlert();
     ShowInit();
+    FocusMenu();
 }
 
 void TfrmMain::spbRefreshClick()
@@ -423,12 +473,7 @@ void TfrmMain::UpdateFiles(const QStringList& files)
 {
     if (!OnLine())
         return;
-    const std::unique_ptr<TfrmSplash> splash = ShowSplash(this, {});
-    Cache()->SetProgress([&splash](const QString& message) { splash->SetMsg(message); });
-    struct ProgressReset {
-        TfrmCache& cache;
-        ~ProgressReset() { cache.SetProgress({}); }
-    } reset{*Cache()};
+    const DownloadSplash splash(*Cache(), this);
     for (const QString& file : files)
         Cache()->UpdateFile(file);
 }
@@ -458,7 +503,12 @@ void TfrmMain::N3Click()
 
 void TfrmMain::spbUpdateClick()
 {
-    if (!Cache()->CheckUpdate()) {
+    bool updated = false;
+    {
+        const DownloadSplash splash(*Cache(), this);
+        updated = Cache()->CheckUpdate();
+    }
+    if (!updated) {
         ShowHintMessage("没有更新任何的程序");
         return;
     }
@@ -470,6 +520,17 @@ void TfrmMain::spbUpdateClick()
 void TfrmMain::spbCloseClick()
 {
     close();
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // The desktop has no edit box that Escape would leave: it asks whether to leave the program.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        close();
+        return;
+    }
+    TfrmBasic::keyPressEvent(event);
 }
 
 void TfrmMain::reject()
@@ -496,7 +557,8 @@ void TfrmMain::spbHelpClick()
         ShowHintMessage("没有找到任何相关的帮助文档");
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        ShowHintMessage(QString("无法打开帮助文档 %1").arg(QDir::toNativeSeparators(help)));
 }
 
 void TfrmMain::spbSelectIMEClick()
@@ -509,6 +571,8 @@ void TfrmMain::spbSelectIMEClick()
             i < methods.size() ? QString("%1(&%2)").arg(name).arg(i + 1) : QString("当前默认输入法(&%1)").arg(i + 1);
         QAction* action = m_imeMenu->addAction(caption);
         action->setToolTip(name);
+        // The host program hands the choice to the application as it starts.
+        action->setStatusTip("下次启动时生效");
         connect(action, &QAction::triggered, this, [this, name] { Guarded([this, name] { NClick(name); }); });
     }
     m_imeMenu->popup(m_selectIme->mapToGlobal(QPoint(0, m_selectIme->height())));

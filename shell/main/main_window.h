@@ -99,6 +99,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void FormKeyDown(QKeyEvent& key) override;
     /// Escape asks as closing does.
+    void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
 
 private:
@@ -110,6 +111,8 @@ private:
     void RunModal(TfrmBasic& window);
     /// Downloads whole cache files, each only when online, with their progress in a splash window.
     void UpdateFiles(const QStringList& files);
+    /// Puts the keyboard into the menu, where the user goes on from.
+    void FocusMenu();
     void ShowBackground();
     /// The folder of the program, beside which the window keeps its settings and pictures.
     QString ProgramFolder() const;
@@ -120,6 +123,7 @@ private:
     QLabel* m_title = nullptr;
     QTreeWidget* m_menu = nullptr;
     QLabel* m_status = nullptr;
+    QToolButton* m_connect = nullptr;
     QLabel* m_background = nullptr;
     QToolButton* m_exit = nullptr;
     QToolButton* m_minimise = nullptr;

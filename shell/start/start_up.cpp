@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,6 +24,54 @@ constexpr int kConnectionTries = 6;
 
 /// Configuration, users and rights are always taken whole from a server that answers.
 const char* const kAlwaysFresh[] = {"TssConfiguration.dat", "TscUsers.dat", "TscRolePermissions.dat"};
+
+/// The cache files of configuration, users and rights, set aside while a refresh takes them afresh. A server that goes
+/// away during the refresh must not leave the next offline start without anybody who can log in at the till: the
+/// copies stay beside the files until the refresh has brought every table, and stand in for those it did not bring.
+class FreshTables {
+public:
+    explicit FreshTables(const QString& cacheFolder) : m_folder(cacheFolder) {}
+
+    /// Moves the files aside, so that the refresh loads those tables whole. A copy that a start cut off during its
+    /// refresh left aside, with no file in its place, is the last good one and stays.
+    void SetAside() const
+    {
+        for (const char* name : kAlwaysFresh) {
+            const QString file = FindFile(m_folder, name);
+            if (!QFileInfo::exists(file))
+                continue;
+            const QString copy = Copy(name);
+            QFile::remove(copy);
+            QFile::rename(file, copy);
+        }
+    }
+    /// Puts back each copy whose table has no file: one that the refresh did not bring.
+    void PutBack() const
+    {
+        for (const char* name : kAlwaysFresh) {
+            const QString copy = Copy(name);
+            if (!QFileInfo::exists(copy))
+                continue;
+            const QString file = FindFile(m_folder, name);
+            if (QFileInfo::exists(file))
+                QFile::remove(copy);
+            else
+                QFile::rename(copy, file);
+        }
+    }
+    /// Drops the copies once the refresh has brought every table.
+    void Drop() const
+    {
+        for (const char* name : kAlwaysFresh)
+            QFile::remove(Copy(name));
+    }
+
+private:
+    /// Not a cache file: "*.dat" finds none, so neither a refresh nor the table cache ever reads it.
+    QString Copy(const char* name) const { return FindFile(m_folder, QString::fromLatin1(name) + ".previous"); }
+
+    QString m_folder;
+};
 
 void RunMainWindow(TfrmCache& cache)
 {
@@ -99,11 +148,15 @@ void RunStartUp(const StartUpSteps& steps)
         return;
     }
 
+    const FreshTables fresh(FindFile(cache->GetAppPath(), "Cache"));
     if (cache->IsOnline()) {
-        const QString folder = FindFile(cache->GetAppPath(), "Cache");
-        for (const char* file : kAlwaysFresh)
-            QFile::remove(FindFile(folder, file));
-        cache->UpdateCache(progress, {}, false);
+        fresh.SetAside();
+        if (cache->UpdateCache(progress, {}, false))
+            fresh.Drop();
+        else
+            fresh.PutBack();
+    } else {
+        fresh.PutBack();
     }
 
     splash->SetMsg("正在载入系统模快");

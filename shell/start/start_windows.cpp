@@ -8,9 +8,10 @@ std::unique_ptr<TfrmSplash> ShowSplash(QWidget* owner, const QString& message)
 {
     auto splash = std::make_unique<TfrmSplash>(owner);
     splash->FormCreate();
-    splash->show();
+    // The message is there when the window is first drawn.
     if (!message.isEmpty())
         splash->SetMsg(message);
+    splash->show();
     return splash;
 }
 

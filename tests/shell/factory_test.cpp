@@ -49,7 +49,7 @@ TEST_F(FactoryTest, MakesTheProgramsWindowAndHandsItWhatItNeeds)
 
     const std::unique_ptr<TfrmBasic> colors = main.CreateEditor("T01");
     ASSERT_NE(colors, nullptr);
-    EXPECT_STREQ(colors->metaObject()->className(), "pellora::testing::TfrmTbsColors");
+    EXPECT_STREQ(colors->metaObject()->className(), "pellora::testing::TfrmTestColors");
     EXPECT_EQ(colors->Cache(), m_cache.get());
     EXPECT_EQ(colors->Data(), &main);
     EXPECT_EQ(colors->ImeName(), "ibus");
@@ -63,7 +63,7 @@ TEST_F(FactoryTest, MakesTheProgramsWindowAndHandsItWhatItNeeds)
     // a caption, so it keeps its own.
     const std::unique_ptr<TfrmBasic> later = main.CreateEditor("T09");
     ASSERT_NE(later, nullptr);
-    EXPECT_STREQ(later->metaObject()->className(), "pellora::testing::TfrmTbsColors");
+    EXPECT_STREQ(later->metaObject()->className(), "pellora::testing::TfrmTestColors");
     EXPECT_EQ(later->ProgramDesc(), "");
     EXPECT_EQ(later->windowTitle(), "代码资料");
     EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();

@@ -1,5 +1,5 @@
 // A tenant whose system is not switched on yet: the main window opens the system initialisation right after it is
-// shown, and again after every change of user, after the alert list.
+// shown, and again after every change of user, after the alert list when one of its kinds has rows.
 
 #include "controls/grid/grid.h"
 #include "runtime/forms/class_registry.h"
@@ -9,10 +9,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace pellora {
 namespace {
 
-/// An alert list of two kinds, of which only the second has rows.
+/// An alert list of two kinds, of which only the second has rows while there are any.
 class TfrmTestAlerts : public TfrmBasic {
 public:
     explicit TfrmTestAlerts(QWidget* owner) : TfrmBasic(owner)
@@ -26,11 +28,12 @@ public:
             auto* kind = new QToolButton(kinds);
             connect(kind, &QToolButton::clicked, this, [this, grid, hasRows] {
                 ++clicks;
-                grid->SetCells(1, 1, hasRows ? "库存不足" : "");
+                grid->SetCells(1, 1, hasRows && anyRows ? "库存不足" : "");
             });
         }
     }
     inline static int clicks = 0;
+    inline static bool anyRows = true;
 };
 
 TEST(ShowInit, NewTenantOpensTheSystemInitialisationAfterShowAndAlertsAndInitialisationAfterAChangeOfUser)
@@ -41,11 +44,14 @@ TEST(ShowInit, NewTenantOpensTheSystemInitialisationAfterShowAndAlertsAndInitial
     ASSERT_EQ(server.RunOnData({"init"}).code, 0);
     testing::ProgramRows rows = testing::TestModulePrograms();
     rows.grants.clear();
-    rows.programs.push_back({"L01", "系统初始化", "qxTestUnits", "F", 9});
-    rows.objects.push_back({"L01", "M", "TbsUnits"});
-    rows.programs.push_back({"H02", "报警列表", "qxTestUnits", "R", 10});
-    rows.objects.push_back({"H02", "R", "TestAlerts"});
-    RegisterClass("TfrmTestAlerts", TfrmBasic::staticMetaObject,
+    // Windows of the test's own stand in for those of the modules.
+    const QString initWindow =
+        WindowOfProgram(server, rows, {"L01", "系统初始化", "qxTestUnits", "F", 9}, "M", "TestInit");
+    const QString alertWindow =
+        WindowOfProgram(server, rows, {"H02", "报警列表", "qxTestUnits", "R", 10}, "R", "TestAlerts");
+    RegisterClass(initWindow, TfrmBasic::staticMetaObject,
+                  [](QWidget* owner) -> QObject* { return new TfrmBasic(owner); });
+    RegisterClass(alertWindow, TfrmBasic::staticMetaObject,
                   [](QWidget* owner) -> QObject* { return new TfrmTestAlerts(owner); });
     ASSERT_NO_THROW(testing::AddProgramRows(server.Data(), "Zero", rows));
     const quint16 port = testing::ServerProcess::FreePort();
@@ -77,6 +83,9 @@ TEST(ShowInit, NewTenantOpensTheSystemInitialisationAfterShowAndAlertsAndInitial
         main.SetModalStep([&](TfrmBasic& window) {
             opened << window.ProgramName();
             EXPECT_EQ(window.Data(), &main);
+            if (window.ProgramName() == "H02") {
+                EXPECT_TRUE(window.windowState() & Qt::WindowMaximized) << "the list takes the whole desktop";
+            }
         });
         main.SetLoginStep([](TfrmCache&, QWidget*) { return true; });
         main.show();
@@ -86,8 +95,19 @@ TEST(ShowInit, NewTenantOpensTheSystemInitialisationAfterShowAndAlertsAndInitial
         main.spbChangeUserClick();
         EXPECT_EQ(opened, QStringList({"L01", "H02", "L01"}));
         EXPECT_EQ(TfrmTestAlerts::clicks, 2);
+
+        // Without alerts, the list goes unseen, and so does the message that it was loading.
+        TfrmTestAlerts::anyRows = false;
+        main.spbChangeUserClick();
+        EXPECT_EQ(opened, QStringList({"L01", "H02", "L01", "L01"}));
+        EXPECT_EQ(TfrmTestAlerts::clicks, 4);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](const QWidget* window) {
+            return window->isVisible() && (qobject_cast<const TfrmSplash*>(window) || window->inherits("QMessageBox"));
+        }));
     }
-    UnRegisterClass("TfrmTestAlerts");
+    UnRegisterClass(alertWindow);
+    UnRegisterClass(initWindow);
     cache.UnLoadModule();
 }
 

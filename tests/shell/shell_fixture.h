@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,12 +38,31 @@ inline testing::ProgramRows ShellPrograms()
     rows.programs.push_back({"F02", "前台零售", "", "F", 9});
     rows.programs.push_back({"T08", "没有窗口", "", "F", 9});
     rows.programs.push_back({"T07", "不是窗口", "", "F", 9});
-    rows.objects.push_back({"F02", "M", "TbsColors"});
-    rows.objects.push_back({"T09", "M", "TbsSizes"});
-    rows.objects.push_back({"T09", "X", "TbsUnits"});
-    rows.objects.push_back({"T09", "R", "TbsColors"});
+    rows.objects.push_back({"F02", "M", "TestColors"});
+    rows.objects.push_back({"T09", "M", "TestSizes"});
+    rows.objects.push_back({"T09", "X", "TestUnits"});
+    rows.objects.push_back({"T09", "R", "TestColors"});
     rows.objects.push_back({"T07", "M", "NotAWindow"});
     return rows;
+}
+
+/// The class name of the window that opens one of the programs that the shell itself opens ("L01", "L02", "H02"):
+/// the one that the server's catalog names, when it has the program; while it does not, `rows` gets the rows that
+/// give the program the stand-in's window. A test registers its own window under the name returned.
+inline QString WindowOfProgram(const testing::ServerProcess& server, testing::ProgramRows& rows,
+                               const testing::ProgramRow& program, const QString& objectType, const QString& standIn)
+{
+    const testing::Ran ran = server.RunOnData(
+        {"sql"}, {"--tenant", "Zero"},
+        QString("Select objectName From TscProgramObjects Where programName='%1' And (ObjectType='M' Or "
+                "ObjectType='R')\n")
+            .arg(program.programName));
+    const QJsonArray found = QJsonDocument::fromJson(ran.out.toUtf8()).object()["rows"].toArray();
+    if (!found.isEmpty())
+        return "Tfrm" + found.last().toObject().begin().value().toString().trimmed();
+    rows.programs.push_back(program);
+    rows.objects.push_back({program.programName, objectType, standIn});
+    return "Tfrm" + standIn;
 }
 
 class ShellTest : public ::testing::Test {

@@ -1,0 +1,193 @@
+// Moving over the rows of a table window: the four moves, the list that takes the editors' place, a click in it, and
+// the list's captions, lookups and column settings.
+#include "shell/document/document.h"
+#include "shell/document/document_parts.h"
+
+#include "controls/column_dialog/property_dialog.h"
+#include "controls/grid/grid.h"
+#include "runtime/cache/cache.h"
+
+#include <QToolButton>
+
+namespace pellora {
+
+using namespace document;
+
+namespace {
+
+void RequireBrowsing(const TfrmDocument& window)
+{
+    if (window.State() != TqxState::isBrowser)
+        Refuse(kPending);
+}
+
+} // namespace
+
+void TfrmDocument::First()
+{
+    RequireBrowsing(*this);
+    DataSet& rows = *GetDataSet();
+    if (rows.IsOpen() && rows.Bof())
+        Refuse("已到达第一条记录");
+    rows.First();
+    FillText();
+    EnableEdit(false);
+    if (m_masterGrid != nullptr)
+        m_masterGrid->SetRow(1);
+}
+
+void TfrmDocument::Previous()
+{
+    RequireBrowsing(*this);
+    DataSet& rows = *GetDataSet();
+    if (rows.Bof())
+        Refuse("已到达第一条记录");
+    rows.Prior();
+    FillText();
+    EnableEdit(false);
+    if (m_masterGrid != nullptr && !rows.Bof() && m_masterGrid->Row() > 1)
+        m_masterGrid->SetRow(m_masterGrid->Row() - 1);
+}
+
+void TfrmDocument::Next()
+{
+    RequireBrowsing(*this);
+    DataSet& rows = *GetDataSet();
+    if (rows.Eof())
+        Refuse("已到达最后一条记录");
+    rows.Next();
+    FillText();
+    EnableEdit(false);
+    if (m_masterGrid != nullptr && !rows.Eof() && m_masterGrid->Row() < m_masterGrid->LastDataRow()) {
+        m_masterGrid->SetRow(m_masterGrid->Row() + 1);
+        m_masterGrid->SetTopRow(m_masterGrid->TopRow() + 1);
+    }
+}
+
+void TfrmDocument::Last()
+{
+    RequireBrowsing(*this);
+    DataSet& rows = *GetDataSet();
+    if (rows.Eof())
+        Refuse("已到达最后一条记录");
+    rows.Last();
+    FillText();
+    EnableEdit(false);
+    if (m_masterGrid != nullptr && rows.RecordCount() > 0) {
+        if (rows.RecordCount() > 6)
+            m_masterGrid->SetTopRow(rows.RecordCount() - 5);
+        m_masterGrid->SetRow(rows.RecordCount());
+    }
+}
+
+void document::StandOnListRow(TfrmDocument& window, const TqxGrid& list, int row)
+{
+    DataSet& rows = *window.GetDataSet();
+    // The list's row stands for the row of the rows at the same place; its key, not a cell that another row may
+    // share, finds it again.
+    if (rows.IsOpen() && list.IsDataRow(row) && !list.Cells(1, row).isEmpty() && row - 1 < rows.RecordCount()) {
+        const Value key = rows.At(row - 1).Get(window.KeyField());
+        if (!key.IsNull())
+            rows.Locate(window.KeyField(), key);
+    }
+}
+
+void TfrmDocument::GridOnClick()
+{
+    StandOnListRow(*this, *m_masterGrid, m_masterGrid->Row());
+    FillText();
+    FillGrid();
+}
+
+void TfrmDocument::FillGrid() {}
+
+void TfrmDocument::GridOnDBClick()
+{
+    m_showHide->click();
+}
+
+bool TfrmDocument::ListShown() const
+{
+    return m_masterGrid != nullptr && !m_masterGrid->isHidden();
+}
+
+void TfrmDocument::RefreshList()
+{
+    if (m_masterGrid == nullptr)
+        return;
+    DataSet& rows = *GetDataSet();
+    const DataSet::Bookmark here = rows.GetBookmark();
+    m_masterGrid->SetDataSet(&rows);
+    m_masterGrid->RefreshData();
+    m_masterGrid->RefreshSum();
+    if (rows.IsOpen()) {
+        rows.GotoBookmark(here);
+        if (rows.Position() >= 0)
+            m_masterGrid->SetRow(rows.Position() + 1);
+    }
+}
+
+void TfrmDocument::ShowHide()
+{
+    if (m_masterGrid == nullptr)
+        return;
+    if (!ListShown() && State() != TqxState::isBrowser)
+        Refuse(kPending);
+    m_masterGrid->setVisible(!ListShown());
+    if (ListShown()) {
+        m_showHide->setIcon(QIcon(":/document-glyphs/editors"));
+        m_showHide->setText("修改(&V)");
+        RefreshList();
+        m_masterGrid->raise();
+        m_masterGrid->setFocus();
+    } else {
+        m_showHide->setIcon(QIcon(":/document-glyphs/list"));
+        m_showHide->setText("浏览(&V)");
+        FillText();
+    }
+    PlaceButtons();
+}
+
+void TfrmDocument::ShowSetting()
+{
+    if (m_masterGrid == nullptr)
+        return;
+    TfrmProperty dialog(this);
+    dialog.SetGrid(*m_masterGrid);
+    dialog.exec();
+}
+
+void TfrmDocument::RefreshCaption()
+{
+    TfrmEditor::RefreshCaption();
+    if (m_masterGrid == nullptr || Cache() == nullptr)
+        return;
+    for (int col = 1; col < m_masterGrid->ColCount(); ++col) {
+        TqxColumn& column = *m_masterGrid->Columns(col);
+        const QString& name = column.DisplayFieldName().isEmpty() ? column.FieldName() : column.DisplayFieldName();
+        if (!name.isEmpty())
+            column.SetTitle(Cache()->GetFieldDesc(name));
+    }
+}
+
+void TfrmDocument::RefreshLookupDataSet()
+{
+    if (m_masterGrid != nullptr)
+        InnerRefreshLookUpDataSet(*m_masterGrid);
+}
+
+void TfrmDocument::InnerRefreshLookUpDataSet(TqxGrid& grid)
+{
+    for (int col = 1; col < grid.ColCount(); ++col) {
+        TqxColumn& column = *grid.Columns(col);
+        const QString& table = column.LookupTable();
+        if (table.isEmpty())
+            continue;
+        if (table == u"Self")
+            column.SetLookUpDataSet(grid.GetDataSet());
+        else if (Cache() != nullptr)
+            column.SetLookUpDataSet(Cache()->DataSets(table));
+    }
+}
+
+} // namespace pellora

@@ -1,0 +1,176 @@
+#pragma once
+
+// The table windows of these tests, over tables of the sample chain, and a server whose programs open them, with the
+// rights that the sample's roles hold to them.
+
+#include "controls/grid/event_guard.h"
+#include "platform/text/sql_text.h"
+#include "shell/document/document.h"
+#include "shell/main/main_window.h"
+#include "tests/controls/library/message_boxes.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTest>
+
+namespace pellora {
+
+/// Colours: a cached code table.
+inline DocumentSpec TestColors()
+{
+    return {.tableName = "TbsColors",
+            .keyField = "colorID",
+            .codeField = "colorNo",
+            .fields = {Required("colorNo"), Required("colorName"), Text("remark")},
+            .columns = {{"colorName", 150}, {"remark", 200}}};
+}
+
+/// Shoe trees: a cached code table that the sample leaves to the tests.
+inline DocumentSpec TestShoeTrees()
+{
+    return {.tableName = "TbsShoeTrees",
+            .keyField = "ShoeTreeID",
+            .codeField = "ShoeTreeNo",
+            .fields = {Required("ShoeTreeNo"), Required("ShoeTreeName")},
+            .columns = {{"ShoeTreeName", 150}}};
+}
+
+/// VIP customers: a cached table that a clerk sees narrowed to the own shop.
+inline DocumentSpec TestVips()
+{
+    return {.tableName = "TbsVipCustomers",
+            .keyField = "vipID",
+            .codeField = "vipNo",
+            .fields = {Required("vipNo"), Required("name"), ValueList("sex", "男,女"), Whole("discount"),
+                       Lookup("orgID", "TbsOrganizations:orgID:orgNo:orgName")},
+            .columns = {{"name", 100}, {"sex", 60}}};
+}
+
+/// VIP gifts: a table of the server, not cached, with a field in a panel of its own.
+class TfrmTestGifts : public TfrmDocument {
+public:
+    using TfrmDocument::TfrmDocument;
+    void Init() override
+    {
+        TfrmDocument::Init();
+        Describe({.tableName = "TslVIPPresents",
+                  .keyField = "presentID",
+                  .fields = {Required("presentName"), Lookup("vipID", "TbsVipCustomers:vipID:vipNo:name"),
+                             DateEdit("presentDate")},
+                  .columns = {{"presentName", 200}, {"remark", 200}}});
+        auto* panel = new QFrame(this);
+        panel->setObjectName("pnlRemark");
+        panel->setGeometry(100, 300, 400, 40);
+        AddPlaceholder(*panel, {.fieldName = "remark", .order = 3, .bounds = {10, 10, 250, 16}});
+    }
+};
+
+class DocumentTest : public ShellTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(s_folder->isValid());
+        s_server = std::make_unique<testing::ServerProcess>(s_folder->filePath("data"), kPassword);
+        ASSERT_EQ(s_server->RunOnData({"init"}, {"--sample"}).code, 0);
+        testing::ProgramRows rows = testing::TestModulePrograms();
+        rows.modules.push_back({"qxTestDocuments", "测试表单", 3});
+        for (const auto& [code, caption, object] : {std::tuple{"T11", "颜色测试", "DocumentColors"},
+                                                    {"T12", "礼品测试", "DocumentGifts"},
+                                                    {"T13", "楦头测试", "DocumentShoeTrees"},
+                                                    {"T14", "会员测试", "DocumentVips"}}) {
+            rows.programs.push_back({code, caption, "qxTestDocuments", "F", 1});
+            rows.objects.push_back({code, "M", object});
+        }
+        for (const char* function : {"F03", "F04", "F05", "F06", "F10"})
+            rows.grants.push_back({"营业员", "T12", function});
+        for (const char* function : {"F03", "F04", "F13"})
+            rows.grants.push_back({"店长", "T12", function});
+        rows.grants.push_back({"采购员", "T12", "F14"});
+        rows.grants.push_back({"营业员", "T14", "F04"});
+        ASSERT_NO_THROW(testing::AddProgramRows(s_server->Data(), "Zero", rows));
+        s_port = testing::ServerProcess::FreePort();
+        s_server->Enrol(s_port, s_folder->filePath("Installation.ini"));
+        s_server->Serve(s_port);
+        testing::ServerProcess::WaitUntilServing(s_port);
+    }
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_cache = NewCache();
+        LoadOnline(*m_cache);
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        m_main.reset();
+    }
+
+    /// The program's window as the factory makes it for the user, shown.
+    TfrmDocument& Open(const QString& program, const QString& user, const QString& key = {})
+    {
+        m_cache->SetUserName(user);
+        m_main = std::make_unique<TfrmMain>();
+        m_main->SetCache(m_cache.get());
+        m_main->FormCreate();
+        m_window = m_main->CreateEditor(program, key);
+        auto* document = qobject_cast<TfrmDocument*>(m_window.get());
+        EXPECT_NE(document, nullptr);
+        document->show();
+        document->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(document));
+        return *document;
+    }
+
+    QLineEdit& Edit(const QString& field) const
+    {
+        auto* edit = m_window->findChild<QLineEdit*>("edt" + field);
+        EXPECT_NE(edit, nullptr) << field.toStdString();
+        return *edit;
+    }
+    /// Types into a field as the user does: clicks it, replaces its text, and leaves it with Tab.
+    void Type(const QString& field, const QString& text)
+    {
+        Activate();
+        QLineEdit& edit = Edit(field);
+        edit.setFocus(Qt::MouseFocusReason);
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        for (const QChar c : text) {
+            // QTest types ASCII only; any other character comes as a key event that carries it, as an input
+            // method's committed text would.
+            if (c.unicode() < 0x80)
+                QTest::keyClick(&edit, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    /// The window gets the focus back after a message box, as the desktop gives it back to the user.
+    void Activate()
+    {
+        if (QApplication::activeWindow() == m_window.get())
+            return;
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void Key(Qt::Key key)
+    {
+        Activate();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), key);
+    }
+
+    QString Value(const QString& pattern, const std::vector<SqlArgument>& arguments)
+    {
+        return m_cache->GetValue(ComposeSql(pattern, arguments));
+    }
+    void Grab(const QString& name) { m_window->grab().save(Screens() + "/document-" + name + ".png"); }
+
+    std::unique_ptr<TfrmCache> m_cache;
+    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<TfrmBasic> m_window;
+};
+
+} // namespace pellora
