@@ -69,6 +69,11 @@ class @name@Package : public QObject {
 ]=])
   target_sources(${name} PRIVATE ${metadata}/${name}_metadata.cpp)
   pellora_precompile(${name} widgets)
+  if(type STREQUAL MODULE)
+    # A plug-in goes when it is unloaded, and takes its windows with it: GCC's unique symbols, which every class with
+    # Q_OBJECT brings, would keep it in memory for good.
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX .bpl AUTOMOC ON AUTORCC ON
     LIBRARY_OUTPUT_DIRECTORY ${PELLORA_DIST}/Bin
@@ -107,7 +112,14 @@ function(pellora_add_glyphs target prefix)
     list(GET glyph 1 icon)
     string(APPEND entries "    <file alias=\"${name}\">${icon_set}/${icon}.svg</file>\n")
   endforeach()
-  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_glyphs.qrc)
+  # One file for each prefix: a target may take glyphs under several.
+  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${target}_${prefix}.qrc)
   file(CONFIGURE OUTPUT ${qrc} CONTENT "<RCC>\n  <qresource prefix=\"/${prefix}\">\n${entries}  </qresource>\n</RCC>\n")
   target_sources(${target} PRIVATE ${qrc})
+endfunction()
+
+# A business module: a plug-in package of the current folder, in "Bin", standing on the shell.
+function(pellora_add_module name)
+  pellora_add_package(${name} MODULE)
+  target_link_libraries(${name} PRIVATE qxRTL30)
 endfunction()

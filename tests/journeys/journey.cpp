@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <csignal>
@@ -136,16 +137,23 @@ QString Journey::Period() const
     return QString("%1年%2月").arg(year).arg(rows[0]["ClosingMonth"].toString().toInt());
 }
 
-QStringList Journey::FullMenu()
+QStringList Journey::FullMenu() const
 {
-    const ProgramRows rows = TestModulePrograms();
     QStringList pairs;
-    for (const ProgramRow& program : rows.programs)
-        for (const ModuleRow& module : rows.modules)
-            if (module.moduleName == program.moduleName)
-                pairs << module.moduleDsc + '/' + program.programDsc;
+    for (const QJsonObject& row : Rows("Select m.moduleDsc,p.programDsc From TscPrograms p Join TscModules m On "
+                                       "m.moduleName=p.moduleName"))
+        pairs << row["moduleDsc"].toString().trimmed() + '/' + row["programDsc"].toString().trimmed();
     pairs.sort();
     return pairs;
+}
+
+QStringList Journey::TestModulePart(const QStringList& pairs)
+{
+    QStringList part;
+    for (const ModuleRow& module : TestModulePrograms().modules)
+        part << pairs.filter(QRegularExpression('^' + QRegularExpression::escape(module.moduleDsc) + '/'));
+    part.sort();
+    return part;
 }
 
 void Journey::AddTestPrograms()

@@ -65,8 +65,11 @@ protected:
                               const QString& period);
     /// The accounting period from the tenant's configuration: "2026年6月".
     QString Period() const;
-    /// An administrator's menu as MenuPairs() gives it: every program of the test plug-in under its module.
-    static QStringList FullMenu();
+    /// An administrator's menu as MenuPairs() gives it: every program of the tenant's catalog and of the test
+    /// plug-in under its module.
+    QStringList FullMenu() const;
+    /// The pairs of the test plug-in's modules: what the rights of the sample's roles to the test plug-in give.
+    static QStringList TestModulePart(const QStringList& pairs);
 
     /// A dumped menu tree as "module/program" pairs, sorted; a module without programs stands as "module/".
     static QStringList MenuPairs(const QStringList& tree);

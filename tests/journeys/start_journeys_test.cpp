@@ -1,10 +1,16 @@
-// The program as a user starts it: an online start to the main window, an offline start that logs in from the cache,
-// a clerk's menu cut to her role's rights, and a change of user that rebuilds the status line and the menu.
+// The program as a user starts it: an online start to the main window, an offline start that logs in from the cache
+// and shows that it is offline, a clerk's menu cut to her role's rights, a change of user that rebuilds the status
+// line and the menu, an input method chosen for the next start, and a program folder that has lost its shell.
 
+#include "platform/files/ini_file.h"
 #include "tests/journeys/journey.h"
+
+#include <QDir>
+#include <QImage>
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace pellora::testing {
 namespace {
@@ -14,7 +20,8 @@ const QString kChain = "衣尚服饰连锁";
 const QString kTianheShop = "广州天河店";
 const QString kClerk = "zhaomin";
 const QString kShopManager = "huangli";
-/// The test plug-in's programs that the clerks' role may use: none of the units' module.
+/// The test plug-in's programs that the clerks' role may use: none of the units' module. The roles' rights to the
+/// product's own programs are the sample's.
 const QStringList kClerkMenu = {"测试资料/颜色资料"};
 const QStringList kShopManagerMenu = {"测试资料/尺码资料", "测试资料/颜色资料"};
 const QString kLeave = "确定要退出本系统？";
@@ -119,14 +126,19 @@ TEST_F(StartJourney, OfflineStartLogsInFromTheCache)
 {
     Serve();
     DriverScript online;
-    Login(online, "Public").Wait("TfrmMain");
+    Login(online, "Public").Wait("TfrmMain").Shot(Screen("connect-online"), "spbConnect");
     RunHost(Leave(online));
     ASSERT_EQ(ExitCode(), 0) << Log().ToString().toStdString();
     StopServer();
 
     DriverScript offline;
     offline.Answer("是");
-    Login(offline, kClerk).Wait("TfrmMain").DumpText("pnlStatus").DumpTree("tvwMenu").Shot(Screen("offline"));
+    Login(offline, kClerk)
+        .Wait("TfrmMain")
+        .DumpText("pnlStatus")
+        .DumpTree("tvwMenu")
+        .Shot(Screen("offline"))
+        .Shot(Screen("connect-offline"), "spbConnect");
     const DriverLog log = RunHost(Leave(offline));
     ExpectNoTimeout(log);
     EXPECT_EQ(ExitCode(), 0);
@@ -138,7 +150,12 @@ TEST_F(StartJourney, OfflineStartLogsInFromTheCache)
     EXPECT_FALSE(splash.contains("正在检查程序的最新版本...")) << "no update check offline";
     EXPECT_EQ(log.Messages(pid), QStringList({"服务器无应答，数据将缓存到本地", kLeave}));
     EXPECT_EQ(Texts(log, "pnlStatus", pid), QStringList{StatusLine(kChain, kTianheShop, kClerk, Period())});
-    EXPECT_EQ(MenuPairs(log.LastTree("tvwMenu")), kClerkMenu) << "the rights come from the cache too";
+    EXPECT_EQ(TestModulePart(MenuPairs(log.LastTree("tvwMenu"))), kClerkMenu) << "the rights come from the cache too";
+    const QImage onlineButton(Screen("connect-online"));
+    const QImage offlineButton(Screen("connect-offline"));
+    ASSERT_FALSE(onlineButton.isNull());
+    ASSERT_FALSE(offlineButton.isNull());
+    EXPECT_NE(onlineButton, offlineButton) << "the connection button shows the offline image";
 }
 
 TEST_F(StartJourney, ClerkSeesOnlyTheProgramsOfHerRole)
@@ -152,7 +169,9 @@ TEST_F(StartJourney, ClerkSeesOnlyTheProgramsOfHerRole)
 
     EXPECT_EQ(log.LastText("pnlStatus"), StatusLine(kChain, kTianheShop, kClerk, Period()));
     const QStringList menu = MenuPairs(log.LastTree("tvwMenu"));
-    EXPECT_EQ(menu, kClerkMenu) << "one program, and no module left without one";
+    EXPECT_EQ(TestModulePart(menu), kClerkMenu) << "one program of the test plug-in";
+    EXPECT_EQ(menu.filter(QRegularExpression("/$")), QStringList()) << "no module left without a program";
+    EXPECT_LT(menu.size(), FullMenu().size());
     EXPECT_EQ(log.Messages(), QStringList{kLeave});
 }
 
@@ -184,9 +203,49 @@ TEST_F(StartJourney, ChangeOfUserRebuildsTheStatusLineAndTheMenu)
     const QList<QStringList> trees = Trees(log);
     ASSERT_EQ(trees.size(), 2);
     EXPECT_EQ(MenuPairs(trees[0]), FullMenu());
-    EXPECT_EQ(MenuPairs(trees[1]), kShopManagerMenu);
+    EXPECT_EQ(TestModulePart(MenuPairs(trees[1])), kShopManagerMenu);
     EXPECT_EQ(log.Messages(), QStringList({"用户名、密码错误，请重新输入！", kLeave}));
     EXPECT_EQ(log.WindowClasses().count("TfrmLogin"), 2);
+}
+
+TEST_F(StartJourney, InputMethodChosenInTheMainWindowIsTheNextStartsOwn)
+{
+    Serve();
+    // The first input method that the desktop offers, by its number in the menu.
+    DriverScript choose;
+    Login(choose, "Public").Wait("TfrmMain").Click("spbSelectIME").Key("popIME", "1");
+    RunHost(Leave(choose));
+    ASSERT_EQ(ExitCode(), 0) << Log().ToString().toStdString();
+    const QString chosen = IniFile(Client("Client.ini")).Read("Main", "ImeName");
+    if (chosen.isEmpty())
+        GTEST_SKIP() << "this desktop offers no input method";
+
+    DriverScript next;
+    next.Wait("TfrmLogin").Click("btbCancel");
+    const DriverLog log = RunHost(next);
+    ExpectNoTimeout(log);
+    ASSERT_EQ(log.Pids().size(), 2);
+    const QList<QJsonObject> starts = log.Of("start", log.Pids()[1]);
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0]["imModule"].toString(), chosen) << "the application was made with the chosen input method";
+    EXPECT_NE(log.Of("start", log.Pids()[0])[0]["imModule"].toString(), chosen) << "and the first start was not";
+}
+
+TEST_F(StartJourney, ProgramFolderWithoutItsShellSaysSoInChinese)
+{
+    ASSERT_TRUE(QFile::remove(Client("Bin/qxRTL30.bpl")));
+    DriverScript script;
+    script.Answer("确定");
+    const DriverLog log = RunHost(script);
+    ExpectNoTimeout(log);
+    EXPECT_EQ(ExitCode(), 1);
+    const QList<QJsonObject> messages = log.Of("message");
+    ASSERT_EQ(messages.size(), 1);
+    const QString shell = QDir::toNativeSeparators(QFileInfo(Client()).canonicalFilePath() + "/Bin/qxRTL30.bpl");
+    EXPECT_EQ(messages[0]["text"].toString(), "无法启动本系统：无法载入程序文件 " + shell)
+        << "the loader's reason is for the log";
+    EXPECT_EQ(messages[0]["buttons"].toArray(), QJsonArray({"确定"}));
+    EXPECT_EQ(messages[0]["title"].toString(), "错误");
 }
 
 } // namespace

@@ -49,6 +49,17 @@ QString ReadableText(QString text)
     return text.trimmed();
 }
 
+/// The class and those it derives from, nearest first, each without its namespace.
+QStringList ClassChain(const QObject* object)
+{
+    QStringList chain;
+    for (const QMetaObject* meta = object->metaObject(); meta != nullptr; meta = meta->superClass()) {
+        const QString name = QString::fromLatin1(meta->className());
+        chain << name.mid(name.lastIndexOf(':') + 1);
+    }
+    return chain;
+}
+
 QString StepText(const DriverStep& step)
 {
     return (QStringList{step.verb} + step.words).join(' ');
@@ -97,7 +108,8 @@ Driver::Driver(const QString& scriptPath, const QString& logPath) : m_log(logPat
     Log("start", {{"run", run},
                   {"script", scriptPath},
                   {"program", QCoreApplication::applicationFilePath()},
-                  {"steps", m_steps.size()}});
+                  {"steps", m_steps.size()},
+                  {"imModule", qEnvironmentVariable("QT_IM_MODULE")}});
 
     qApp->installEventFilter(this);
     m_stepClock.start();
@@ -250,10 +262,19 @@ bool Driver::Ready(const DriverStep& step)
         QWidget* widget = Find(step.Word(0));
         return widget && (verb == "text" || widget->isEnabled());
     }
-    if (verb == "select" || verb == "tree")
+    if (verb == "select" || verb == "select-tip" || verb == "tree")
         return FindView(step.Word(0)) != nullptr;
+    if (verb == "click-if") {
+        QWidget* front = Front();
+        if (!front || !ClassChain(front).contains(step.Word(0)))
+            return front != nullptr;
+        QWidget* widget = Find(step.Word(1));
+        return widget && widget->isEnabled();
+    }
     if (verb == "answer")
         return qobject_cast<QMessageBox*>(Front()) != nullptr;
+    if (verb == "shot" && !step.Word(1).isEmpty())
+        return Find(step.Word(1)) != nullptr;
     if (verb == "close" || verb == "title" || verb == "captions" || verb == "shot")
         return Front() != nullptr;
     if (verb == "await-file")
@@ -276,8 +297,15 @@ void Driver::Act(const DriverStep& step)
     } else if (verb == "click") {
         QWidget* widget = Find(step.Word(0));
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    } else if (verb == "click-if") {
+        if (ClassChain(Front()).contains(step.Word(0))) {
+            QWidget* widget = Find(step.Word(1));
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+        }
     } else if (verb == "select") {
-        SelectInTree(FindView(step.Word(0)), step.Word(1));
+        SelectInTree(FindView(step.Word(0)), step.Word(1), Qt::DisplayRole);
+    } else if (verb == "select-tip") {
+        SelectInTree(FindView(step.Word(0)), step.Word(1), Qt::ToolTipRole);
     } else if (verb == "answer") {
         AnswerMessage(step.Word(0));
     } else if (verb == "close") {
@@ -291,7 +319,7 @@ void Driver::Act(const DriverStep& step)
     } else if (verb == "captions") {
         DumpCaptions();
     } else if (verb == "shot") {
-        Shot(step.Word(0));
+        Shot(step.Word(0), step.Word(1));
     } else if (verb == "mark") {
         Log("mark", {{"text", step.Word(0)}});
     } else if (verb == "limit") {
@@ -342,7 +370,7 @@ void Driver::Type(QWidget* widget, const QString& text)
     }
 }
 
-void Driver::SelectInTree(QAbstractItemView* view, const QString& itemText)
+void Driver::SelectInTree(QAbstractItemView* view, const QString& text, int role)
 {
     auto* tree = qobject_cast<QTreeView*>(view);
     Focus(view);
@@ -350,7 +378,7 @@ void Driver::SelectInTree(QAbstractItemView* view, const QString& itemText)
     // A bound on the presses: a menu is some hundreds of items.
     for (int press = 0; press < 5000; ++press) {
         const QModelIndex current = view->currentIndex();
-        if (current.data().toString() == itemText)
+        if (current.data(role).toString() == text)
             return;
         if (tree && view->model()->hasChildren(current) && !tree->isExpanded(current))
             QTest::keyClick(view, Qt::Key_Right);
@@ -358,7 +386,7 @@ void Driver::SelectInTree(QAbstractItemView* view, const QString& itemText)
         if (view->currentIndex() == current)
             break;
     }
-    GiveUp("no item " + itemText);
+    GiveUp("no item " + text);
 }
 
 void Driver::AnswerMessage(const QString& buttonText)
@@ -403,10 +431,15 @@ void Driver::DumpCaptions()
 {
     QWidget* window = Front();
     QJsonArray fields;
-    for (QLabel* label : window->findChildren<QLabel*>())
+    QJsonArray panels;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const QJsonObject caption{
+            {"name", label->objectName()}, {"text", label->text()}, {"visible", label->isVisibleTo(window)}};
         if (label->objectName().startsWith("dsc", Qt::CaseInsensitive))
-            fields << QJsonObject{
-                {"name", label->objectName()}, {"text", label->text()}, {"visible", label->isVisibleTo(window)}};
+            fields << caption;
+        else if (label->objectName().startsWith("pnl", Qt::CaseInsensitive))
+            panels << caption;
+    }
     // The grid's columns from 1 are its model's from 0; column 0, the row numbers, has no title.
     QJsonArray columns;
     for (QTableView* grid : window->findChildren<QTableView*>()) {
@@ -419,17 +452,19 @@ void Driver::DumpCaptions()
                                        {"title", grid->model()->headerData(section, Qt::Horizontal).toString()}};
     }
     Log("captions", {{"class", ShortClassName(window)},
+                     {"bases", QJsonArray::fromStringList(ClassChain(window).mid(1))},
                      {"title", window->windowTitle()},
                      {"fields", fields},
+                     {"panels", panels},
                      {"columns", columns}});
 }
 
-void Driver::Shot(const QString& path)
+void Driver::Shot(const QString& path, const QString& objectName)
 {
     QDir().mkpath(QFileInfo(path).path());
-    QWidget* window = Front();
-    const bool saved = window->grab().save(path);
-    Log("shot", {{"path", path}, {"class", ShortClassName(window)}, {"saved", saved}});
+    QWidget* widget = objectName.isEmpty() ? Front() : Find(objectName);
+    const bool saved = widget->grab().save(path);
+    Log("shot", {{"path", path}, {"class", ShortClassName(widget)}, {"name", widget->objectName()}, {"saved", saved}});
 }
 
 } // namespace pellora::testing

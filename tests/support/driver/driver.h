@@ -56,12 +56,13 @@ private:
 
     void Focus(QWidget* widget);
     void Type(QWidget* widget, const QString& text);
-    void SelectInTree(QAbstractItemView* view, const QString& itemText);
+    /// Walks to the item whose data in the role is the text.
+    void SelectInTree(QAbstractItemView* view, const QString& text, int role);
     void AnswerMessage(const QString& buttonText);
     void DumpTree(const QString& objectName);
     void DumpText(const QString& objectName);
     void DumpCaptions();
-    void Shot(const QString& path);
+    void Shot(const QString& path, const QString& objectName);
 
     QList<DriverStep> m_steps;
     qsizetype m_next = 0;

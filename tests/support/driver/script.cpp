@@ -72,6 +72,16 @@ DriverScript& DriverScript::Select(const QString& treeName, const QString& itemT
     return Add("select", {treeName, itemText});
 }
 
+DriverScript& DriverScript::SelectByTip(const QString& treeName, const QString& toolTip)
+{
+    return Add("select-tip", {treeName, toolTip});
+}
+
+DriverScript& DriverScript::ClickIfKindOf(const QString& windowClass, const QString& objectName)
+{
+    return Add("click-if", {windowClass, objectName});
+}
+
 DriverScript& DriverScript::Answer(const QString& buttonText)
 {
     return Add("answer", {buttonText});
@@ -102,9 +112,9 @@ DriverScript& DriverScript::DumpCaptions()
     return Add("captions");
 }
 
-DriverScript& DriverScript::Shot(const QString& path)
+DriverScript& DriverScript::Shot(const QString& path, const QString& objectName)
 {
-    return Add("shot", {path});
+    return objectName.isEmpty() ? Add("shot", {path}) : Add("shot", {path, objectName});
 }
 
 DriverScript& DriverScript::Mark(const QString& text)

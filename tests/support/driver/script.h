@@ -44,8 +44,13 @@ public:
     DriverScript& Key(const QString& objectName, const QString& key);
     /// Clicks the widget of this name with the left button.
     DriverScript& Click(const QString& objectName);
+    /// Clicks the widget of this name when the window in front is of the class or derives from it (without its
+    /// namespace); does nothing in any other window.
+    DriverScript& ClickIfKindOf(const QString& windowClass, const QString& objectName);
     /// Walks the tree of this name with the arrow keys, expanding as it goes, until the item of this text is current.
     DriverScript& Select(const QString& treeName, const QString& itemText);
+    /// The same, until the item whose tool tip is this is current: for items that share a text.
+    DriverScript& SelectByTip(const QString& treeName, const QString& toolTip);
     /// Waits for a message box and presses its button of this text ("是", "否", "确定"...; "&" and a shortcut in
     /// brackets do not count; "*" for its default button).
     DriverScript& Answer(const QString& buttonText);
@@ -57,10 +62,11 @@ public:
     DriverScript& DumpText(const QString& objectName);
     /// Logs the class and title of the window in front.
     DriverScript& DumpTitle();
-    /// Logs the captions of the window in front: every "dsc" label, and every grid column's title.
+    /// Logs the class, the classes it derives from and the title of the window in front, and its captions: every
+    /// "dsc" label, every "pnl" caption panel, and every grid column's title.
     DriverScript& DumpCaptions();
-    /// Saves a picture of the window in front.
-    DriverScript& Shot(const QString& path);
+    /// Saves a picture of the window in front, or of its widget of this name.
+    DriverScript& Shot(const QString& path, const QString& objectName = {});
     /// Logs a mark, for the test to wait for.
     DriverScript& Mark(const QString& text);
     /// Waits until the file exists: the test's word to go on.
@@ -85,8 +91,9 @@ public:
     static DriverLog Read(const QString& path);
 
     const QList<QJsonObject>& Events() const { return m_events; }
-    /// The events of one kind ("window", "message", "splash", "tree", "text", "title", "captions", "mark", "start",
-    /// "step", "timeout", "done"), in order; with a pid, of that process only.
+    /// The events of one kind ("window", "message", "splash", "tree", "text", "title", "captions", "shot", "mark",
+    /// "start", "step", "timeout", "done"), in order; with a pid, of that process only. A "start" names the input
+    /// method that the process was given ("imModule").
     QList<QJsonObject> Of(const QString& event, qint64 pid = 0) const;
     /// The pids of the processes that started, in order.
     QList<qint64> Pids() const;

@@ -15,7 +15,7 @@ ProgramRows TestModulePrograms()
         .programs = {{"T01", "颜色资料", "qxTestCodes", "F", 1},
                      {"T02", "尺码资料", "qxTestCodes", "F", 2},
                      {"T03", "单位资料", "qxTestUnits", "F", 1}},
-        .objects = {{"T01", "M", "TbsColors"}, {"T02", "M", "TbsSizes"}, {"T03", "M", "TbsUnits"}},
+        .objects = {{"T01", "M", "TestColors"}, {"T02", "M", "TestSizes"}, {"T03", "M", "TestUnits"}},
         .grants = {{"营业员", "T01", "F03"}, {"营业员", "T01", "F04"}, {"店长", "T01", "F03"}, {"店长", "T02", "F03"}},
     };
 }

@@ -2,6 +2,8 @@
 
 #include "runtime/forms/class_registry.h"
 
+#include <QLabel>
+
 namespace pellora::testing {
 
 TfrmCodeTable::TfrmCodeTable(QWidget* owner, QString tableName, QString keyField, QString codeField, QString nameField)
@@ -28,14 +30,19 @@ void TfrmCodeTable::FormCreate()
         *this,
         {.fieldName = m_name, .tag = kTagText, .mark = FieldMark::Required, .order = 1, .bounds = {120, 150, 200, 16}});
     CreateEditorByConfig(*this);
+
+    // Which build of the module runs: an update that has been put in place shows its own.
+    auto* release = new QLabel(QString("测试模块 %1").arg(TEST_MODULE_RELEASE), this);
+    release->setObjectName("txtRelease");
+    release->setGeometry(12, 276, 200, 20);
 }
 
 namespace {
 
 // The module's windows, registered by name for as long as the package is loaded.
-const FormRegistration<TfrmTbsColors> colors{"TfrmTbsColors"};
-const FormRegistration<TfrmTbsSizes> sizes{"TfrmTbsSizes"};
-const FormRegistration<TfrmTbsUnits> units{"TfrmTbsUnits"};
+const FormRegistration<TfrmTestColors> colors{"TfrmTestColors"};
+const FormRegistration<TfrmTestSizes> sizes{"TfrmTestSizes"};
+const FormRegistration<TfrmTestUnits> units{"TfrmTestUnits"};
 
 } // namespace
 

@@ -24,30 +24,30 @@ private:
     QString m_name;
 };
 
-class TfrmTbsColors : public TfrmCodeTable {
+class TfrmTestColors : public TfrmCodeTable {
     Q_OBJECT
 
 public:
-    explicit TfrmTbsColors(QWidget* owner = nullptr)
+    explicit TfrmTestColors(QWidget* owner = nullptr)
         : TfrmCodeTable(owner, "TbsColors", "colorID", "colorNo", "colorName")
     {
     }
 };
 
-class TfrmTbsSizes : public TfrmCodeTable {
+class TfrmTestSizes : public TfrmCodeTable {
     Q_OBJECT
 
 public:
-    explicit TfrmTbsSizes(QWidget* owner = nullptr) : TfrmCodeTable(owner, "TbsSizes", "SizeID", "SizeNo", "SizeName")
+    explicit TfrmTestSizes(QWidget* owner = nullptr) : TfrmCodeTable(owner, "TbsSizes", "SizeID", "SizeNo", "SizeName")
     {
     }
 };
 
-class TfrmTbsUnits : public TfrmCodeTable {
+class TfrmTestUnits : public TfrmCodeTable {
     Q_OBJECT
 
 public:
-    explicit TfrmTbsUnits(QWidget* owner = nullptr) : TfrmCodeTable(owner, "TbsUnits", "UnitID", "UnitNo", "UnitName")
+    explicit TfrmTestUnits(QWidget* owner = nullptr) : TfrmCodeTable(owner, "TbsUnits", "UnitID", "UnitNo", "UnitName")
     {
     }
 };

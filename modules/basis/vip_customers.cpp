@@ -1,0 +1,213 @@
+#include "modules/basis/vip_customers.h"
+
+#include "controls/editors/inplace_edit.h"
+#include "controls/editors/lookup_list.h"
+#include "controls/grid/event_guard.h"
+#include "controls/grid/grid.h"
+#include "controls/library/notice.h"
+#include "controls/library/wait_cursor.h"
+#include "modules/basis/organisations_parts.h"
+#include "platform/text/sql_text.h"
+#include "runtime/cache/cache.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace pellora::basis {
+
+namespace {
+
+const QString kVipTypes = QStringLiteral("TbsVIPtypes:vipTypeID:vipTypeNo:vipTypeName");
+const QString kOrganizations = QStringLiteral("TbsOrganizations:orgID:orgNo:orgName");
+
+/// Where the panels stand, and the fields in them: two columns of nine.
+constexpr QRect kPanel(12, 125, 606, 290);
+
+QRect PanelCell(int place)
+{
+    constexpr int kRows = 9;
+    return {place / kRows == 0 ? 100 : 400, 12 + place % kRows * 30, 190, 16};
+}
+
+} // namespace
+
+DocumentSpec VipPresents()
+{
+    return {.tableName = "TslVIPPresents",
+            .keyField = "presentID",
+            .fields = {Lookup("vipID", "TbsVipCustomers:vipID:vipNo:name", FieldMark::Required),
+                       Required("presentName"), Text("remark"), DateEdit("presentDate", "Date", FieldMark::Required),
+                       ReadOnly("creator"), DateEdit("dateCreated", "Date", FieldMark::ReadOnly)},
+            .columns = {{"vipID", 80}, {"presentName", 200}, {"presentDate", 100}}};
+}
+
+TfrmTbsVIPCustomers::TfrmTbsVIPCustomers(QWidget* owner) : TfrmDocument(owner)
+{
+    AddPanelButton("spbBasic", "基本信息(&B)");
+    AddPanelButton("spbCard", "会员卡(&C)");
+    AddPanelButton("spbHistory", "消费记录(&H)");
+    QToolButton* gift = AddPanelButton("spbGift", "赠品(&G)");
+    connect(m_buttons[0], &QToolButton::clicked, this, [this] { Guarded([&] { spbBasicClick(); }); });
+    connect(m_buttons[1], &QToolButton::clicked, this, [this] { Guarded([&] { spbCardClick(); }); });
+    connect(m_buttons[2], &QToolButton::clicked, this, [this] { Guarded([&] { spbHistoryClick(); }); });
+    connect(gift, &QToolButton::clicked, this, [this] { Guarded([&] { spbGiftClick(); }); });
+}
+
+QToolButton* TfrmTbsVIPCustomers::AddPanelButton(const QString& name, const QString& text)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(std::max(90, button->sizeHint().width()), 24);
+    m_buttons.push_back(button);
+    return button;
+}
+
+QFrame* TfrmTbsVIPCustomers::AddPanel(const QString& name, const std::vector<FieldSpec>& fields)
+{
+    auto* panel = new QFrame(this);
+    panel->setObjectName(name);
+    panel->setGeometry(kPanel);
+    int place = 0;
+    for (FieldSpec field : fields) {
+        field.order = place;
+        field.bounds = PanelCell(place++);
+        AddPlaceholder(*panel, field);
+    }
+    return panel;
+}
+
+void TfrmTbsVIPCustomers::Init()
+{
+    TfrmDocument::Init();
+    Describe({.tableName = "TbsVipCustomers",
+              .keyField = "vipID",
+              .codeField = "vipNo",
+              .columns = {{"name", 150}, {"vipTypeID", 80}, {"orgID", 100}}});
+    MasterGrid()->Columns(1)->SetWidth(80);
+    ShowLookedUp(*this, "vipTypeID", kVipTypes);
+    ShowLookedUp(*this, "orgID", kOrganizations);
+
+    m_basic = AddPanel("pnlBasic",
+                       {Required("vipNo"), Required("name"), Lookup("vipTypeID", kVipTypes),
+                        Lookup("orgID", kOrganizations + ":4", FieldMark::Required), Radio("sex", "男,女"),
+                        DateEdit("dob"), Text("title"), Text("age"), Text("trade"), Text("postcode"), Text("mobile"),
+                        Text("tel"), Text("address"), Text("email"), Text("telTime"), Text("mobTime"), Text("remark")});
+    m_card = AddPanel("pnlCard", {DateEdit("dateBegin"), DateEdit("dateEnd"), Decimal("discount"), Decimal("balance"),
+                                  Text("cardNo"), Text("password"), Radio("isMarked", "是,否"),
+                                  Radio("isNormal", "是,否"), Radio("isStored", "是,否")});
+    const FieldMark kept = FieldMark::ReadOnly;
+    m_history = AddPanel("pnlHistory", {DateEdit("dateLastConsumed", "Date", kept), DateEdit("lastMark", "Date", kept),
+                                        DateEdit("lastSubMark", "Date", kept), Decimal("lastConsumed", kept),
+                                        Decimal("totalConsumed", kept), Decimal("totalMark", kept),
+                                        Decimal("totalSubMark", kept), Decimal("actMark", kept)});
+    ShowPanel(m_basic);
+}
+
+void TfrmTbsVIPCustomers::FormShow()
+{
+    TfrmDocument::FormShow();
+    if (auto* password = findChild<QLineEdit*>("edtpassword"))
+        password->setEchoMode(QLineEdit::Password);
+}
+
+void TfrmTbsVIPCustomers::FormResize()
+{
+    TfrmDocument::FormResize();
+    int left = width() - 40;
+    for (auto it = m_buttons.rbegin(); it != m_buttons.rend(); ++it) {
+        left -= (*it)->width() + 2;
+        (*it)->move(left, 92);
+    }
+}
+
+void TfrmTbsVIPCustomers::AfterSetData(QObject& sender)
+{
+    TfrmDocument::AfterSetData(sender);
+    auto* list = qobject_cast<TqxLookUpList*>(&sender);
+    if (list == nullptr || list->KeyField().compare("vipTypeID", Qt::CaseInsensitive) != 0 || Cache() == nullptr)
+        return;
+    const DataSet* types = Cache()->DataSets("TbsVIPtypes");
+    auto* discount = findChild<QLineEdit*>("edtdiscount");
+    if (types == nullptr || discount == nullptr)
+        return;
+    // A view of its own: the shared table stays where it was.
+    const DataSet all = types->Unfiltered();
+    if (const std::optional<Row> type = all.Find("vipTypeID", list->KeyValue()))
+        discount->setText(type->Text("discount").trimmed());
+}
+
+void TfrmTbsVIPCustomers::CheckError(QString& message)
+{
+    TfrmDocument::CheckError(message);
+    QStringList faults;
+    if (!message.isEmpty())
+        faults << message;
+    for (QFrame* panel : {m_basic, m_card}) {
+        for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
+            const TFieldInfo info = GetFieldInfo(*edit);
+            if (info.IsNone || !edit->objectName().startsWith(u"edt"))
+                continue;
+            const QString caption = Cache() != nullptr ? Cache()->GetFieldDesc(info.FieldName) : info.FieldName;
+            const QString text = edit->text().trimmed();
+            if (info.IsRequired && text.isEmpty())
+                faults << QString("[ %1 ]不允许为空！").arg(caption);
+            if (info.IsLookUp && !text.isEmpty() && KeyHint(*edit).trimmed().isEmpty())
+                faults << QString("[ %1 ]中没有“%2”，请重新选择！").arg(caption, text);
+        }
+    }
+    message = faults.join(QChar(13));
+}
+
+void TfrmTbsVIPCustomers::ShowPanel(QFrame* panel)
+{
+    if (MasterGrid() != nullptr && !MasterGrid()->isHidden())
+        ShowHide();
+    for (QFrame* each : {m_basic, m_card, m_history})
+        each->setVisible(each == panel);
+}
+
+void TfrmTbsVIPCustomers::spbBasicClick()
+{
+    ShowPanel(m_basic);
+}
+
+void TfrmTbsVIPCustomers::spbCardClick()
+{
+    ShowPanel(m_card);
+}
+
+void TfrmTbsVIPCustomers::spbHistoryClick()
+{
+    ShowPanel(m_history);
+}
+
+void TfrmTbsVIPCustomers::spbGiftClick()
+{
+    DataSet& customers = *GetDataSet();
+    if (Cache() == nullptr || !customers.IsOpen() || customers.IsEmpty() || customers.Get("vipID").IsNull())
+        return;
+    TfrmSpecDocument gifts(VipPresents(), this);
+    gifts.FormCreate();
+    gifts.SetCache(Cache());
+    gifts.SetData(Data());
+    gifts.SetProgramName("A11");
+    gifts.SetProgramDesc("赠品管理");
+    {
+        const WaitCursor wait;
+        const QString statement =
+            ComposeSql("Select * from TslVipPresents Where vipID=%vipID%", {{"vipID", customers.Get("vipID").Text()}});
+        DataSet& rows = gifts.OwnDataSet();
+        if (!Cache()->GetData(rows, statement)) {
+            ShowHintMessage(Cache()->LastError());
+            throw SilentAbort();
+        }
+        rows.SetTableName(gifts.TableName());
+    }
+    gifts.exec();
+}
+
+} // namespace pellora::basis

@@ -1,0 +1,61 @@
+#include "modules/procurement/suppliers.h"
+
+#include "controls/grid/grid.h"
+#include "runtime/cache/cache.h"
+
+namespace pellora {
+namespace {
+
+/// Makes the list's column of a key field show the looked-up record.
+void ShowLookedUp(TqxGrid& grid, const QString& field, const QString& table, const QString& code,
+                  const QString& display)
+{
+    for (int col = 1; col < grid.ColCount(); ++col) {
+        TqxColumn& column = *grid.Columns(col);
+        if (column.FieldName().compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        column.SetLookupTable(table);
+        column.SetLookUpKeyField(field);
+        column.SetCodeFieldName(code);
+        column.SetDisplayFieldName(display);
+    }
+}
+
+} // namespace
+
+DocumentSpec SupplierTypes()
+{
+    return {.tableName = "TprSupplierTypes",
+            .keyField = "SupplierTypeID",
+            .codeField = "SupplierTypeNo",
+            .fields = {Required("SupplierTypeNo"), Required("SupplierTypeName"), Text("remark"), ReadOnly("creator"),
+                       ReadOnly("dateCreated"), ReadOnly("status")},
+            .columns = {{"SupplierTypeName", 200}}};
+}
+
+void TfrmTprSuppliers::Init()
+{
+    TfrmDocument::Init();
+    // The contact fields hold a person's name beside the number, so they take any text.
+    Describe({.tableName = "TprSuppliers",
+              .keyField = "supplierID",
+              .codeField = "supplierNo",
+              .fields = {Required("supplierNo"), Required("supplierNameBrief"), Text("supplierNameFull"),
+                         Lookup("supplierTypeID", "TprSupplierTypes:supplierTypeID:supplierTypeNo:supplierTypeName"),
+                         Lookup("operator", "TbsEmployees:empID:empNo:empName"), Decimal("amountPayable"), Whole("tel"),
+                         Whole("fax"), Text("bossAndTel"), Text("linkManAndTel"), Text("email"), Text("URL"),
+                         Whole("postcode"), Text("address"), Text("remark")},
+              .columns = {{"supplierNameBrief", 100}, {"supplierTypeID", 80}}});
+    ShowLookedUp(*MasterGrid(), "supplierTypeID", "TprSupplierTypes", "supplierTypeNo", "supplierTypeName");
+}
+
+void TfrmTprSuppliers::FormShow()
+{
+    TfrmDocument::FormShow();
+    const bool enabled = Cache() != nullptr && Cache()->GetConfig().isEnabled;
+    for (const char* prefix : {"edt", "dsc", "shp"})
+        if (auto* control = findChild<QWidget*>(prefix + QStringLiteral("amountPayable")))
+            control->setVisible(!enabled);
+}
+
+} // namespace pellora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "shell/document/document.h"
+
+namespace pellora {
+
+/// The supplier types: a table window that is nothing but its description.
+DocumentSpec SupplierTypes();
+
+/// The suppliers whom the purchase bills and the payments look up. What is owed to a supplier is typed as the opening
+/// balance before the system is put into use, and is the server's from then on, so the field goes once it is.
+class TfrmTprSuppliers : public TfrmDocument {
+    Q_OBJECT
+
+public:
+    using TfrmDocument::TfrmDocument;
+    void Init() override;
+
+protected:
+    void FormShow() override;
+};
+
+} // namespace pellora

@@ -1,0 +1,150 @@
+// The size groups through their real window against the real server with the sample chain: a group and its sizes
+// stored together, their order changed by moving one size onto another, and the sizes that products are made in kept.
+#include "tests/modules/partners_fixture.h"
+
+#include "controls/editors/lookup_list.h"
+
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QToolButton>
+
+namespace pellora {
+namespace {
+
+/// Hands a list the drop at the end of a drag, as its viewport does.
+struct ListDrop : QListWidget {
+    static void Deliver(QListWidget& list, QDropEvent& drop) { (list.*(&ListDrop::dropEvent))(&drop); }
+};
+
+class SizeGroupsTest : public PartnersTest {
+protected:
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        Key(key, modifiers);
+    }
+    QListWidget& Sizes() const { return *m_window->findChild<QListWidget*>("lvwSize"); }
+    QStringList Listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < Sizes().count(); ++i)
+            names << Sizes().item(i)->text();
+        return names;
+    }
+    /// Picks a size by its name in the list that "添加尺码(&I)" pops up.
+    void AddSize(const QString& name)
+    {
+        m_window->findChild<QToolButton*>("spbAddSize")->click();
+        // The lists picked from before wait to be freed.
+        TqxLookUpList* list = nullptr;
+        for (TqxLookUpList* each : m_window->findChildren<TqxLookUpList*>())
+            if (!each->Released())
+                list = each;
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->FindText(name)) << name.toStdString();
+        list->Ok();
+        QApplication::processEvents();
+    }
+    void StandOn(const QString& groupName)
+    {
+        DataSet& groups = *m_cache->DataSets("TbsGroups");
+        ASSERT_TRUE(groups.Locate("groupName", groupName));
+        static_cast<TfrmDocument&>(*m_window).FillText();
+    }
+    QString Orders(const QString& groupID)
+    {
+        QStringList orders;
+        DataSet rows;
+        EXPECT_TRUE(m_cache->GetData(
+            rows, ComposeSql("Select B.SizeName,A.orderBy From TbsGroupSizes A,TbsSizes B Where A.sizeID=B.SizeID And "
+                             "A.groupID=%G% Order By A.orderBy",
+                             {{"G", groupID}})));
+        for (const Row row : rows)
+            orders << row.Text("SizeName") + "=" + row.Text("orderBy");
+        return orders.join(' ');
+    }
+};
+
+TEST_F(SizeGroupsTest, AGroupIsStoredWithItsSizesInTheOrderTheyWereAddedAndReorderedByMovingOne)
+{
+    TfrmDocument& window = Open("B02");
+    MessageBoxAnswerer answerer(AnswerYes);
+    DataSet& groupSizes = *m_cache->DataSets("TbsGroupSizes");
+
+    Key(Qt::Key_F1);
+    ASSERT_EQ(window.State(), TqxState::isInsert);
+    Type("groupName", "童鞋'小码");
+    for (const char* size : {"38", "37", "39", "38"})
+        AddSize(size);
+    EXPECT_EQ(Listed(), (QStringList{"38", "37", "39"}));
+    EXPECT_EQ(groupSizes.ChangeCount(), 3);
+    Grab("size-group-new");
+    Press(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << m_notices.join('\n').toStdString();
+    const QString groupID = window.GetDataSet()->Get("groupID").Text();
+    EXPECT_EQ(Orders(groupID), "38=0 37=1 39=2");
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+
+    // The first size moved down onto the second: the two swap their places, at once.
+    Sizes().setFocus();
+    Sizes().setCurrentRow(0);
+    Press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Listed(), (QStringList{"37", "38", "39"}));
+    EXPECT_EQ(Orders(groupID), "37=0 38=1 39=2");
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+
+    // The size at the top dropped onto the third: the two swap, and the one between stays. No drag can be started
+    // without a display, so the list gets the drop that ends one.
+    Sizes().setCurrentRow(0);
+    QMimeData mime;
+    QDropEvent drop(Sizes().visualItemRect(Sizes().item(2)).center(), Qt::MoveAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    ListDrop::Deliver(Sizes(), drop);
+    EXPECT_EQ(Listed(), (QStringList{"39", "38", "37"}));
+    EXPECT_EQ(Orders(groupID), "39=0 38=1 37=2");
+
+    // A new window on the group shows what the server keeps.
+    m_window.reset();
+    Open("B02", "Public", groupID);
+    EXPECT_EQ(Edit("groupName").text(), "童鞋'小码");
+    EXPECT_EQ(Listed(), (QStringList{"39", "38", "37"}));
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+}
+
+TEST_F(SizeGroupsTest, ASizeThatProductsAreMadeInStaysAndWhatTheUserDeclinesIsTakenBack)
+{
+    TfrmDocument& window = Open("B02");
+    MessageBoxAnswerer answerer(AnswerYes);
+    DataSet& groupSizes = *m_cache->DataSets("TbsGroupSizes");
+    StandOn("男鞋");
+    const QStringList sizes = Listed();
+    ASSERT_EQ(sizes.first(), "38");
+
+    Sizes().setCurrentRow(0);
+    m_window->findChild<QToolButton*>("spbDeleteSize")->click();
+    ASSERT_FALSE(answerer.Texts().isEmpty());
+    EXPECT_EQ(answerer.Texts().last(), "'男鞋'已被引用，不允许删除");
+    EXPECT_EQ(window.State(), TqxState::isEdit);
+    EXPECT_EQ(Listed(), sizes);
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+
+    // Added and then cancelled: neither the list nor the shared table keeps it.
+    AddSize("XL");
+    EXPECT_EQ(Listed().size(), sizes.size() + 1);
+    Press(Qt::Key_F4);
+    EXPECT_EQ(Listed(), sizes);
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+
+    // Added, and the question at closing answered No.
+    AddSize("XL");
+    MessageBoxAnswerer no([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+    EXPECT_EQ(m_cache->DataSets("TbsGroups")->ChangeCount(), 0);
+}
+
+} // namespace
+} // namespace pellora

@@ -1,0 +1,218 @@
+// Sale prices: the tree narrows the list to one organisation, and the bulk adjustment changes exactly the prices
+// that were chosen, by what was typed, or says why it did not.
+
+#include "controls/editors/inplace_edit.h"
+#include "controls/grid/grid.h"
+#include "controls/library/tree_nodes.h"
+#include "modules/sale/price_adjust.h"
+#include "modules/sale/sale_price.h"
+#include "platform/values/money.h"
+#include "tests/modules/partners_fixture.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace pellora {
+namespace {
+
+using SalePriceTest = PartnersTest;
+
+/// One box of the adjustment as the clerk types it: the six price fields and their three boxes.
+struct Typed {
+    const char* box;
+    const char* text;
+};
+
+struct AdjustmentCase {
+    const char* what;
+    std::vector<Typed> typed;
+    /// The field's radio button for a fall.
+    const char* lowered = nullptr;
+    /// What the statement sets, or empty for no statement.
+    QString assignments;
+    /// A refusal keeps the dialog open; its text begins so.
+    QString refusal;
+};
+
+/// Runs the adjustment from the window's button: the dialog is worked while it is shown.
+void Adjust(TfrmTslSalePrice& window, const std::function<void(TfrmTslPriceAdjust&)>& work)
+{
+    QTimer::singleShot(0, [&] {
+        // The module's classes are known here by their names only.
+        auto* dialog = qobject_cast<TfrmMutiSelect*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->inherits("pellora::TfrmTslPriceAdjust"));
+        work(static_cast<TfrmTslPriceAdjust&>(*dialog));
+        if (dialog->isVisible())
+            dialog->spbOK()->click();
+        // A refusal leaves the dialog open.
+        if (dialog->isVisible())
+            dialog->spbCancle()->click();
+    });
+    window.spbAjustPrice()->click();
+}
+
+TEST_F(SalePriceTest, TheAdjustmentSetsWhatWasTypedAndRefusesWhatIsNoNumber)
+{
+    const AdjustmentCase cases[] = {
+        {"a rise by a percentage", {{"WholeSalePriceA", "5"}}, nullptr, "WholeSalePrice=WholeSalePrice*(1+0.05)"},
+        {"a fall by a percentage", {{"RetailPriceA", "5"}}, "radRetailPriceDown", "RetailPrice=RetailPrice*(1-0.05)"},
+        {"a fall by an amount", {{"VipPriceB", "10"}}, "radVipPriceDown", "VipPrice=VipPrice-10"},
+        {"one value, whatever the direction", {{"VipDiscountC", "88"}}, "radVipDiscountDown", "VipDiscount=88"},
+        {"a percentage of 00 is one",
+         {{"RetailDiscountA", "00"}, {"RetailDiscountB", "10"}},
+         nullptr,
+         "RetailDiscount=RetailDiscount*(1+0.00)"},
+        {"two fields in their order",
+         {{"VipPriceC", "12.5"}, {"WholeSalePriceB", "3"}},
+         nullptr,
+         "WholeSalePrice=WholeSalePrice+3,VipPrice=12.5"},
+        {"nothing typed", {}, nullptr, ""},
+        {"a percentage that is no whole number", {{"WholeSalePriceA", "5.5"}}, nullptr, "", "批发价："},
+        {"an emptied percentage", {{"RetailPriceA", ""}}, nullptr, "", "零售价："},
+        {"an amount with two points", {{"VipPriceB", "1.2.3"}}, nullptr, "", "会员价："},
+    };
+    auto& window = static_cast<TfrmTslSalePrice&>(Open("D01"));
+    // An organisation without prices: the statements change nothing.
+    const QString nowhere = "{0A0A0A0A-0000-4000-8000-000000000000}";
+    for (const AdjustmentCase& adjustment : cases) {
+        SCOPED_TRACE(adjustment.what);
+        MessageBoxAnswerer answerer;
+        bool resultOK = false;
+        bool stayedOpen = false;
+        QString statement;
+        Adjust(window, [&](TfrmTslPriceAdjust& dialog) {
+            SetKeyHint(*dialog.edtOrg(), nowhere);
+            for (const auto& [box, text] : adjustment.typed) {
+                auto* edit = dialog.findChild<QLineEdit*>("edt" + QString(box));
+                ASSERT_NE(edit, nullptr);
+                edit->setFocus();
+                edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
+                QTest::keyClicks(edit, text);
+                // Nothing but digits and points goes in.
+                QTest::keyClicks(edit, "a-,");
+                EXPECT_EQ(edit->text(), text);
+            }
+            if (adjustment.lowered != nullptr)
+                dialog.findChild<QRadioButton*>(adjustment.lowered)->click();
+            if (adjustment.what == std::string_view("a rise by a percentage"))
+                dialog.grab().save(QString(MODULE_SCREENS) + "/D01-adjust.png");
+            dialog.spbOK()->click();
+            resultOK = dialog.ResultOK();
+            stayedOpen = dialog.isVisible();
+            statement = dialog.SelectValue();
+        });
+        if (!adjustment.refusal.isEmpty()) {
+            ASSERT_FALSE(answerer.Texts().isEmpty());
+            EXPECT_TRUE(answerer.Texts().last().startsWith(adjustment.refusal))
+                << answerer.Texts().last().toStdString();
+            EXPECT_FALSE(resultOK);
+            EXPECT_TRUE(stayedOpen);
+            continue;
+        }
+        EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+        EXPECT_TRUE(resultOK);
+        if (adjustment.assignments.isEmpty()) {
+            EXPECT_EQ(statement, "");
+        } else {
+            // No style chosen: every style of the organisation.
+            EXPECT_EQ(statement, "Update TslSalePrice Set " + adjustment.assignments + " Where aspID=" +
+                                     QuotedStr(m_cache->AspID()) + " And orgID=" + QuotedStr(nowhere));
+        }
+    }
+}
+
+TEST_F(SalePriceTest, TheAdjustmentChangesTheChosenStylesAtTheChosenOrganisationOnly)
+{
+    MessageBoxAnswerer answerer;
+    auto& window = static_cast<TfrmTslSalePrice&>(Open("D01"));
+    DataSet& prices = *m_cache->DataSets("TslSalePrice");
+    const QString filterBefore = prices.FilterText();
+    ASSERT_GT(prices.RecordCount(), 1);
+    // A style priced at more than one organisation, so that the others show what stays.
+    QString styleID;
+    QString orgID;
+    const DataSet all = prices.Unfiltered();
+    for (const Row row : all) {
+        const auto others = all.FindAll({{"styleID", row.Get("styleID")}});
+        if (others.size() > 1) {
+            styleID = row.Text("styleID");
+            orgID = row.Text("orgID");
+            break;
+        }
+    }
+    if (styleID.isEmpty()) {
+        styleID = prices.At(0).Text("styleID");
+        orgID = prices.At(0).Text("orgID");
+    }
+    const auto price = [&](const QString& field, const QString& org) {
+        return Money::Parse(Value("Select " + field + " From TslSalePrice Where styleID=%S% And orgID=%O%",
+                                  {{"S", styleID}, {"O", org}}))
+            .value_or(Money::FromUnits(-1));
+    };
+    std::map<QString, QString> before;
+    for (const Row row : prices.Unfiltered())
+        before[row.Text("priceID")] = row.Text("wholesalePrice") + "/" + row.Text("retailPrice");
+
+    // The list shows the organisation chosen in the tree.
+    window.spbShowHide()->click();
+    EXPECT_TRUE(window.tvwOrg()->isVisible());
+    EXPECT_FALSE(Edit("remark").isVisible());
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(window.tvwOrg()); *it != nullptr; ++it)
+        if (NodeOf(**it).Key == orgID)
+            node = *it;
+    ASSERT_NE(node, nullptr);
+    window.tvwOrg()->scrollToItem(node);
+    QTest::mouseClick(window.tvwOrg()->viewport(), Qt::LeftButton, {}, window.tvwOrg()->visualItemRect(node).center());
+    EXPECT_EQ(window.OrgID(), orgID);
+    ASSERT_GT(prices.RecordCount(), 0);
+    for (const Row row : prices)
+        EXPECT_EQ(row.Text("orgID"), orgID);
+    Grab("D01-list");
+
+    const Money wholesale = price("wholesalePrice", orgID);
+    Adjust(window, [&](TfrmTslPriceAdjust& dialog) {
+        dialog.edtItem()->setFocus();
+        QTest::keyClicks(dialog.edtItem(),
+                         m_cache->DataSets("TbsStyles")->Unfiltered().Lookup("styleID", styleID, "styleNo").Text());
+        QTest::keyClick(dialog.edtItem(), Qt::Key_Return);
+        ASSERT_EQ(dialog.lvwDest()->count(), 1);
+        SetKeyHint(*dialog.edtOrg(), orgID);
+        dialog.Pages()->setCurrentIndex(1);
+        dialog.findChild<QLineEdit*>("edtWholeSalePriceA")->setText("5");
+        dialog.grab().save(QString(MODULE_SCREENS) + "/D01-adjust-prices.png");
+    });
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+    EXPECT_EQ(price("wholesalePrice", orgID), wholesale.Scaled(105, 100));
+    // Nothing else moved, on the server and in the cached table, which shows the server's prices.
+    for (const Row row : prices.Unfiltered()) {
+        if (row.Text("styleID") == styleID && row.Text("orgID") == orgID) {
+            EXPECT_EQ(Money::Parse(row.Text("wholesalePrice")), std::optional(price("wholesalePrice", orgID)));
+            continue;
+        }
+        EXPECT_EQ(row.Text("wholesalePrice") + "/" + row.Text("retailPrice"), before[row.Text("priceID")]);
+    }
+
+    // A value the server cannot keep changes nothing, and says so.
+    const Money retail = price("retailPrice", orgID);
+    Adjust(window, [&](TfrmTslPriceAdjust& dialog) {
+        SetKeyHint(*dialog.edtOrg(), orgID);
+        dialog.findChild<QLineEdit*>("edtRetailPriceA")->setText("999999999999999");
+    });
+    ASSERT_FALSE(answerer.Texts().isEmpty());
+    EXPECT_TRUE(answerer.Texts().last().startsWith("调价没有成功")) << answerer.Texts().last().toStdString();
+    EXPECT_EQ(price("retailPrice", orgID), retail);
+
+    // The shared table gets back the filter it had.
+    window.close();
+    EXPECT_EQ(prices.FilterText(), filterBefore);
+}
+
+} // namespace
+} // namespace pellora
