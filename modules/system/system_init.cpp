@@ -248,7 +248,7 @@ void TfrmSystemInit::SetStarted(bool started)
 {
     if (started)
         m_status->setText(
-            QString("系统 [ 已启用 ]     启用时间 [ %1 ]").arg(m_dateEnabled ? m_dateEnabled->Text() : QString()));
+            QString("系统 [ 已启用 ]     启用时间 [ %dateStarted% ]").replace("%dateStarted%", m_dateEnabled ? m_dateEnabled->Text() : QString()));
     else
         m_status->setText("系统 [ 未启用 ] ");
 }

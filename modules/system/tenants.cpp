@@ -151,7 +151,7 @@ void TfrmTsrASPCustomers::Save()
             "Select * From %TableName% Where %FieldName%=%FieldValue%",
             {{"TableName", SqlText::Name(TableName())}, {"FieldName", SqlText::Name("aspID")}, {"FieldValue", typed}}));
         if (!typed.isEmpty() && !found.isEmpty())
-            Refuse(QuotedStr(typed) + "已存在，请修改！");
+            Refuse(QString("%KeyValue%已存在，请修改！").replace("%KeyValue%", QuotedStr(typed)));
     }
     TfrmDocument::Save();
     SetIdEditable(false);

@@ -252,10 +252,10 @@ void TfrmDocument::CheckError(QString& message)
         const QString caption = Cache() != nullptr ? Cache()->GetFieldDesc(info.FieldName) : info.FieldName;
         const QString text = edit->text().trimmed();
         if (info.IsRequired && text.isEmpty())
-            faults << QString("[ %1 ]不允许为空！").arg(caption);
+            faults << QString("[ %FieldName% ]不允许为空！").replace("%FieldName%", caption);
         if (info.IsDate && !edit->text().isEmpty()) {
             if (!HasDateLength(edit->text(), info.Kind))
-                faults << QString("[ %1 ]不是一个合法的日期、时间！").arg(edit->text());
+                faults << QString("[ %FieldName% ]不是一个合法的日期、时间！").replace("%FieldName%", edit->text());
             else if (!IsDateText(edit->text(), info.Kind))
                 faults << QString("[ %1 ]的“%2”不是一个合法的日期、时间！").arg(caption, edit->text());
         }
@@ -289,7 +289,7 @@ void TfrmDocument::EditExist(const TFieldInfo& fieldInfo)
     if (found.isEmpty())
         return;
     edit->setText(own);
-    ShowHintMessage(QString("[ %1 ]已经存在！").arg(typed));
+    ShowHintMessage(QString("[ %FieldName% ]已经存在！").replace("%FieldName%", typed));
 }
 
 } // namespace pellora
