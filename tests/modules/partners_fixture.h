@@ -129,8 +129,13 @@ protected:
             }
         }
     }
+    /// A key as the user presses it in the window, which takes the keyboard back once a message has closed.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        if (QApplication::activeWindow() == nullptr && m_window) {
+            m_window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        }
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : m_window.get(), key, modifiers);
     }

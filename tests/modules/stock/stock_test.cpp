@@ -14,15 +14,6 @@ namespace {
 
 class StockTest : public PartnersTest {
 protected:
-    /// A key as the user presses it in the window, which takes the keyboard back once a message has closed.
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        if (QApplication::activeWindow() == nullptr) {
-            m_window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        }
-        PartnersTest::Key(key, modifiers);
-    }
     /// The program's window as the factory makes it for the administrator, shown.
     TfrmBasic& OpenWindow(const QString& program)
     {

@@ -21,15 +21,6 @@ namespace {
 
 class SystemTest : public PartnersTest {
 protected:
-    /// A key as the user presses it in the window, which takes the keyboard back once a message has closed.
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        if (QApplication::activeWindow() == nullptr) {
-            m_window->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        }
-        PartnersTest::Key(key, modifiers);
-    }
     static void SetUpTestSuite()
     {
         PartnersTest::SetUpTestSuite();
