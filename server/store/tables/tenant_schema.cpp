@@ -1,6 +1,8 @@
 #include "server/store/tables/tables.h"
 #include "server/store/versions.h"
 
+#include <algorithm>
+
 namespace pellora::server::tables {
 
 Schema TenantSchema()
@@ -12,11 +14,21 @@ Schema TenantSchema()
 
 std::vector<Migration> TenantMigrations(const Schema& schema)
 {
-    // A later change of the product adds a migration with the tables and columns it brings.
+    // A later change of the product adds a migration with the tables and columns it brings; the first one makes
+    // the rest, so that a database made before a change is brought up to date by the migrations that it lacks.
+    std::vector<Migration> later{
+        {.number = 2, .tables = {"TstInventory"}},
+    };
     Migration first{.number = 1};
-    for (const TableSpec& table : schema.Tables())
-        first.tables << table.name;
-    return {first};
+    for (const TableSpec& table : schema.Tables()) {
+        const bool broughtLater = std::ranges::any_of(later, [&](const Migration& migration) {
+            return migration.tables.contains(table.name, Qt::CaseInsensitive);
+        });
+        if (!broughtLater)
+            first.tables << table.name;
+    }
+    later.insert(later.begin(), first);
+    return later;
 }
 
 } // namespace pellora::server::tables
