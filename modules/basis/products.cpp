@@ -295,9 +295,16 @@ void TfrmTbsProducts::GridDblClick()
         TfrmTbsProducts& window;
         int col;
         int row;
+        // A destructor that runs while a refusal is on its way must not throw again: a product that cannot be looked
+        // up shows as none.
         ~ShowTruth()
         {
-            window.m_grid->SetCells(col, row, window.ProductAt(col, row) ? QStringLiteral("1") : QStringLiteral("0"));
+            bool there = false;
+            try {
+                there = window.ProductAt(col, row).has_value();
+            } catch (...) {
+            }
+            window.m_grid->SetCells(col, row, there ? QStringLiteral("1") : QStringLiteral("0"));
         }
     } truth{*this, col, row};
     if (!OnLine())

@@ -247,8 +247,8 @@ void TfrmSystemInit::ShowEnabled(bool enabled)
 void TfrmSystemInit::SetStarted(bool started)
 {
     if (started)
-        m_status->setText(
-            QString("系统 [ 已启用 ]     启用时间 [ %dateStarted% ]").replace("%dateStarted%", m_dateEnabled ? m_dateEnabled->Text() : QString()));
+        m_status->setText(QString("系统 [ 已启用 ]     启用时间 [ %dateStarted% ]")
+                              .replace("%dateStarted%", m_dateEnabled ? m_dateEnabled->Text() : QString()));
     else
         m_status->setText("系统 [ 未启用 ] ");
 }

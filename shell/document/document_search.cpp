@@ -83,6 +83,9 @@ QString TfrmDocument::SearchConditions()
 
 void TfrmDocument::Search()
 {
+    // A search replaces the rows under a new or changed record, which would go without a word.
+    if (State() != TqxState::isBrowser)
+        Refuse(kPending);
     DataSet& rows = *GetDataSet();
     const bool cached = Cache() != nullptr && Cache()->IsCache(TableName());
     if (Cache() == nullptr)

@@ -69,6 +69,15 @@ TEST_F(DocumentWindowTest, ACodeTableIsInsertedEditedFoundAndDeleted)
     EXPECT_EQ(Edit("colorNo").text(), mine);
     Key(Qt::Key_F4);
 
+    // A search while a new record is being entered would replace the rows under it: refused, the record kept.
+    Key(Qt::Key_F1);
+    const int withNew = colours.RecordCount();
+    window.popFind()->actions().front()->trigger();
+    EXPECT_EQ(answerer.Texts().last(), "请先[ 保存 ]或[ 取消 ]上一步操作");
+    EXPECT_EQ(window.State(), TqxState::isInsert);
+    EXPECT_EQ(colours.RecordCount(), withNew);
+    Key(Qt::Key_F4);
+
     // Both required fields at once, in one refusal.
     Key(Qt::Key_F1);
     Type("colorNo", "");
