@@ -11,9 +11,10 @@ void ShowLookedUp(TqxGrid& grid, const QString& field, const QString& table, con
                   const QString& display)
 {
     for (int col = 1; col < grid.ColCount(); ++col) {
-        TqxColumn& column = *grid.Columns(col);
-        if (column.FieldName().compare(field, Qt::CaseInsensitive) != 0)
+        TqxColumn* found = grid.Columns(col);
+        if (found == nullptr || found->FieldName().compare(field, Qt::CaseInsensitive) != 0)
             continue;
+        TqxColumn& column = *found;
         column.SetLookupTable(table);
         column.SetLookUpKeyField(field);
         column.SetCodeFieldName(code);

@@ -8,8 +8,9 @@ namespace pellora::sale {
 inline TqxColumn* ColumnOf(TqxGrid& grid, const QString& field)
 {
     for (int col = 1; col < grid.ColCount(); ++col)
-        if (grid.Columns(col)->FieldName().compare(field, Qt::CaseInsensitive) == 0)
-            return grid.Columns(col);
+        if (TqxColumn* column = grid.Columns(col);
+            column != nullptr && column->FieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return column;
     return nullptr;
 }
 

@@ -26,6 +26,8 @@ using FieldValues = std::vector<FieldValue>;
 struct SortKey {
     QString field;
     bool descending = false;
+
+    bool operator==(const SortKey&) const = default;
 };
 
 /// Rows in memory, seen through a filter and an order, with a cursor and a log of what was changed.

@@ -225,6 +225,7 @@ void TfrmDocument::FormShow()
     if (Cache() != nullptr && !TableName().isEmpty() && Cache()->IsCache(TableName())) {
         DataSet& cached = *GetDataSet();
         m_savedFilter = cached.FilterText();
+        m_savedOrder = cached.Order();
         // A window opened on a key stands on it; the rest of the table stays as it is for every other window. A key
         // that the cached rows do not hold is read from the server into the window's own rows, which are then
         // empty when no row has it: the window must not show another record in its place.
@@ -272,8 +273,11 @@ bool TfrmDocument::FormClose()
         }
     }
     if (DataSet* rows = GetDataSet(); rows != nullptr && rows->IsOpen()) {
-        // A cached table is shared by every window: it gets back the filter it had.
+        // A cached table is shared by every window: it gets back the filter and the order it had, whatever title
+        // the user sorted the list by.
         rows->SetFilter(m_savedFilter);
+        if (rows->Order() != m_savedOrder)
+            rows->SetOrder(m_savedOrder);
     }
     return true;
 }

@@ -193,6 +193,7 @@ private:
     bool ListShown() const;
 
     QString m_savedFilter;
+    QList<SortKey> m_savedOrder;
     QString m_codeField;
     QString m_dateField;
     QString m_orgField;

@@ -163,6 +163,9 @@ void TfrmDocument::RefreshCaption()
     if (m_masterGrid == nullptr || Cache() == nullptr)
         return;
     for (int col = 1; col < m_masterGrid->ColCount(); ++col) {
+        // The grid may hold more cells than columns.
+        if (m_masterGrid->Columns(col) == nullptr)
+            continue;
         TqxColumn& column = *m_masterGrid->Columns(col);
         const QString& name = column.DisplayFieldName().isEmpty() ? column.FieldName() : column.DisplayFieldName();
         if (!name.isEmpty())
@@ -179,6 +182,8 @@ void TfrmDocument::RefreshLookupDataSet()
 void TfrmDocument::InnerRefreshLookUpDataSet(TqxGrid& grid)
 {
     for (int col = 1; col < grid.ColCount(); ++col) {
+        if (grid.Columns(col) == nullptr)
+            continue;
         TqxColumn& column = *grid.Columns(col);
         const QString& table = column.LookupTable();
         if (table.isEmpty())

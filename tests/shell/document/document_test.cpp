@@ -44,6 +44,7 @@ TEST_F(DocumentWindowTest, ACodeTableIsInsertedEditedFoundAndDeleted)
     DataSet& colours = *m_cache->DataSets("TbsColors");
     const int before = colours.RecordCount();
     const QString filter = colours.FilterText();
+    const QList<SortKey> order = colours.Order();
     const QString largest = Value("Select Max(colorNo) From TbsColors Where AspID=%A%", {{"A", m_cache->AspID()}});
 
     MessageBoxAnswerer answerer(Yes);
@@ -105,8 +106,12 @@ TEST_F(DocumentWindowTest, ACodeTableIsInsertedEditedFoundAndDeleted)
     EXPECT_EQ(Value("Select colorName From TbsColors Where colorNo=%C%", {{"C", mine}}), "");
     EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
 
+    // Sorted by the name's title, the shared table gets its own order back as the window closes.
+    window.MasterGrid()->TitleSort(2);
+    ASSERT_NE(colours.Order(), order);
     window.close();
     EXPECT_EQ(colours.FilterText(), filter);
+    EXPECT_EQ(colours.Order(), order);
     EXPECT_EQ(colours.RecordCount(), before);
 }
 
