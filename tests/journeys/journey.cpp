@@ -20,7 +20,7 @@ void Journey::SetUp()
     ASSERT_TRUE(m_folder.isValid());
     m_client = m_folder.filePath("client") + '/';
     m_log = m_folder.filePath("driver.log");
-    Command({"init"}, {"--sample"});
+    Command({"init"}, m_sample ? QStringList{"--sample"} : QStringList{});
     m_port = ServerProcess::FreePort();
     ASSERT_TRUE(QDir().mkpath(m_client));
     m_server.Enrol(m_port, m_client + "Installation.ini");

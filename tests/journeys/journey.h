@@ -90,6 +90,8 @@ protected:
     QString m_log;
     int m_starts = 0;
     int m_exitCode = -1;
+    /// Whether SetUp() makes the tenant with the sample chain; a blank tenant without it.
+    bool m_sample = true;
 };
 
 } // namespace pellora::testing
