@@ -32,7 +32,7 @@ void TfrmTbsEmployees::Init()
               .columns = {{"empName", 80}, {"sex", 80}, {"orgID", 100}}});
     MasterGrid()->Columns(1)->SetWidth(80);
     MasterGrid()->Columns(3)->SetValueList("男,女");
-    ShowLookedUp(*this, "orgID", "TbsOrganizations:orgID:orgNo:orgName");
+    ShowLookedUp(*MasterGrid(), "orgID", "TbsOrganizations:orgID:orgNo:orgName");
 }
 
 } // namespace pellora::basis

@@ -35,8 +35,8 @@ void TfrmTbsOrganizations::Init()
                     Text("remark"),
                     {.fieldName = "orgID", .tag = kTagImage, .order = 12, .bounds = {405, 270, 190, 150}}},
          .columns = {{"orgName", 100}, {"parentOrgID", 100}, {"orgTypeID", 100}}});
-    ShowLookedUp(*this, "parentOrgID", kOrganizations);
-    ShowLookedUp(*this, "orgTypeID", "TbsOrganizationTypes:orgTypeID:orgTypeNo:orgTypeName");
+    ShowLookedUp(*MasterGrid(), "parentOrgID", kOrganizations);
+    ShowLookedUp(*MasterGrid(), "orgTypeID", "TbsOrganizationTypes:orgTypeID:orgTypeNo:orgTypeName");
     MasterGrid()->Columns(1)->SetWidth(80);
 }
 

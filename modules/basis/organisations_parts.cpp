@@ -53,21 +53,4 @@ void TfrmStatusDocument::FormResize()
     m_hide->move(spbPrint()->geometry().right() + 2, spbPrint()->y());
 }
 
-void ShowLookedUp(TfrmDocument& window, const QString& fieldName, const QString& table)
-{
-    TqxGrid& grid = *window.MasterGrid();
-    const QStringList parts = table.split(u':');
-    // The grid may hold more cells than columns: only the columns are looked at.
-    for (int col = 1; col < grid.ColCount(); ++col) {
-        TqxColumn* found = grid.Columns(col);
-        if (found == nullptr || found->FieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
-            continue;
-        TqxColumn& column = *found;
-        column.SetLookupTable(parts.value(0));
-        column.SetLookUpKeyField(parts.value(1));
-        column.SetCodeFieldName(parts.value(2));
-        column.SetDisplayFieldName(parts.value(3));
-    }
-}
-
 } // namespace pellora::basis

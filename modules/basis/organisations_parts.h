@@ -30,7 +30,4 @@ private:
     QToolButton* m_hide = nullptr;
 };
 
-/// Makes the list's column of the field show the record it names: `table` is "table:key field:code field:name field".
-void ShowLookedUp(TfrmDocument& window, const QString& fieldName, const QString& table);
-
 } // namespace pellora::basis

@@ -30,20 +30,6 @@ FieldSpec At(FieldSpec field, int column, int line, int order)
     return field;
 }
 
-/// Makes the list's column of the field show the code and name of the record it names.
-void LookedUpColumn(TqxGrid& grid, const QString& fieldName, const QString& lookup)
-{
-    const QStringList parts = lookup.split(u':');
-    const int col = grid.ColumnIndex(fieldName);
-    if (col < 1)
-        return;
-    TqxColumn& column = *grid.Columns(col);
-    column.SetLookupTable(parts.value(0));
-    column.SetLookUpKeyField(parts.value(1));
-    column.SetCodeFieldName(parts.value(2));
-    column.SetDisplayFieldName(parts.value(3));
-}
-
 const QString kGroups = QStringLiteral("TbsGroups:groupID:groupNo:groupName");
 const QString kClasses = QStringLiteral("TbsClasses:classID:classNo:className");
 const QString kBrands = QStringLiteral("TbsBrands:brandID:brandNo:brandName");
@@ -87,9 +73,9 @@ void TfrmTbsStyles::Init()
               .columns = {{"styleName", 120}, {"groupID", 80}, {"classID", 80}, {"brandID", 80}, {"costPrice", 80}}});
     TqxGrid& list = *MasterGrid();
     list.Columns(1)->SetWidth(80);
-    LookedUpColumn(list, "groupID", kGroups);
-    LookedUpColumn(list, "classID", kClasses);
-    LookedUpColumn(list, "brandID", kBrands);
+    ShowLookedUp(list, "groupID", kGroups);
+    ShowLookedUp(list, "classID", kClasses);
+    ShowLookedUp(list, "brandID", kBrands);
     if (const int cost = list.ColumnIndex("costPrice"); cost > 0)
         list.Columns(cost)->SetIsCurrency(true);
 

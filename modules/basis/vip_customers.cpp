@@ -88,8 +88,8 @@ void TfrmTbsVIPCustomers::Init()
               .codeField = "vipNo",
               .columns = {{"name", 150}, {"vipTypeID", 80}, {"orgID", 100}}});
     MasterGrid()->Columns(1)->SetWidth(80);
-    ShowLookedUp(*this, "vipTypeID", kVipTypes);
-    ShowLookedUp(*this, "orgID", kOrganizations);
+    ShowLookedUp(*MasterGrid(), "vipTypeID", kVipTypes);
+    ShowLookedUp(*MasterGrid(), "orgID", kOrganizations);
 
     m_basic = AddPanel("pnlBasic",
                        {Required("vipNo"), Required("name"), Lookup("vipTypeID", kVipTypes),

@@ -4,25 +4,6 @@
 #include "runtime/cache/cache.h"
 
 namespace pellora {
-namespace {
-
-/// Makes the list's column of a key field show the looked-up record.
-void ShowLookedUp(TqxGrid& grid, const QString& field, const QString& table, const QString& code,
-                  const QString& display)
-{
-    for (int col = 1; col < grid.ColCount(); ++col) {
-        TqxColumn* found = grid.Columns(col);
-        if (found == nullptr || found->FieldName().compare(field, Qt::CaseInsensitive) != 0)
-            continue;
-        TqxColumn& column = *found;
-        column.SetLookupTable(table);
-        column.SetLookUpKeyField(field);
-        column.SetCodeFieldName(code);
-        column.SetDisplayFieldName(display);
-    }
-}
-
-} // namespace
 
 DocumentSpec SupplierTypes()
 {
@@ -47,7 +28,7 @@ void TfrmTprSuppliers::Init()
                          Whole("fax"), Text("bossAndTel"), Text("linkManAndTel"), Text("email"), Text("URL"),
                          Whole("postcode"), Text("address"), Text("remark")},
               .columns = {{"supplierNameBrief", 100}, {"supplierTypeID", 80}}});
-    ShowLookedUp(*MasterGrid(), "supplierTypeID", "TprSupplierTypes", "supplierTypeNo", "supplierTypeName");
+    ShowLookedUp(*MasterGrid(), "supplierTypeID", "TprSupplierTypes:supplierTypeID:supplierTypeNo:supplierTypeName");
 }
 
 void TfrmTprSuppliers::FormShow()

@@ -35,7 +35,7 @@ void TfrmTslCustomers::Init()
          .columns = {{"customerNameBrief", 150}, {"creditLimit", 100}, {"depositSL", 100}, {"customerTypeID", 80}}});
     sale::ShowMoney(*MasterGrid(), "creditLimit");
     sale::ShowMoney(*MasterGrid(), "depositSL");
-    sale::ShowLookedUp(*MasterGrid(), "customerTypeID", "TslCustomerTypes", "customerTypeNo", "customerTypeName");
+    ShowLookedUp(*MasterGrid(), "customerTypeID", "TslCustomerTypes:customerTypeID:customerTypeNo:customerTypeName");
 }
 
 void TfrmTslCustomers::FormShow()

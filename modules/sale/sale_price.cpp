@@ -68,8 +68,8 @@ void TfrmTslSalePrice::Init()
                           {"retailPrice", 50},
                           {"vipPrice", 50}}});
     TqxGrid& list = *MasterGrid();
-    sale::ShowLookedUp(list, "styleID", "TbsStyles", "styleName", "styleNo");
-    sale::ShowLookedUp(list, "orgID", "TbsOrganizations", "orgNO", "orgName");
+    ShowLookedUp(list, "styleID", "TbsStyles:styleID:styleName:styleNo");
+    ShowLookedUp(list, "orgID", "TbsOrganizations:orgID:orgNO:orgName");
     for (const char* price : {"brandPrice", "wholesalePrice", "retailPrice", "vipPrice"})
         sale::ShowMoney(list, price);
 }

@@ -10,6 +10,7 @@ class QMenu;
 
 namespace pellora {
 
+class TqxColumn;
 class TqxGrid;
 class TfrmDocument;
 
@@ -58,6 +59,12 @@ FieldSpec Radio(const QString& fieldName, const QString& items);
 FieldSpec Whole(const QString& fieldName, FieldMark mark = FieldMark::Ordinary);
 FieldSpec Decimal(const QString& fieldName, FieldMark mark = FieldMark::Ordinary);
 FieldSpec Memo(const QString& fieldName);
+
+/// The list's column of the field, or null.
+TqxColumn* ListColumnOf(TqxGrid& grid, const QString& fieldName);
+/// Makes the list's column of a key field show the record it names; `lookup` is "table:key field:code field:name
+/// field", as a lookup field has it.
+void ShowLookedUp(TqxGrid& grid, const QString& fieldName, const QString& lookup);
 
 /// Shows the print preview of a table window under the caption. Printing is not part of the client yet: until it
 /// is, the window's checks run and nothing is shown after them.

@@ -3,6 +3,7 @@
 #include "shell/document/document.h"
 #include "shell/document/document_parts.h"
 
+#include "controls/grid/grid.h"
 #include "runtime/forms/class_registry.h"
 
 namespace pellora {
@@ -104,6 +105,24 @@ DocumentRegistration::DocumentRegistration(const char* name, std::function<Docum
 DocumentRegistration::~DocumentRegistration()
 {
     UnRegisterClass(m_name);
+}
+
+TqxColumn* ListColumnOf(TqxGrid& grid, const QString& fieldName)
+{
+    const int col = grid.ColumnIndex(fieldName);
+    return col >= 1 ? grid.Columns(col) : nullptr;
+}
+
+void ShowLookedUp(TqxGrid& grid, const QString& fieldName, const QString& lookup)
+{
+    TqxColumn* column = ListColumnOf(grid, fieldName);
+    if (column == nullptr)
+        return;
+    const QStringList parts = lookup.split(u':');
+    column->SetLookupTable(parts.value(0));
+    column->SetLookUpKeyField(parts.value(1));
+    column->SetCodeFieldName(parts.value(2));
+    column->SetDisplayFieldName(parts.value(3));
 }
 
 } // namespace pellora
