@@ -146,19 +146,9 @@ void TfrmTbsVIPCustomers::CheckError(QString& message)
     QStringList faults;
     if (!message.isEmpty())
         faults << message;
-    for (QFrame* panel : {m_basic, m_card}) {
-        for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
-            const TFieldInfo info = GetFieldInfo(*edit);
-            if (info.IsNone || !edit->objectName().startsWith(u"edt"))
-                continue;
-            const QString caption = Cache() != nullptr ? Cache()->GetFieldDesc(info.FieldName) : info.FieldName;
-            const QString text = edit->text().trimmed();
-            if (info.IsRequired && text.isEmpty())
-                faults << QString("[ %1 ]不允许为空！").arg(caption);
-            if (info.IsLookUp && !text.isEmpty() && KeyHint(*edit).trimmed().isEmpty())
-                faults << QString("[ %1 ]中没有“%2”，请重新选择！").arg(caption, text);
-        }
-    }
+    // The customer's fields stand in panels, which the base does not look into.
+    for (const QFrame* panel : {m_basic, m_card})
+        faults << FieldFaults(*panel, Qt::FindChildrenRecursively);
     message = faults.join(QChar(13));
 }
 

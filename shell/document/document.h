@@ -164,6 +164,10 @@ public:
     QMenu* popSetting() const { return m_popSetting; }
 
 protected:
+    /// What the save must refuse in the field editors of the container: an empty required field, a date that is none,
+    /// a lookup whose text names no record. The base checks the fields placed on the window; a window whose fields
+    /// stand in panels checks those too.
+    QStringList FieldFaults(const QWidget& container, Qt::FindChildOptions options) const;
     /// Configures the window from its description: table, key, code and the filled fields, the fields placed on the
     /// window, and the list's columns. For Init(), after the inherited one.
     void Describe(const DocumentSpec& spec);

@@ -244,8 +244,13 @@ void TfrmDocument::CheckError(QString& message)
     // Leaving the field settles what was typed into it, its lookup key too.
     if (focusWidget() != nullptr)
         focusNextChild();
+    message = FieldFaults(*this, Qt::FindDirectChildrenOnly).join(QChar(13));
+}
+
+QStringList TfrmDocument::FieldFaults(const QWidget& container, Qt::FindChildOptions options) const
+{
     QStringList faults;
-    for (QLineEdit* edit : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    for (QLineEdit* edit : container.findChildren<QLineEdit*>(options)) {
         const TFieldInfo info = GetFieldInfo(*edit);
         if (info.IsNone || !edit->objectName().startsWith(kEdit))
             continue;
@@ -263,7 +268,7 @@ void TfrmDocument::CheckError(QString& message)
         if (info.IsLookUp && !text.isEmpty() && KeyHint(*edit).trimmed().isEmpty())
             faults << QString("[ %1 ]中没有“%2”，请重新选择！").arg(caption, text);
     }
-    message = faults.join(QChar(13));
+    return faults;
 }
 
 void TfrmDocument::EditExist(const TFieldInfo& fieldInfo)

@@ -237,6 +237,14 @@ TEST_F(BasisPeopleTest, AVipCustomerIsKeptOnItsPanelsAndItsTypeBringsTheDiscount
     EXPECT_EQ(Edit("orgID").text(), "广州天河店");
     Button("spbCard").click();
     Type("password", "Pass-12");
+    // A date that is none is refused in a panel too, as on the window: the typing refuses the 30th of February,
+    // and what is left is not a whole date.
+    Type("dateEnd", "20240230");
+    Key(Qt::Key_F3);
+    EXPECT_EQ(window.State(), TqxState::isInsert);
+    EXPECT_TRUE(answerer.Texts().last().contains("[ 2024-02-0 ]不是一个合法的日期、时间！"))
+        << answerer.Texts().last().toStdString();
+    Type("dateEnd", "");
     Key(Qt::Key_F3);
     ASSERT_EQ(window.State(), TqxState::isBrowser) << (answerer.Texts() + m_notices).join('\n').toStdString();
     const QString stored = Key("TbsVipCustomers", "vipID", "vipNo", code);
