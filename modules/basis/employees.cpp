@@ -14,7 +14,7 @@ void TfrmTbsEmployees::Init()
               .codeField = "empNo",
               .fields = {Required("empNo"),
                          Required("empName"),
-                         Radio("sex", "男,女"),
+                         Radio("sex", "男,女", FieldMark::Required),
                          DateEdit("dob"),
                          Radio("marriage", "已婚,未婚"),
                          Text("cardID"),

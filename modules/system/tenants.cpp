@@ -17,6 +17,13 @@ namespace {
 
 const QString kApproved = QStringLiteral("资料已审核，不允许修改或删除");
 
+/// The operator's tenants: the rows of the register, whichever tenant each names.
+QString OperatorsTenants()
+{
+    return ComposeSql("AspID in (Select AspID From TsrAspCustomers Where CustomerID=%CustomerID%)",
+                      {{"CustomerID", kNoneGuid}});
+}
+
 [[noreturn]] void Refuse(const QString& message)
 {
     ShowHintMessage(message);
@@ -39,8 +46,10 @@ void TfrmTsrASPCustomers::Init()
                     Required("customerNameFull"), Text("mainProduct"), Text("countryCodeTel"), Text("areaCodeTel"),
                     Text("bossAndTel"), Text("fax"), Text("postcode"), Text("tel"), Text("address"), Text("URL"),
                     Text("email")},
-         .columns = {
-             {"aspid", 60}, {"customerNameBrief", 100}, {"linkMan", 60}, {"fax", 80}, {"tel", 80}, {"address", 80}}});
+         .columns =
+             {{"aspid", 60}, {"customerNameBrief", 100}, {"linkMan", 60}, {"fax", 80}, {"tel", 80}, {"address", 80}},
+         // Each row names a tenant of its own: a search finds among all of the operator's.
+         .tenantCondition = OperatorsTenants()});
 }
 
 void TfrmTsrASPCustomers::FormCreate()
@@ -83,9 +92,8 @@ void TfrmTsrASPCustomers::FormShow()
     TfrmCache* cache = Cache();
     if (cache != nullptr) {
         const QString statement =
-            ComposeSql("Select * From %TableName% Where AspID in (Select AspID From TsrAspCustomers Where "
-                       "CustomerID=%CustomerID%)",
-                       {{"TableName", SqlText::Name(TableName())}, {"CustomerID", kNoneGuid}});
+            ComposeSql("Select * From %TableName% Where ", {{"TableName", SqlText::Name(TableName())}}) +
+            TenantCondition();
         const WaitCursor wait;
         if (cache->GetData(rows, statement))
             rows.SetTableName(TableName());

@@ -180,6 +180,7 @@ void TfrmDocument::Describe(const DocumentSpec& spec)
     SetDateField(spec.dateField);
     SetOrgField(spec.orgField);
     SetWareHouseField(spec.wareHouseField);
+    SetTenantCondition(spec.tenantCondition);
     int bottom = 0;
     for (FieldSpec field : spec.fields) {
         if (field.bounds.isNull()) {

@@ -3,6 +3,7 @@
 #include "runtime/forms/editor.h"
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QLabel;
@@ -41,6 +42,9 @@ struct DocumentSpec {
     std::vector<FieldSpec> fields;
     /// The list's columns after the code.
     std::vector<ListColumn> columns;
+    /// For a table that holds rows of several tenants, such as the tenant register: the condition that a search on
+    /// the server puts in place of the logged-in tenant's. Empty for the tenant's own rows, as every other table has.
+    QString tenantCondition;
 };
 
 // The fields of a description, by kind.
@@ -55,7 +59,7 @@ FieldSpec DateEdit(const QString& fieldName, const QString& kind = QStringLitera
                    FieldMark mark = FieldMark::Ordinary);
 /// `items` are separated by ","; the position of the chosen one, from 0, is stored.
 FieldSpec ValueList(const QString& fieldName, const QString& items, FieldMark mark = FieldMark::Ordinary);
-FieldSpec Radio(const QString& fieldName, const QString& items);
+FieldSpec Radio(const QString& fieldName, const QString& items, FieldMark mark = FieldMark::Ordinary);
 FieldSpec Whole(const QString& fieldName, FieldMark mark = FieldMark::Ordinary);
 FieldSpec Decimal(const QString& fieldName, FieldMark mark = FieldMark::Ordinary);
 FieldSpec Memo(const QString& fieldName);
@@ -134,7 +138,9 @@ public:
     void OpenKey(const QString& key);
     /// Text blue while editing, black otherwise.
     void EnableEdit(bool on);
-    /// Binds a grid's lookup columns: "Self" to its own rows, any other table to its cached rows.
+    /// Binds a grid's lookup columns: "Self" to its own table, any other to its cached rows. A cached table is looked
+    /// up whole, in a copy taken now, whatever a search or the user's shop narrows it to; a table that is not cached
+    /// has only the rows read.
     void InnerRefreshLookUpDataSet(TqxGrid& grid);
 
     const QString& SavedFilter() const { return m_savedFilter; }
@@ -146,6 +152,9 @@ public:
     void SetOrgField(const QString& field) { m_orgField = field; }
     const QString& WareHouseField() const { return m_wareHouseField; }
     void SetWareHouseField(const QString& field) { m_wareHouseField = field; }
+    /// See DocumentSpec::tenantCondition.
+    const QString& TenantCondition() const { return m_tenantCondition; }
+    void SetTenantCondition(const QString& condition) { m_tenantCondition = condition; }
     TqxGrid* MasterGrid() const { return m_masterGrid; }
     /// Not owned.
     void SetMasterGrid(TqxGrid* grid) { m_masterGrid = grid; }
@@ -209,11 +218,14 @@ private:
     QString m_dateField;
     QString m_orgField;
     QString m_wareHouseField;
+    QString m_tenantCondition;
     QString m_openedKey;
     bool m_sendsRows = true;
     bool m_formShown = false;
     /// Fields placed without bounds so far.
     int m_placedFields = 0;
+    /// The whole rows of the cached tables that the list's lookup columns name, by table name in lower case.
+    std::map<QString, DataSet> m_lookupRows;
 
     TqxGrid* m_masterGrid = nullptr;
     QFrame* m_shapeBK = nullptr;

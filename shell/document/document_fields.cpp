@@ -268,6 +268,14 @@ QStringList TfrmDocument::FieldFaults(const QWidget& container, Qt::FindChildOpt
         if (info.IsLookUp && !text.isEmpty() && KeyHint(*edit).trimmed().isEmpty())
             faults << QString("[ %1 ]中没有“%2”，请重新选择！").arg(caption, text);
     }
+    // A required radio group with no item chosen is as empty as a required edit box left blank.
+    for (TqxRadioGroup* radio : container.findChildren<TqxRadioGroup*>(options)) {
+        const TFieldInfo info = GetFieldInfo(*radio);
+        if (info.IsNone || !info.IsRadio || !info.IsRequired || radio->GetItemIndex() >= 0)
+            continue;
+        const QString caption = Cache() != nullptr ? Cache()->GetFieldDesc(info.FieldName) : info.FieldName;
+        faults << QString("[ %FieldName% ]不允许为空！").replace("%FieldName%", caption);
+    }
     return faults;
 }
 

@@ -7,6 +7,7 @@
 #include "controls/grid/grid.h"
 #include "runtime/cache/cache.h"
 
+#include <QSet>
 #include <QToolButton>
 
 namespace pellora {
@@ -117,6 +118,8 @@ void TfrmDocument::RefreshList()
         return;
     DataSet& rows = *GetDataSet();
     const DataSet::Bookmark here = rows.GetBookmark();
+    // The rows may have changed under the names the list looks up.
+    RefreshLookupDataSet();
     m_masterGrid->SetDataSet(&rows);
     m_masterGrid->RefreshData();
     m_masterGrid->RefreshSum();
@@ -181,6 +184,7 @@ void TfrmDocument::RefreshLookupDataSet()
 
 void TfrmDocument::InnerRefreshLookUpDataSet(TqxGrid& grid)
 {
+    QSet<QString> copied;
     for (int col = 1; col < grid.ColCount(); ++col) {
         if (grid.Columns(col) == nullptr)
             continue;
@@ -188,10 +192,24 @@ void TfrmDocument::InnerRefreshLookUpDataSet(TqxGrid& grid)
         const QString& table = column.LookupTable();
         if (table.isEmpty())
             continue;
-        if (table == u"Self")
-            column.SetLookUpDataSet(grid.GetDataSet());
-        else if (Cache() != nullptr)
-            column.SetLookUpDataSet(Cache()->DataSets(table));
+        const bool self = table == u"Self";
+        const QString source = self ? TableName() : table;
+        DataSet* cached = nullptr;
+        if (Cache() != nullptr && !source.isEmpty() && (!self || Cache()->IsCache(source)))
+            cached = Cache()->DataSets(source);
+        if (cached == nullptr || !cached->IsOpen()) {
+            column.SetLookUpDataSet(self ? grid.GetDataSet() : cached);
+            continue;
+        }
+        // A search narrows the shared rows, and a clerk's are narrowed to the own shop: a parent or a record that
+        // stands outside them is named all the same. The copy is taken again whenever the list is.
+        const QString name = source.toLower();
+        DataSet& whole = m_lookupRows[name];
+        if (!copied.contains(name)) {
+            whole = cached->Unfiltered();
+            copied.insert(name);
+        }
+        column.SetLookUpDataSet(&whole);
     }
 }
 

@@ -111,9 +111,11 @@ void TfrmDocument::Search()
         }
     } else {
         where << "1=1";
+        // A table of several tenants names its own rows; any other holds the tenant's alone.
+        const QString tenant = m_tenantCondition.isEmpty() ? ComposeSql("AspID=%AspID%", {{"AspID", Cache()->AspID()}})
+                                                           : "(" + m_tenantCondition + ")";
         QString statement = ComposeSql("Select * From %TableName%", {{"TableName", SqlText::Name(TableName())}}) +
-                            " Where " + where.join(" And ") +
-                            ComposeSql(" And AspID=%AspID%", {{"AspID", Cache()->AspID()}});
+                            " Where " + where.join(" And ") + " And " + tenant;
         if (Cache()->FunctionCanUsed(ProgramName(), "F13"))
             statement += " And Creator in ( " + ComposeSql(kUsersOf, {{"orgID", Cache()->OrgID()}}) + " )";
         if (Cache()->FunctionCanUsed(ProgramName(), "F14")) {

@@ -65,9 +65,9 @@ FieldSpec ValueList(const QString& fieldName, const QString& items, FieldMark ma
     return {.fieldName = fieldName, .tag = kTagList, .hint = items, .mark = mark};
 }
 
-FieldSpec Radio(const QString& fieldName, const QString& items)
+FieldSpec Radio(const QString& fieldName, const QString& items, FieldMark mark)
 {
-    return {.fieldName = fieldName, .tag = kTagRadio, .hint = items};
+    return {.fieldName = fieldName, .tag = kTagRadio, .hint = items, .mark = mark};
 }
 
 FieldSpec Whole(const QString& fieldName, FieldMark mark)

@@ -4,11 +4,13 @@
 
 #include "controls/editors/inplace_edit.h"
 #include "controls/editors/lookup_list.h"
+#include "controls/editors/radio_group.h"
 #include "controls/editors/tree_edit.h"
 #include "controls/grid/grid.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -180,6 +182,36 @@ TEST_F(BasisPeopleTest, AnEmployeeDepartsWithTheRightToEditAndNotWithout)
     const int row = window.MasterGrid()->Row();
     EXPECT_TRUE(QStringList({"男", "女"}).contains(window.MasterGrid()->CellText(3, row)));
     EXPECT_FALSE(window.MasterGrid()->CellText(4, row).isEmpty());
+}
+
+TEST_F(BasisPeopleTest, AnEmployeesSexMustBeChosenBeforeTheEmployeeIsSaved)
+{
+    TfrmDocument& window = Open("A04", "Public");
+    MessageBoxAnswerer answerer(AnswerYes);
+    auto* sex = window.findChild<TqxRadioGroup*>("radsex");
+    ASSERT_NE(sex, nullptr);
+
+    Key(Qt::Key_F1);
+    ASSERT_EQ(window.State(), TqxState::isInsert);
+    const QString code = Edit("empNo").text();
+    Type("empName", "孙'丽,丽");
+    Type("orgID", "0001");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(sex->GetItemIndex(), -1);
+    Key(Qt::Key_F3);
+    EXPECT_EQ(window.State(), TqxState::isInsert);
+    ASSERT_FALSE(answerer.Texts().isEmpty());
+    EXPECT_EQ(answerer.Texts().last(), "[ 性别 ]不允许为空！");
+    EXPECT_EQ(Edit("empName").text(), "孙'丽,丽");
+    EXPECT_EQ(Key("TbsEmployees", "empID", "empNo", code), "");
+
+    // Chosen with the mouse, the sex is stored as its position.
+    QTest::mouseClick(sex->Button(1), Qt::LeftButton);
+    Key(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    const QString stored = Key("TbsEmployees", "empID", "empNo", code);
+    EXPECT_EQ(Value("Select sex From TbsEmployees Where empID=%K%", {{"K", stored}}), "1");
+    EXPECT_EQ(Value("Select empName From TbsEmployees Where empID=%K%", {{"K", stored}}), "孙'丽,丽");
 }
 
 TEST_F(BasisPeopleTest, AVipCustomerIsKeptOnItsPanelsAndItsTypeBringsTheDiscount)

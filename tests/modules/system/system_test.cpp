@@ -304,6 +304,36 @@ TEST_F(SystemTest, ATenantIsRegisteredApprovedOnlyOnceAndDeletedWithItsData)
     EXPECT_EQ(m_notices, QStringList());
 }
 
+TEST_F(SystemTest, TheRegistersSearchFindsAmongAllTheOperatorsTenants)
+{
+    for (const auto& [id, name] :
+         {std::pair{"findme_a", "查找'测试甲"}, {"findme_b", "查找'测试乙"}, {"other_c", "别的公司"}})
+        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
+            "Insert Into TsrASPCustomers (aspID, customerNameBrief, linkMan, password, customerNameFull, status) "
+            "Values (%I%, %N%, '钱红', 'Find-me-9', %N%, 'U')",
+            {{"I", id}, {"N", name}})))
+            << m_cache->LastError().toStdString();
+    TfrmDocument& window = Open("L03");
+    DataSet& rows = *window.GetDataSet();
+    const int listed = rows.RecordCount();
+    MessageBoxAnswerer answerer(AnswerYes);
+    const auto find = [&](const QString& name) {
+        window.Clear();
+        if (!name.isEmpty())
+            Type("customerNameBrief", name);
+        window.popFind()->findChild<QAction*>("N1")->trigger();
+        QStringList found;
+        for (const Row row : rows)
+            found << row.Text("aspID").trimmed();
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(find("查找'测试").join(','), "findme_a,findme_b");
+    EXPECT_EQ(find("别的").join(','), "other_c");
+    EXPECT_EQ(find({}).size(), listed);
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+}
+
 TEST_F(SystemTest, TheTenantInUseIsNotDeleted)
 {
     TfrmDocument& window = Open("L03");

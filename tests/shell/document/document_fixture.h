@@ -67,6 +67,23 @@ public:
     }
 };
 
+/// Organisations: a cached table whose list names each organisation's parent, looked up in the table itself.
+class TfrmTestOrganisations : public TfrmDocument {
+public:
+    using TfrmDocument::TfrmDocument;
+    void Init() override
+    {
+        TfrmDocument::Init();
+        Describe({.tableName = "TbsOrganizations",
+                  .keyField = "orgID",
+                  .codeField = "orgNo",
+                  .fields = {Required("orgNo"), Required("orgName"),
+                             Lookup("parentOrgID", "TbsOrganizations:orgID:orgNo:orgName")},
+                  .columns = {{"orgName", 150}, {"parentOrgID", 150}}});
+        ShowLookedUp(*MasterGrid(), "parentOrgID", "Self:orgID:orgNo:orgName");
+    }
+};
+
 class DocumentTest : public ShellTest {
 protected:
     static void SetUpTestSuite()
@@ -80,7 +97,8 @@ protected:
         for (const auto& [code, caption, object] : {std::tuple{"T11", "颜色测试", "DocumentColors"},
                                                     {"T12", "礼品测试", "DocumentGifts"},
                                                     {"T13", "楦头测试", "DocumentShoeTrees"},
-                                                    {"T14", "会员测试", "DocumentVips"}}) {
+                                                    {"T14", "会员测试", "DocumentVips"},
+                                                    {"T15", "机构测试", "DocumentOrganisations"}}) {
             rows.programs.push_back({code, caption, "qxTestDocuments", "F", 1});
             rows.objects.push_back({code, "M", object});
         }

@@ -17,6 +17,7 @@ const DocumentRegistration colors{"TfrmDocumentColors", TestColors};
 const DocumentRegistration shoeTrees{"TfrmDocumentShoeTrees", TestShoeTrees};
 const DocumentRegistration vips{"TfrmDocumentVips", TestVips};
 const FormRegistration<TfrmTestGifts> gifts{"TfrmDocumentGifts"};
+const FormRegistration<TfrmTestOrganisations> organisations{"TfrmDocumentOrganisations"};
 
 /// Answers Yes to a question, and any notice with its one button.
 void Yes(QMessageBox& box)
@@ -238,6 +239,38 @@ TEST_F(DocumentWindowTest, ADeleteTheServerRefusesBringsTheRowBack)
     EXPECT_EQ(window.State(), TqxState::isBrowser);
 }
 
+TEST_F(DocumentWindowTest, OfflineASaveIsRefusedWithWhatWasTypedAndStoredOnceTheServerIsBack)
+{
+    TfrmDocument& window = Open("T11", "Public");
+    DataSet& colours = *m_cache->DataSets("TbsColors");
+    const int before = colours.RecordCount();
+    MessageBoxAnswerer answerer(Yes);
+    Key(Qt::Key_F1);
+    Type("colorNo", "Z-09");
+    Type("colorName", "离线'的颜色");
+    // The server goes away while the user types: the next statement finds it gone.
+    s_server->Stop();
+    EXPECT_EQ(m_cache->GetValue("Select count(*) From TbsColors"), "");
+    const bool offline = !window.OnLine();
+    Key(Qt::Key_F3);
+    s_server->Serve(s_port);
+    testing::ServerProcess::WaitUntilServing(s_port);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(answerer.Texts(), QStringList{"对不起，无法连接服务器，请检查网络！"});
+    EXPECT_EQ(window.State(), TqxState::isInsert);
+    EXPECT_EQ(Edit("colorName").text(), "离线'的颜色");
+    EXPECT_EQ(colours.ChangeCount(), 0) << "nothing waits in the shared rows for another window's save";
+
+    // Connected again, the same save stores what was typed.
+    QTest::mouseClick(window.spbConnect(), Qt::LeftButton);
+    ASSERT_TRUE(window.OnLine()) << m_cache->LastError().toStdString();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(window.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    EXPECT_EQ(Value("Select colorName From TbsColors Where colorNo='Z-09'", {}), "离线'的颜色");
+    EXPECT_EQ(colours.RecordCount(), before + 1);
+    EXPECT_EQ(colours.ChangeCount(), 0);
+}
+
 TEST_F(DocumentWindowTest, NumberingFollowsTheLargestCodeOfTheTenant)
 {
     TfrmDocument& window = Open("T13", "Public");
@@ -423,6 +456,43 @@ TEST_F(DocumentSearchTest, AFaultySearchKeepsTheClerksFilterAndPanelsTakeNoPart)
     EXPECT_EQ(vips.RecordCount(), own);
     window.close();
     EXPECT_EQ(vips.FilterText(), narrowed);
+}
+
+TEST_F(DocumentSearchTest, AListNamesParentsThatTheSearchLeftOut)
+{
+    // An organisation whose search by name leaves its parent out of the list.
+    const DataSet all = m_cache->DataSets("TbsOrganizations")->Unfiltered();
+    QString child;
+    QString parent;
+    for (const Row row : all) {
+        const QString name = row.Text("orgName").trimmed();
+        const QString above = all.Lookup("orgID", row.Get("parentOrgID"), "orgName").Text().trimmed();
+        if (!above.isEmpty() && !above.contains(name)) {
+            child = name;
+            parent = above;
+            break;
+        }
+    }
+    ASSERT_FALSE(child.isEmpty());
+    TfrmDocument& window = Open("T15", "Public");
+    MessageBoxAnswerer answerer(Yes);
+    TqxGrid& list = *window.MasterGrid();
+    const int column = list.ColumnIndex("parentOrgID");
+    ASSERT_GE(column, 1);
+    // Looked up in the table by its own name, as the organisations' window does, and as "Self".
+    for (const QString table : {"Self", "TbsOrganizations"}) {
+        ShowLookedUp(list, "parentOrgID", table + ":orgID:orgNo:orgName");
+        window.Clear();
+        Type("orgName", child);
+        window.popFind()->findChild<QAction*>("N1")->trigger();
+        ASSERT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+        ASSERT_EQ(window.GetDataSet()->RecordCount(), 1);
+        window.spbShowHide()->click();
+        EXPECT_EQ(list.CellText(column, 1), parent) << table.toStdString();
+        Grab("parent-" + table);
+        window.spbShowHide()->click();
+    }
+    window.close();
 }
 
 TEST_F(DocumentSearchTest, FieldsInAPanelTakeNoPart)
