@@ -295,12 +295,20 @@ void TfrmTbsGroups::SwapSizes(QListWidgetItem& dragged, QListWidgetItem& target)
     };
     reorder(draggedSize, draggedOrder, targetOrder);
     reorder(targetSize, targetOrder, draggedOrder);
-    // While the group is being edited the new order goes with its save, or with its cancel: sending it now would
-    // send the sizes added so far too.
-    if (State() == TqxState::isBrowser) {
+    // The new order is stored at once, while the group is being edited too, and the sizes added or taken out so far
+    // go with it. A group that is still being added is not on the server yet: its sizes wait for it, in their new
+    // order, and a cancel takes them all back.
+    if (State() != TqxState::isInsert) {
         const WaitCursor wait;
         if (!Cache()->ApplyUpdates(groupSizes)) {
-            groupSizes.CancelUpdates();
+            // The refusal has been shown. The two sizes take back their places; what else the edit changed waits for
+            // its save as before.
+            if (State() == TqxState::isBrowser) {
+                groupSizes.CancelUpdates();
+            } else {
+                reorder(draggedSize, targetOrder, draggedOrder);
+                reorder(targetSize, draggedOrder, targetOrder);
+            }
             ShowSizes();
             throw SilentAbort();
         }

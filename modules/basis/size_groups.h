@@ -26,7 +26,7 @@ protected:
 
 /// The size groups: the sets of sizes that the styles of one kind come in, each with its sizes in the order in which
 /// bills and the product grid show them. The sizes of a group are kept in the shared cached `TbsGroupSizes` and stored
-/// with the group.
+/// with the group, or at once when one is moved onto another.
 class TfrmTbsGroups : public TfrmDocument {
     Q_OBJECT
 
@@ -66,7 +66,8 @@ private:
     void spbAddSizeClick();
     void spbDeleteSizeClick();
     void spbClearClick();
-    /// The dragged size takes the target's place in the group, and the target the dragged one's.
+    /// The dragged size takes the target's place in the group, and the target the dragged one's; stored at once,
+    /// unless the group is still being added.
     void SwapSizes(QListWidgetItem& dragged, QListWidgetItem& target);
     /// Puts the group into edit mode unless it is being added or edited already.
     void EnsureEditing();

@@ -113,6 +113,48 @@ TEST_F(SizeGroupsTest, AGroupIsStoredWithItsSizesInTheOrderTheyWereAddedAndReord
     EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
 }
 
+TEST_F(SizeGroupsTest, AMoveWhileTheGroupIsEditedIsStoredAtOnceAndOneInANewGroupWaitsForIt)
+{
+    TfrmDocument& window = Open("B02");
+    MessageBoxAnswerer answerer(AnswerYes);
+    DataSet& groupSizes = *m_cache->DataSets("TbsGroupSizes");
+
+    // A new group is not on the server: the new order waits for its save.
+    Key(Qt::Key_F1);
+    Type("groupName", "中童,码");
+    for (const char* size : {"38", "37"})
+        AddSize(size);
+    const QString groupID = window.GetDataSet()->Get("groupID").Text();
+    Sizes().setFocus();
+    Sizes().setCurrentRow(0);
+    Press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Listed(), (QStringList{"37", "38"}));
+    EXPECT_EQ(Orders(groupID), "");
+    EXPECT_EQ(window.State(), TqxState::isInsert);
+    Press(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << m_notices.join('\n').toStdString();
+    EXPECT_EQ(Orders(groupID), "37=0 38=1");
+
+    // A stored group being edited: the drop stores the new order then and there, and cancelling the edit takes back
+    // what was typed, not the order.
+    Key(Qt::Key_F2);
+    Type("groupName", "改了又取消");
+    Sizes().setCurrentRow(0);
+    QMimeData mime;
+    QDropEvent drop(Sizes().visualItemRect(Sizes().item(1)).center(), Qt::MoveAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    ListDrop::Deliver(Sizes(), drop);
+    EXPECT_EQ(window.State(), TqxState::isEdit);
+    EXPECT_EQ(Listed(), (QStringList{"38", "37"}));
+    EXPECT_EQ(Orders(groupID), "38=0 37=1");
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+    Press(Qt::Key_F4);
+    EXPECT_EQ(Edit("groupName").text(), "中童,码");
+    EXPECT_EQ(Listed(), (QStringList{"38", "37"}));
+    EXPECT_EQ(Orders(groupID), "38=0 37=1");
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+}
+
 TEST_F(SizeGroupsTest, ASizeThatProductsAreMadeInStaysAndWhatTheUserDeclinesIsTakenBack)
 {
     TfrmDocument& window = Open("B02");
