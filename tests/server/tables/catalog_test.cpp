@@ -13,6 +13,7 @@
 namespace pellora::server::tables {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
@@ -125,6 +126,22 @@ TEST(Catalog, HasEveryModuleOfTheMenuAndEveryFunctionThatWindowsTest)
                 UnorderedElementsAre("F03", "F04", "F05", "F06", "F07", "F08", "F10", "F12", "F13", "F14"));
     for (const char* functions : {kTableFunctions, kBillFunctions, kReportFunctions})
         EXPECT_NO_THROW(CatalogRows(With({Form("B06", "颜色资料", "TbsColors", functions)}))) << functions;
+}
+
+TEST(Catalog, GrantsTheGiftsOfVipCustomersLikeTheOtherMasterDataWindows)
+{
+    // The gift window is opened from a VIP customer under its own program: without its rows no right to insert, edit
+    // or delete a gift could be granted, and the menu would not show it.
+    const std::vector<TableRow> rows = CatalogRows(ProductCatalog());
+    EXPECT_THAT(Texts(Rows(rows, "TscPrograms"), {"programName", "programDsc", "moduleName", "programType"}),
+                Contains("A11|赠品管理|A|F"));
+    EXPECT_THAT(Texts(Rows(rows, "TscProgramObjects"), {"programName", "ObjectType", "objectName"}),
+                Contains("A11|M|TslVIPPresents"));
+    QStringList granted;
+    for (const QString& row : Texts(Rows(rows, "TscProgramFunctions"), {"programName", "functionName"}))
+        if (row.startsWith("A11|"))
+            granted << row.mid(4);
+    EXPECT_THAT(granted, ElementsAre("F03", "F04", "F05", "F06", "F10", "F13", "F14"));
 }
 
 TEST(ProductRows, FitTheirColumnsAndFillTheTablesTheyName)

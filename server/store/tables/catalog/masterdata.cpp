@@ -11,6 +11,7 @@ std::vector<CatalogProgram> MasterDataPrograms()
         Form("A03", "公司机构", "TbsOrganizations", kTableFunctions),
         Form("A04", "员工资料", "TbsEmployees", kTableFunctions),
         Form("A10", "Vip资料", "TbsVIPCustomers", kTableFunctions),
+        Form("A11", "赠品管理", "TslVIPPresents", kTableFunctions),
         Form("A15", "银行帐户", "TbsBankAccounts", kTableFunctions),
         Form("A16", "包装资料", "TbsPackages", kTableFunctions),
         // The styles, the size groups and the code tables.
