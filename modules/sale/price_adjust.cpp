@@ -187,9 +187,8 @@ void TfrmTslPriceAdjust::spbListClick()
 void TfrmTslPriceAdjust::edtTreeKeyPress(QKeyEvent& key)
 {
     if (IsEnter(key) && ItemData() != nullptr) {
-        const QString classID = KeyHint(*edtTree()).trimmed();
-        // Without a class the whole range of styles is listed.
-        SetItemFilter(classID.isEmpty() ? QString() : ComposeSql("classID=%Class%", {{"Class", classID}}));
+        // No class chosen lists the styles that have none.
+        SetItemFilter(ComposeSql("classID=%Class%", {{"Class", KeyHint(*edtTree()).trimmed()}}));
     }
     TfrmMutiSelect::edtTreeKeyPress(key);
 }

@@ -35,7 +35,7 @@ protected:
     void chkTimeClick();
     /// The classes, of which the one chosen lists its styles.
     void spbListClick();
-    /// Enter lists the styles of the chosen class.
+    /// Enter lists the styles of the chosen class, or those without a class when none is chosen.
     void edtTreeKeyPress(QKeyEvent& key) override;
     void spbOrgClick();
 

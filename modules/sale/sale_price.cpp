@@ -11,6 +11,7 @@
 #include "runtime/cache/cache.h"
 
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -72,6 +73,7 @@ void TfrmTslSalePrice::Init()
     ShowLookedUp(list, "orgID", "TbsOrganizations:orgID:orgNO:orgName");
     for (const char* price : {"brandPrice", "wholesalePrice", "retailPrice", "vipPrice"})
         sale::ShowMoney(list, price);
+    m_lastColumnWidth = list.ColWidths(list.ColCount() - 1);
 }
 
 void TfrmTslSalePrice::FormShow()
@@ -159,12 +161,14 @@ void TfrmTslSalePrice::FormResize()
     frame->setGeometry(left, kListTop, this->width() - 27 - (left - 10), height);
     TqxGrid& list = *MasterGrid();
     list.setGeometry(frame->geometry().adjusted(1, 1, -1, -1));
-    // The last column takes what the others leave of the narrower list.
+    // The last column takes what the others leave of the list, and never runs past its right edge, where a right-hand
+    // amount would be out of sight. The base widened it for a list without the tree, so its own width is the least.
     if (const int last = list.ColCount() - 1; last >= 1) {
         int others = 0;
         for (int col = 0; col < last; ++col)
             others += std::max(0, list.ColWidths(col));
-        list.SetColWidths(last, std::max(list.Columns(last)->Width(), this->width() - list.x() - others - 50));
+        const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+        list.SetColWidths(last, std::max(m_lastColumnWidth, list.contentsRect().width() - others - scrollBar));
     }
     m_shpTree->setGeometry(10, kListTop, kTreeWidth, height);
     m_tvwOrg->setGeometry(m_shpTree->geometry().adjusted(1, 1, -1, -1));

@@ -39,6 +39,8 @@ private:
     void RefreshRows();
 
     QString m_orgID;
+    /// The width that the list's last column is described with.
+    int m_lastColumnWidth = 0;
     QFrame* m_shpTree = nullptr;
     QTreeWidget* m_tvwOrg = nullptr;
     QToolButton* m_spbAjustPrice = nullptr;

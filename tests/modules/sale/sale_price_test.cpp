@@ -8,6 +8,7 @@
 #include "modules/sale/sale_price.h"
 #include "platform/values/money.h"
 #include "tests/modules/partners_fixture.h"
+#include "tests/support/printers.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -212,6 +213,94 @@ TEST_F(SalePriceTest, TheAdjustmentChangesTheChosenStylesAtTheChosenOrganisation
     // The shared table gets back the filter it had.
     window.close();
     EXPECT_EQ(prices.FilterText(), filterBefore);
+}
+
+TEST_F(SalePriceTest, TheStylesOfTheChosenClassAreListedAndNoClassListsThoseWithout)
+{
+    auto& window = static_cast<TfrmTslSalePrice&>(Open("D01"));
+    const DataSet styles = m_cache->DataSets("TbsStyles")->Unfiltered();
+    const auto codesOf = [&](const QString& classID) {
+        QStringList codes;
+        for (const Row style : styles)
+            if (style.Text("classID").trimmed() == classID)
+                codes << style.Text("styleNo").trimmed();
+        codes.sort();
+        return codes;
+    };
+    const QString classID = styles.At(0).Text("classID").trimmed();
+    ASSERT_FALSE(classID.isEmpty());
+    ASSERT_LT(codesOf(classID).size(), styles.RecordCount());
+    Adjust(window, [&](TfrmTslPriceAdjust& dialog) {
+        const auto listed = [&] {
+            QStringList codes;
+            for (int i = 0; i < dialog.lvwSource()->count(); ++i)
+                codes << dialog.lvwSource()->item(i)->data(Qt::UserRole).value<TNodeType>().Code;
+            codes.sort();
+            return codes;
+        };
+        QLineEdit& box = *dialog.edtTree();
+        box.setFocus();
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_EQ(listed(), codesOf(""));
+        EXPECT_LT(listed().size(), styles.RecordCount());
+
+        // A class as its lookup list leaves it in the box.
+        box.setText(m_cache->DataSets("TbsClasses")->Unfiltered().Lookup("classID", classID, "className").Text());
+        SetKeyHint(box, classID);
+        QTest::keyClick(&box, Qt::Key_Return);
+        // What was listed stays.
+        QStringList both = codesOf(classID) + codesOf("");
+        both.sort();
+        EXPECT_EQ(listed(), both);
+        EXPECT_EQ(box.text(), "");
+        EXPECT_EQ(KeyHint(box), "");
+        dialog.spbCancle()->click();
+    });
+}
+
+TEST_F(SalePriceTest, TheListShowsEachVipPriceInViewBesideTheTree)
+{
+    MessageBoxAnswerer answerer(AnswerYes);
+    auto& window = static_cast<TfrmTslSalePrice&>(Open("D01"));
+    window.spbShowHide()->click();
+    TqxGrid& list = *window.MasterGrid();
+    const int vip = list.ColumnIndex("vipPrice");
+    ASSERT_GE(vip, 1);
+    EXPECT_EQ(list.CellText(vip, 0), "会员价");
+    // The sample chain prices the shop's three styles at members' prices equal to their retail prices.
+    QTreeWidgetItem* shop = window.tvwOrg()->findItems("杭州湖滨店", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(shop, nullptr);
+    window.tvwOrg()->scrollToItem(shop);
+    QTest::mouseClick(window.tvwOrg()->viewport(), Qt::LeftButton, {}, window.tvwOrg()->visualItemRect(shop).center());
+    const auto shown = [&] {
+        std::map<QString, QString> prices;
+        for (int row = 1; row <= list.LastDataRow() && !list.Cells(1, row).isEmpty(); ++row)
+            prices[list.CellText(1, row)] = list.CellText(vip, row);
+        return prices;
+    };
+    const auto inView = [&] { return vip >= list.LeftCol() && vip < list.LeftCol() + list.VisibleColCount(); };
+    using Prices = std::map<QString, QString>;
+    EXPECT_EQ(shown(), (Prices{{"BSQ2001", "219.00"}, {"LYQ2001", "369.00"}, {"LYQ2002", "429.00"}}));
+    EXPECT_EQ(list.CellText(vip, list.SumRow()), "1,017.00");
+    EXPECT_TRUE(inView());
+    Grab("D01-vip");
+
+    // A member's price typed in the record is the one the list shows, and wider the list still shows it whole.
+    const int row = list.FindRow(1, "LYQ2001");
+    ASSERT_GE(row, 1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(row - 1, 0)).center());
+    window.spbShowHide()->click();
+    Key(Qt::Key_F2);
+    Type("VIPPrice", "1288.5");
+    Key(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    window.spbShowHide()->click();
+    EXPECT_EQ(shown(), (Prices{{"BSQ2001", "219.00"}, {"LYQ2001", "1,288.50"}, {"LYQ2002", "429.00"}}));
+    EXPECT_EQ(list.CellText(vip, list.SumRow()), "1,936.50");
+    EXPECT_TRUE(inView());
+    window.resize(1000, 500);
+    EXPECT_TRUE(inView());
+    EXPECT_GT(list.ColWidths(vip), 50);
 }
 
 } // namespace
