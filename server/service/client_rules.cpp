@@ -11,7 +11,7 @@ namespace {
 struct Conditional {
     const char16_t* table;
     const char16_t* column;
-    enum class While { Empty, NotEnabled } condition;
+    enum class While { Empty, NotEnabled, Inserting } condition;
 };
 
 const Conditional kConditional[] = {
@@ -19,6 +19,8 @@ const Conditional kConditional[] = {
     {u"TssConfiguration", u"ClosingMonth", Conditional::While::Empty},
     {u"TslCustomers", u"depositSL", Conditional::While::NotEnabled},
     {u"TprSuppliers", u"amountPayable", Conditional::While::NotEnabled},
+    // A stock row starts from the cost that its first limits bring; from then on the audited bills move it.
+    {u"TstInventory", u"stockPrice", Conditional::While::Inserting},
 };
 
 bool Enabled(Writer& writer)
@@ -47,6 +49,8 @@ void ClientRules::RowWritten(Writer& writer, const TableSpec& table, const RowCh
             continue;
         if (rule.condition == Conditional::While::Empty && !before.IsNull() && before.Int() != 0)
             throw Error(QString("%1 已经有值，只能由月结改变").arg(table.columns[column].name));
+        if (rule.condition == Conditional::While::Inserting && !change.before.empty())
+            throw Error(QString("列 %1 由服务器维护，不能修改").arg(table.columns[column].name));
         if (rule.condition == Conditional::While::NotEnabled && Enabled(writer))
             throw Error(QString("系统已经启用，%1 只能由单据改变").arg(table.columns[column].name));
     }

@@ -5,8 +5,8 @@
 namespace pellora::server {
 
 /// What a client may write of the figures that the server keeps, and only then: the closing year and month while
-/// they are empty, and a partner's opening balance while the tenant's system is not yet enabled. Everything else of
-/// those columns follows from the bills, which the books post.
+/// they are empty, a partner's opening balance while the tenant's system is not yet enabled, and the cost of a stock
+/// row as the row is made. Everything else of those columns follows from the bills, which the books post.
 class ClientRules : public WriteObserver {
 public:
     void RowWritten(Writer& writer, const TableSpec& table, const RowChange& change) override;

@@ -227,5 +227,41 @@ TEST_F(StockTest, TheWarehousesOfAnOrganisationAreAssignedAndTakenBackAndSentOnl
     EXPECT_EQ(Assigned(shopID), QStringList());
 }
 
+TEST_F(StockTest, TheOrganisationsAreLeftAsTheyWereFoundHoweverTheAssignmentEnds)
+{
+    DataSet& organisations = *m_cache->DataSets("TbsOrganizations");
+    const struct {
+        const char* how;
+        std::function<void(TfrmBasic&)> end;
+    } endings[] = {
+        {"确定", [](TfrmBasic& window) { window.findChild<QPushButton*>("spbOK")->click(); }},
+        {"取消", [](TfrmBasic& window) { window.findChild<QPushButton*>("spbCancle")->click(); }},
+        {"Alt+N", [](TfrmBasic& window) { QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier); }},
+        {"the window closed", [](TfrmBasic& window) { window.close(); }},
+    };
+    const QString narrowed = ComposeSql("orgName<>%N%", {{"N", "苏州观前店"}});
+    for (const auto& ending : endings) {
+        for (const QString& found : {QString(), narrowed}) {
+            SCOPED_TRACE(ending.how + (" on " + found).toStdString());
+            organisations.SetFilter(found);
+            const int inView = organisations.RecordCount();
+            TfrmBasic& window = OpenWindow("A18");
+            auto& tree = *window.findChild<QTreeWidget*>("tvwOrgs");
+            ASSERT_GT(tree.topLevelItemCount(), 0);
+            QTreeWidgetItem* last = tree.topLevelItem(0);
+            while (last->childCount() > 0)
+                last = last->child(last->childCount() - 1);
+            tree.setCurrentItem(last);
+            ending.end(window);
+            // A mnemonic presses its button a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
+            EXPECT_EQ(organisations.FilterText(), found);
+            EXPECT_EQ(organisations.RecordCount(), inView);
+        }
+    }
+    organisations.SetFilter({});
+    EXPECT_GT(organisations.RecordCount(), organisations.Where(narrowed).RecordCount());
+}
+
 } // namespace
 } // namespace pellora

@@ -27,6 +27,24 @@ TEST_P(ClientRules, OpeningBalancesAndTheClosedPeriodAreSetOnlyWhileTheyMayBe)
               "0001|老客户|1200; 0003|客户|0");
 }
 
+TEST_P(ClientRules, AStockRowTakesItsCostWhenItIsMadeAndNeverFromAClientAgain)
+{
+    auto acme = Connect(m_a, "Acme");
+    // The statement that stores a product's stock limits in a warehouse: it makes the row the first time.
+    const QString limits =
+        "if exists(select * from TstInventory where warehouseID='{W1}' and ProductID='{P1}') "
+        "update TstInventory set minQty=%1,maxQty=%2 where warehouseID='{W1}' and ProductID='{P1}' "
+        "else insert into TstInventory (InventoryID,AspID,warehouseID,ProductID,minQty,maxQty,unitID,stockPrice) "
+        "values('{I1}','Acme','{W1}','{P1}',%1,%2,'{U1}',%3)";
+    Execute(*acme, limits.arg("5", "50", "120.5"));
+    Execute(*acme, limits.arg("8", "80", "99"));
+    Execute(*acme, "Update TstInventory Set minQty=9, stockPrice=120.5 Where InventoryID='{I1}'");
+
+    EXPECT_THROW(Execute(*acme, "Update TstInventory Set stockPrice=1 Where InventoryID='{I1}'"), wire::RefusedError);
+    EXPECT_THROW(Execute(*acme, "Update TstInventory Set maxQty=90, stockPrice=stockPrice*2"), wire::RefusedError);
+    EXPECT_EQ(Select(*acme, "select minQty, maxQty, stockPrice from TstInventory"), "9|80|120.5");
+}
+
 PELLORA_ON_BOTH_DATABASES(ClientRules);
 
 } // namespace
