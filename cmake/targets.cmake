@@ -122,4 +122,6 @@ endfunction()
 function(pellora_add_module name)
   pellora_add_package(${name} MODULE)
   target_link_libraries(${name} PRIVATE qxRTL30)
+  # What the program folder holds: the journeys need every module current, not only those they name.
+  set_property(GLOBAL APPEND PROPERTY PELLORA_MODULES ${name})
 endfunction()

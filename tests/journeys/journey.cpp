@@ -22,16 +22,28 @@ void Journey::SetUp()
     m_log = m_folder.filePath("driver.log");
     Command({"init"}, m_sample ? QStringList{"--sample"} : QStringList{});
     m_port = ServerProcess::FreePort();
-    ASSERT_TRUE(QDir().mkpath(m_client));
-    m_server.Enrol(m_port, m_client + "Installation.ini");
+    MakeClient(m_client);
+}
+
+void Journey::MakeClient(const QString& folder)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_server.Enrol(m_port, folder + "Installation.ini");
 
     // The program folder as the build leaves it: the host program and the packages of "Bin/".
     const QFileInfo host(PELLORA_HOST);
-    ASSERT_TRUE(QFile::copy(host.filePath(), m_client + host.fileName()));
-    ASSERT_TRUE(QDir().mkpath(m_client + "Bin"));
+    ASSERT_TRUE(QFile::copy(host.filePath(), folder + host.fileName()));
+    ASSERT_TRUE(QDir().mkpath(folder + "Bin"));
     const QDir bin(host.dir().filePath("Bin"));
     for (const QString& package : bin.entryList({"*.bpl"}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(bin.filePath(package), m_client + "Bin/" + package)) << package.toStdString();
+        ASSERT_TRUE(QFile::copy(bin.filePath(package), folder + "Bin/" + package)) << package.toStdString();
+}
+
+QString Journey::AddClient(const QString& name)
+{
+    const QString folder = m_folder.filePath(name) + '/';
+    MakeClient(folder);
+    return folder;
 }
 
 void Journey::TearDown()
@@ -63,6 +75,16 @@ QList<QJsonObject> Journey::Rows(const QString& statement) const
     for (const QJsonValue& row : answer["rows"].toArray())
         rows << row.toObject();
     return rows;
+}
+
+void Journey::Execute(const QStringList& statements) const
+{
+    const Ran ran = m_server.RunOnData({"sql"}, {"--tenant", "Zero"}, statements.join('\n') + '\n');
+    const QStringList answers = ran.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(answers.size(), statements.size()) << ran.out.toStdString() << ran.err.toStdString();
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(QJsonDocument::fromJson(answers[i].toUtf8()).object()["ok"].toBool(), true)
+            << statements[i].toStdString() << ": " << answers[i].toStdString();
 }
 
 void Journey::Install(const QString& package, const QString& name)

@@ -24,6 +24,8 @@ class Journey : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    /// Enrols the folder and copies the host program and the packages of "Bin/" into it.
+    void MakeClient(const QString& folder);
 
     // The server
 
@@ -32,6 +34,9 @@ protected:
     void StopServer() { m_server.Stop(); }
     /// The rows of a SELECT on the tenant "Zero", read by the server's own command.
     QList<QJsonObject> Rows(const QString& statement) const;
+    /// Runs statements on the tenant "Zero" by the server's own command, which writes along the road of a client's
+    /// writes; each statement stands on one line, and each must be taken.
+    void Execute(const QStringList& statements) const;
     /// Runs a command of the server on its data folder; it must succeed.
     void Command(const QStringList& command, const QStringList& arguments);
     const QString& Data() const { return m_data; }
@@ -46,6 +51,10 @@ protected:
     QString Client(const QString& name = {}) const { return m_client + name; }
     /// Puts a package file into the client's "Bin/", under the given name.
     void Install(const QString& package, const QString& name);
+    /// Makes another client folder beside the first, enrolled and with the program folder as the build leaves it: an
+    /// installation that has seen nothing of the tenant yet. Returns its path, which RunHost() starts from once it is
+    /// put into `m_client`. Made before Serve(), as an operator enrols an installation.
+    QString AddClient(const QString& name);
 
     /// Starts the host program with the driver reading the script, and waits for the process to end; one that has not
     /// ended within the limit is killed. Returns the log of every process of the program so far.

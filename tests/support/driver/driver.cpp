@@ -212,6 +212,17 @@ QAbstractItemView* Driver::FindView(const QString& objectName) const
     return qobject_cast<QAbstractItemView*>(Find(objectName));
 }
 
+QAbstractButton* Driver::FindButton(const QString& objectName, const QString& buttonText) const
+{
+    QWidget* widget = Find(objectName);
+    if (widget == nullptr)
+        return nullptr;
+    for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && ReadableText(button->text()) == buttonText)
+            return button;
+    return nullptr;
+}
+
 void Driver::Poll()
 {
     if (m_acting)
@@ -264,6 +275,10 @@ bool Driver::Ready(const DriverStep& step)
     }
     if (verb == "select" || verb == "select-tip" || verb == "tree")
         return FindView(step.Word(0)) != nullptr;
+    if (verb == "cells")
+        return qobject_cast<QTableView*>(Find(step.Word(0))) != nullptr;
+    if (verb == "click-text")
+        return FindButton(step.Word(0), step.Word(1)) != nullptr;
     if (verb == "click-if") {
         QWidget* front = Front();
         if (!front || !ClassChain(front).contains(step.Word(0)))
@@ -297,6 +312,9 @@ void Driver::Act(const DriverStep& step)
     } else if (verb == "click") {
         QWidget* widget = Find(step.Word(0));
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    } else if (verb == "click-text") {
+        QAbstractButton* button = FindButton(step.Word(0), step.Word(1));
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     } else if (verb == "click-if") {
         if (ClassChain(Front()).contains(step.Word(0))) {
             QWidget* widget = Find(step.Word(1));
@@ -314,6 +332,8 @@ void Driver::Act(const DriverStep& step)
         DumpTree(step.Word(0));
     } else if (verb == "text") {
         DumpText(step.Word(0));
+    } else if (verb == "cells") {
+        DumpCells(step.Word(0));
     } else if (verb == "title") {
         Log("title", {{"class", ShortClassName(Front())}, {"title", Front()->windowTitle()}});
     } else if (verb == "captions") {
@@ -425,6 +445,20 @@ void Driver::DumpTree(const QString& objectName)
 void Driver::DumpText(const QString& objectName)
 {
     Log("text", {{"name", objectName}, {"text", WidgetText(Find(objectName))}});
+}
+
+void Driver::DumpCells(const QString& gridName)
+{
+    // The grid's columns from 1 are its model's from 0; column 0 is the vertical header.
+    const QAbstractItemModel* model = qobject_cast<QTableView*>(Find(gridName))->model();
+    QJsonArray rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QJsonArray cells{model->headerData(row, Qt::Vertical).toString()};
+        for (int col = 0; col < model->columnCount(); ++col)
+            cells << model->index(row, col).data().toString();
+        rows << cells;
+    }
+    Log("cells", {{"name", gridName}, {"rows", rows}});
 }
 
 void Driver::DumpCaptions()

@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+class QAbstractButton;
 class QAbstractItemView;
 
 namespace pellora::testing {
@@ -53,6 +54,8 @@ private:
     QWidget* Find(const QString& objectName) const;
     QWidget* FindWindow(const QString& classOrTitle) const;
     QAbstractItemView* FindView(const QString& objectName) const;
+    /// The enabled button of the text inside the widget of this name, or null.
+    QAbstractButton* FindButton(const QString& objectName, const QString& buttonText) const;
 
     void Focus(QWidget* widget);
     void Type(QWidget* widget, const QString& text);
@@ -61,6 +64,7 @@ private:
     void AnswerMessage(const QString& buttonText);
     void DumpTree(const QString& objectName);
     void DumpText(const QString& objectName);
+    void DumpCells(const QString& gridName);
     void DumpCaptions();
     void Shot(const QString& path, const QString& objectName);
 

@@ -77,6 +77,11 @@ DriverScript& DriverScript::SelectByTip(const QString& treeName, const QString& 
     return Add("select-tip", {treeName, toolTip});
 }
 
+DriverScript& DriverScript::ClickText(const QString& objectName, const QString& buttonText)
+{
+    return Add("click-text", {objectName, buttonText});
+}
+
 DriverScript& DriverScript::ClickIfKindOf(const QString& windowClass, const QString& objectName)
 {
     return Add("click-if", {windowClass, objectName});
@@ -100,6 +105,11 @@ DriverScript& DriverScript::DumpTree(const QString& treeName)
 DriverScript& DriverScript::DumpText(const QString& objectName)
 {
     return Add("text", {objectName});
+}
+
+DriverScript& DriverScript::DumpCells(const QString& gridName)
+{
+    return Add("cells", {gridName});
 }
 
 DriverScript& DriverScript::DumpTitle()
@@ -214,6 +224,18 @@ QString DriverLog::LastText(const QString& objectName) const
         if (entry["name"].toString() == objectName)
             text = entry["text"].toString();
     return text;
+}
+
+QList<QStringList> DriverLog::LastCells(const QString& gridName) const
+{
+    QList<QStringList> rows;
+    for (const QJsonObject& entry : Of("cells"))
+        if (entry["name"].toString() == gridName) {
+            rows.clear();
+            for (const QJsonValue& row : entry["rows"].toArray())
+                rows << row.toVariant().toStringList();
+        }
+    return rows;
 }
 
 bool DriverLog::HasMark(const QString& text, qint64 pid) const

@@ -44,6 +44,9 @@ public:
     DriverScript& Key(const QString& objectName, const QString& key);
     /// Clicks the widget of this name with the left button.
     DriverScript& Click(const QString& objectName);
+    /// Clicks the button of this text ("&" and a shortcut in brackets do not count) inside the widget of this name: an
+    /// item of a radio group, whose buttons have no names of their own.
+    DriverScript& ClickText(const QString& objectName, const QString& buttonText);
     /// Clicks the widget of this name when the window in front is of the class or derives from it (without its
     /// namespace); does nothing in any other window.
     DriverScript& ClickIfKindOf(const QString& windowClass, const QString& objectName);
@@ -60,6 +63,9 @@ public:
     DriverScript& DumpTree(const QString& treeName);
     /// Logs the text of a label, button, edit or panel.
     DriverScript& DumpText(const QString& objectName);
+    /// Logs the cells of a grid of the window in front as it shows them, row by row, each row led by its title in
+    /// column 0 (the row number of a list, a colour of a matrix).
+    DriverScript& DumpCells(const QString& gridName);
     /// Logs the class and title of the window in front.
     DriverScript& DumpTitle();
     /// Logs the class, the classes it derives from and the title of the window in front, and its captions: every
@@ -91,9 +97,9 @@ public:
     static DriverLog Read(const QString& path);
 
     const QList<QJsonObject>& Events() const { return m_events; }
-    /// The events of one kind ("window", "message", "splash", "tree", "text", "title", "captions", "shot", "mark",
-    /// "start", "step", "timeout", "done"), in order; with a pid, of that process only. A "start" names the input
-    /// method that the process was given ("imModule").
+    /// The events of one kind ("window", "message", "splash", "tree", "text", "cells", "title", "captions", "shot",
+    /// "mark", "start", "step", "timeout", "done"), in order; with a pid, of that process only. A "start" names the
+    /// input method that the process was given ("imModule").
     QList<QJsonObject> Of(const QString& event, qint64 pid = 0) const;
     /// The pids of the processes that started, in order.
     QList<qint64> Pids() const;
@@ -107,6 +113,8 @@ public:
     QStringList LastTree(const QString& treeName) const;
     /// The last dumped text of the widget of this name.
     QString LastText(const QString& objectName) const;
+    /// The rows of the last dump of the grid of this name, each its row title and then its cells as shown.
+    QList<QStringList> LastCells(const QString& gridName) const;
     bool HasMark(const QString& text, qint64 pid = 0) const;
     /// Whether a step ran out of time, and which.
     QString Timeout() const;
