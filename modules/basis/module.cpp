@@ -25,7 +25,7 @@ const FormRegistration<TfrmTbsEmployees> employees{"TfrmTbsEmployees"};
 const FormRegistration<TfrmTbsVIPCustomers> vipCustomers{"TfrmTbsVIPCustomers"};
 const DocumentRegistration vipPresents{"TfrmTslVIPPresents", VipPresents};
 const FormRegistration<TfrmTbsBankAccounts> bankAccounts{"TfrmTbsBankAccounts"};
-const DocumentRegistration packages{"TfrmTbsPackages", Packages};
+const FormRegistration<TfrmTbsPackages> packages{"TfrmTbsPackages"};
 
 } // namespace
 } // namespace pellora::basis

@@ -33,6 +33,15 @@ const QStringList kProductFields = {"productNo", "productName", "barCode"};
     throw SilentAbort();
 }
 
+/// Deletes a row found in an unfiltered copy of the shared rows. Another window's filter may hide it: the shared
+/// rows are seen whole for the change, and get their filter and current row back afterwards.
+void DeleteShared(DataSet& shared, const Row& found)
+{
+    const ScopedFilter everything(shared, {});
+    if (shared.MoveTo(found))
+        shared.Delete();
+}
+
 /// The limits' statement for one product in one warehouse: the row's limits change, or the row is made with them.
 const char* const kLimits =
     "if exists(select * from TstInventory where warehouseID=%warehouseID% and ProductID=%ProductID%)   update "
@@ -177,13 +186,18 @@ void TfrmTbsProducts::FormShow()
     }
     FillGrid();
 
+    m_stockRead = false;
+    m_stockFailure = QStringLiteral("系统在离线状态");
     if (OnLine()) {
         const WaitCursor wait;
         const QString statement = ComposeSql(
             "select * from TstInventory where productID in (select productID from TbsProducts where styleID=%StyleID%)",
             {{"StyleID", m_style.styleID}});
-        if (!Cache()->GetData(m_stock, statement))
-            ShowHintMessage("无法读取本款的库存资料：" + Cache()->LastError());
+        m_stockRead = Cache()->GetData(m_stock, statement);
+        if (!m_stockRead) {
+            m_stockFailure = Cache()->LastError();
+            ShowHintMessage("无法读取本款的库存资料：" + m_stockFailure);
+        }
     }
     if (QLineEdit* warehouse = Field(kWarehouse)) {
         warehouse->setText(Cache()->WareHouseName());
@@ -208,24 +222,36 @@ void TfrmTbsProducts::FillGrid()
     // One empty row stands for a style without colours, so that the titles keep their place.
     m_grid->SetRowCount(int(std::max<std::size_t>(m_colors.size(), 1)) + 1);
     m_grid->Clear();
+    const DataSet products = AllProducts();
     for (int row = 1; row <= int(m_colors.size()); ++row) {
         m_grid->SetCells(0, row, m_colors[row - 1].name);
         for (int col = 1; col <= int(m_sizes.size()); ++col)
-            m_grid->SetCells(col, row, ProductAt(col, row) ? QStringLiteral("1") : QStringLiteral("0"));
+            m_grid->SetCells(col, row, ProductAt(products, col, row) ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 
-std::optional<Row> TfrmTbsProducts::ProductAt(int col, int row) const
+DataSet TfrmTbsProducts::AllProducts() const
+{
+    return Cached("TbsProducts").Unfiltered();
+}
+
+std::optional<Row> TfrmTbsProducts::ProductAt(const DataSet& products, int col, int row) const
 {
     if (col < 1 || col > int(m_sizes.size()) || row < 1 || row > int(m_colors.size()))
         return std::nullopt;
-    return Cached("TbsProducts")
-        .Find({{"styleID", m_style.styleID}, {"colorID", m_colors[row - 1].id}, {"sizeID", m_sizes[col - 1].id}});
+    return products.Find(
+        {{"styleID", m_style.styleID}, {"colorID", m_colors[row - 1].id}, {"sizeID", m_sizes[col - 1].id}});
 }
 
 bool TfrmTbsProducts::HasStock(const QString& productID) const
 {
     return m_stock.IsOpen() && m_stock.Find("productID", productID).has_value();
+}
+
+void TfrmTbsProducts::RequireStockRead() const
+{
+    if (!m_stockRead)
+        Refuse("无法读取本款的库存资料，不能确定货品没有库存，不允许删除！\r" + m_stockFailure);
 }
 
 QString TfrmTbsProducts::GetwarehouseID() const
@@ -248,7 +274,8 @@ void TfrmTbsProducts::ShowCurrentCell()
 
 void TfrmTbsProducts::GridClick(int col, int row)
 {
-    const std::optional<Row> product = ProductAt(col, row);
+    const DataSet products = AllProducts();
+    const std::optional<Row> product = ProductAt(products, col, row);
     if (!product) {
         ClearFields();
         return;
@@ -301,7 +328,7 @@ void TfrmTbsProducts::GridDblClick()
         {
             bool there = false;
             try {
-                there = window.ProductAt(col, row).has_value();
+                there = window.ProductAt(window.AllProducts(), col, row).has_value();
             } catch (...) {
             }
             window.m_grid->SetCells(col, row, there ? QStringLiteral("1") : QStringLiteral("0"));
@@ -309,12 +336,12 @@ void TfrmTbsProducts::GridDblClick()
     } truth{*this, col, row};
     if (!OnLine())
         Refuse(kOffline);
-    DataSet& products = Cached("TbsProducts");
-    if (const std::optional<Row> product = ProductAt(col, row)) {
+    const DataSet products = AllProducts();
+    if (const std::optional<Row> product = ProductAt(products, col, row)) {
+        RequireStockRead();
         if (HasStock(product->Text("productID").trimmed()))
             Refuse(kHasStock);
-        products.MoveTo(*product);
-        products.Delete();
+        DeleteShared(Cached("TbsProducts"), *product);
         for (const QString& name : kProductFields)
             Field(name)->clear();
         return;
@@ -325,9 +352,11 @@ void TfrmTbsProducts::GridDblClick()
 
 void TfrmTbsProducts::spbAllClick()
 {
+    // The products made here are looked up in the copy taken before: none of them was there then.
+    const DataSet products = AllProducts();
     for (int row = 1; row <= int(m_colors.size()); ++row)
         for (int col = 1; col <= int(m_sizes.size()); ++col)
-            if (!ProductAt(col, row)) {
+            if (!ProductAt(products, col, row)) {
                 AppendProduct(col, row, {});
                 m_grid->SetCells(col, row, "1");
             }
@@ -337,17 +366,23 @@ void TfrmTbsProducts::spbAllClick()
 void TfrmTbsProducts::spbClearClick()
 {
     // Nothing goes while any product of the matrix has stock.
+    const DataSet products = AllProducts();
+    bool any = false;
     for (int row = 1; row <= int(m_colors.size()); ++row)
         for (int col = 1; col <= int(m_sizes.size()); ++col)
-            if (const std::optional<Row> product = ProductAt(col, row);
-                product && HasStock(product->Text("productID").trimmed()))
-                Refuse(kHasStock);
-    DataSet& products = Cached("TbsProducts");
+            if (const std::optional<Row> product = ProductAt(products, col, row)) {
+                any = true;
+                RequireStockRead();
+                if (HasStock(product->Text("productID").trimmed()))
+                    Refuse(kHasStock);
+            }
+    if (!any)
+        return;
+    DataSet& shared = Cached("TbsProducts");
     for (int row = 1; row <= int(m_colors.size()); ++row)
         for (int col = 1; col <= int(m_sizes.size()); ++col)
-            if (const std::optional<Row> product = ProductAt(col, row)) {
-                products.MoveTo(*product);
-                products.Delete();
+            if (const std::optional<Row> product = ProductAt(products, col, row)) {
+                DeleteShared(shared, *product);
                 m_grid->SetCells(col, row, "0");
             }
     ShowCurrentCell();
@@ -373,7 +408,8 @@ void TfrmTbsProducts::AfterSetData(QObject& sender)
     if (list->KeyField().compare("colorID", Qt::CaseInsensitive) == 0) {
         const QString colorID = list->KeyValue().trimmed();
         DataSet& styleColors = Cached("TbsStyleColors");
-        if (colorID.isEmpty() || styleColors.Find({{"styleID", m_style.styleID}, {"colorID", colorID}}))
+        const DataSet all = styleColors.Unfiltered();
+        if (colorID.isEmpty() || all.Find({{"styleID", m_style.styleID}, {"colorID", colorID}}))
             return;
         styleColors.AppendRecord({{"styleColorID", NewGuid()},
                                   {"aspID", Cache()->AspID()},
@@ -395,15 +431,15 @@ void TfrmTbsProducts::spbDeleteColorClick()
     const int row = m_grid->Row();
     if (row < 1 || row > int(m_colors.size()))
         return;
+    const DataSet products = AllProducts();
     for (int col = 1; col <= int(m_sizes.size()); ++col)
-        if (ProductAt(col, row))
+        if (ProductAt(products, col, row))
             Refuse("已经定义了该颜色\\尺寸的货品,请先取消才能删除！");
     DataSet& styleColors = Cached("TbsStyleColors");
+    const DataSet all = styleColors.Unfiltered();
     if (const std::optional<Row> styleColor =
-            styleColors.Find({{"styleID", m_style.styleID}, {"colorID", m_colors[row - 1].id}})) {
-        styleColors.MoveTo(*styleColor);
-        styleColors.Delete();
-    }
+            all.Find({{"styleID", m_style.styleID}, {"colorID", m_colors[row - 1].id}}))
+        DeleteShared(styleColors, *styleColor);
     FillGrid();
     ShowCurrentCell();
 }
@@ -423,7 +459,8 @@ void TfrmTbsProducts::EditEnter(const TFieldInfo& fieldInfo)
 void TfrmTbsProducts::EditExist(const TFieldInfo& fieldInfo)
 {
     TfrmBasic::EditExist(fieldInfo);
-    const std::optional<Row> product = ProductAt(m_grid->Col(), m_grid->Row());
+    const DataSet products = AllProducts();
+    const std::optional<Row> product = ProductAt(products, m_grid->Col(), m_grid->Row());
     if (!product)
         return;
     for (const QString& name : kProductFields) {
@@ -433,15 +470,17 @@ void TfrmTbsProducts::EditExist(const TFieldInfo& fieldInfo)
         const QString column = name == u"barCode" ? QStringLiteral("barcode") : name;
         if (typed.isEmpty() || typed == product->Text(column).trimmed())
             break;
-        DataSet& products = Cached("TbsProducts");
-        products.MoveTo(*product);
-        products.Edit();
+        DataSet& shared = Cached("TbsProducts");
+        const ScopedFilter everything(shared, {});
+        if (!shared.MoveTo(*product))
+            return;
+        shared.Edit();
         try {
-            products.Set(column, typed);
-            products.Post();
+            shared.Set(column, typed);
+            shared.Post();
         } catch (const Error& error) {
             // Too long for the column, say: the text stays for the user to correct.
-            products.Cancel();
+            shared.Cancel();
             Refuse(QString::fromUtf8(error.what()));
         }
         return;
@@ -514,9 +553,10 @@ void TfrmTbsProducts::SpeedButton4Click()
     const QString maxText = Field(kMax)->text();
     if (GetwarehouseID().isEmpty() || minText.trimmed().isEmpty() || maxText.trimmed().isEmpty())
         return;
+    const DataSet products = AllProducts();
     for (int row = 1; row <= int(m_colors.size()); ++row)
         for (int col = 1; col <= int(m_sizes.size()); ++col) {
-            const std::optional<Row> product = ProductAt(col, row);
+            const std::optional<Row> product = ProductAt(products, col, row);
             if (!product)
                 continue;
             m_grid->FocusCellEdit(col, row);

@@ -97,10 +97,15 @@ private:
     };
 
     DataSet& Cached(const QString& table) const;
-    /// The product of the cell, in the cached products; none outside the matrix.
-    std::optional<Row> ProductAt(int col, int row) const;
+    /// A private copy of all cached products, whatever filter another window has set on the shared table: the
+    /// window's look-ups go through one, and the rows found in it stay valid for as long as the copy lives.
+    DataSet AllProducts() const;
+    /// The product of the cell among `products` (see AllProducts()); none outside the matrix.
+    std::optional<Row> ProductAt(const DataSet& products, int col, int row) const;
     /// Whether the product has a stock row in any warehouse.
     bool HasStock(const QString& productID) const;
+    /// Refuses a delete while the style's stock could not be read: without it, no product is known to have none.
+    void RequireStockRead() const;
     /// Appends the product of the cell; `separator` goes between the parts of its name.
     void AppendProduct(int col, int row, const QString& separator);
     /// The limits in the fields for the product, into the stock copy and the queue; `onlyChanged` skips limits that
@@ -115,6 +120,9 @@ private:
     std::vector<Axis> m_sizes;
     std::vector<Axis> m_colors;
     DataSet m_stock;
+    /// Whether m_stock holds what the server keeps; otherwise why not.
+    bool m_stockRead = false;
+    QString m_stockFailure;
     QStringList m_queue;
     QString m_enteredMin;
     QString m_enteredMax;

@@ -154,9 +154,11 @@ void TfrmTbsGroups::ShowSizes()
     DataSet* sizes = Cache() != nullptr ? Cache()->DataSets("TbsSizes") : nullptr;
     if (groupID.isEmpty() || groupSizes == nullptr || sizes == nullptr)
         return;
+    // Copies of their own: a size outside a filter that another window set is still the group's.
+    const DataSet allSizes = sizes->Unfiltered();
     for (const Row groupSize : groupSizes->Where(GroupFilter(groupID)).OrderedBy({{"orderBy"}})) {
         const QString sizeID = groupSize.Text("sizeID").trimmed();
-        const std::optional<Row> size = sizes->Find("SizeID", sizeID);
+        const std::optional<Row> size = allSizes.Find("SizeID", sizeID);
         auto* item = new QListWidgetItem(size ? size->Text("SizeName").trimmed() : QString(), m_sizes);
         item->setData(kSizeID, sizeID);
         item->setData(kOrderBy, groupSize.Int("orderBy"));
@@ -198,8 +200,9 @@ void TfrmTbsGroups::AfterSetData(QObject& sender)
     auto* list = qobject_cast<TqxLookUpList*>(&sender);
     if (list == nullptr || list->KeyField().toUpper() != u"SIZEID")
         return;
-    DataSet* sizes = Cache()->DataSets("TbsSizes");
-    const std::optional<Row> size = sizes != nullptr ? sizes->Find("SizeID", list->KeyValue()) : std::nullopt;
+    const DataSet* sizes = Cache()->DataSets("TbsSizes");
+    const DataSet allSizes = sizes != nullptr ? sizes->Unfiltered() : DataSet();
+    const std::optional<Row> size = allSizes.IsOpen() ? allSizes.Find("SizeID", list->KeyValue()) : std::nullopt;
     const QString groupID = GroupID();
     if (!size || groupID.isEmpty() || SizeListCheck(size->Text("SizeName")))
         return;
@@ -235,11 +238,11 @@ void TfrmTbsGroups::DeleteSize(const QString& groupID, const QString& sizeID)
         const QString name = GetDataSet()->Get("groupName").Text().trimmed();
         Refuse(QString("%name%已被引用，不允许删除").replace("%name%", QuotedStr(name)));
     }
+    // The row may be out of the view that another window gave the shared table; the view comes back as it was.
     DataSet& groupSizes = GroupSizes();
-    if (const std::optional<Row> row = groupSizes.Find({{"groupID", groupID}, {"sizeID", sizeID}})) {
-        groupSizes.MoveTo(*row);
+    const ScopedFilter everything(groupSizes, {});
+    if (groupSizes.Locate({{"groupID", groupID}, {"sizeID", sizeID}}))
         groupSizes.Delete();
-    }
 }
 
 void TfrmTbsGroups::spbDeleteSizeClick()
@@ -285,10 +288,9 @@ void TfrmTbsGroups::SwapSizes(QListWidgetItem& dragged, QListWidgetItem& target)
     const qint64 draggedOrder = dragged.data(kOrderBy).toLongLong();
     const qint64 targetOrder = target.data(kOrderBy).toLongLong();
     const auto reorder = [&](const QString& sizeID, qint64 from, qint64 to) {
-        const std::optional<Row> row = groupSizes.Find({{"groupID", groupID}, {"sizeID", sizeID}, {"orderBy", from}});
-        if (!row)
+        const ScopedFilter everything(groupSizes, {});
+        if (!groupSizes.Locate({{"groupID", groupID}, {"sizeID", sizeID}, {"orderBy", from}}))
             return;
-        groupSizes.MoveTo(*row);
         groupSizes.Edit();
         groupSizes.Set("orderBy", to);
         groupSizes.Post();
@@ -354,16 +356,18 @@ void TfrmTbsGroups::Delete()
     TfrmDocument::Delete();
     // The server deleted the group's sizes with it; the cached rows follow without being sent again.
     DataSet* groupSizes = Cache() != nullptr ? Cache()->DataSets("TbsGroupSizes") : nullptr;
-    DataSet* rows = GetDataSet();
-    if (groupSizes == nullptr || groupID.isEmpty() || rows->Find(KeyField(), groupID))
+    const DataSet* rows = GetDataSet();
+    const DataSet groups = rows->Unfiltered();
+    if (groupSizes == nullptr || groupID.isEmpty() || groups.Find(KeyField(), groupID))
         return;
-    if (groupSizes->ChangeCount() == 0) {
-        while (const std::optional<Row> row = groupSizes->Find("groupID", groupID)) {
-            groupSizes->MoveTo(*row);
-            groupSizes->Delete();
-        }
-        groupSizes->MergeChangeLog();
+    // Whatever the sizes' table holds unsaved is this window's, which saves or cancels it whole; a deleted group's
+    // sizes go with their group, and the rest could only go to the server with somebody else's save.
+    groupSizes->CancelUpdates();
+    {
+        const ScopedFilter group(*groupSizes, GroupFilter(groupID));
+        groupSizes->DeleteAll();
     }
+    groupSizes->MergeChangeLog();
     ShowSizes();
 }
 

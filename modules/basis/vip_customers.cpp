@@ -20,6 +20,10 @@ namespace {
 
 const QString kVipTypes = QStringLiteral("TbsVIPtypes:vipTypeID:vipTypeNo:vipTypeName");
 const QString kOrganizations = QStringLiteral("TbsOrganizations:orgID:orgNo:orgName");
+const QString kPassword = QStringLiteral("password");
+/// Stands in the cached row for a password whose hash could not be read back: it matches no password typed, until
+/// the next refresh brings the hash.
+const QString kUnreadPassword = QStringLiteral("*");
 
 /// Where the panels stand, and the fields in them: two columns of nine.
 constexpr QRect kPanel(12, 125, 606, 290);
@@ -110,8 +114,71 @@ void TfrmTbsVIPCustomers::Init()
 void TfrmTbsVIPCustomers::FormShow()
 {
     TfrmDocument::FormShow();
-    if (auto* password = findChild<QLineEdit*>("edtpassword"))
+    if (QLineEdit* password = PasswordBox()) {
         password->setEchoMode(QLineEdit::Password);
+        // A star for each character, whatever the style would draw.
+        password->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(int('*')));
+        password->setPlaceholderText("不修改请留空");
+        password->setToolTip("会员卡密码只保存加密后的结果，不能显示；修改时留空则保留原密码");
+    }
+}
+
+QLineEdit* TfrmTbsVIPCustomers::PasswordBox() const
+{
+    return findChild<QLineEdit*>("edt" + kPassword);
+}
+
+void TfrmTbsVIPCustomers::FillText()
+{
+    TfrmDocument::FillText();
+    const DataSet& rows = *GetDataSet();
+    m_storedPassword = rows.IsOpen() && !rows.IsEmpty() ? rows.Get(kPassword).Text().trimmed() : QString();
+    if (QLineEdit* password = PasswordBox()) {
+        password->clear();
+        SetKeyHint(*password, {});
+    }
+}
+
+void TfrmTbsVIPCustomers::Save()
+{
+    QLineEdit* password = PasswordBox();
+    if (password == nullptr) {
+        TfrmDocument::Save();
+        return;
+    }
+    const QString typed = password->text();
+    // An empty box keeps what is stored: the base finds the row's own value in it, and the server is told no change.
+    if (typed.isEmpty())
+        password->setText(State() == TqxState::isInsert ? QString() : m_storedPassword);
+    try {
+        TfrmDocument::Save();
+    } catch (...) {
+        password->setText(typed);
+        throw;
+    }
+    password->clear();
+    if (!typed.isEmpty())
+        KeepOnlyTheHash(GetDataSet()->Get(KeyField()));
+}
+
+void TfrmTbsVIPCustomers::KeepOnlyTheHash(const Value& key)
+{
+    DataSet& rows = *GetDataSet();
+    // Only the saved change may be accepted here, and that has been.
+    if (rows.ChangeCount() != 0 || key.IsNull())
+        return;
+    QString hash =
+        Cache()->GetValue(ComposeSql("Select password From TbsVipCustomers Where vipID=%vipID%", {{"vipID", key}}));
+    if (!hash.startsWith(u"$argon2id$"))
+        hash = kUnreadPassword;
+    const ScopedFilter everything(rows, {});
+    if (!rows.Locate(KeyField(), key))
+        return;
+    rows.Edit();
+    rows.Set(kPassword, hash);
+    rows.Post();
+    rows.MergeChangeLog();
+    m_storedPassword = hash;
 }
 
 void TfrmTbsVIPCustomers::FormResize()

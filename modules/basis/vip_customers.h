@@ -3,6 +3,7 @@
 #include "shell/document/document.h"
 
 class QFrame;
+class QLineEdit;
 
 namespace pellora::basis {
 
@@ -22,6 +23,11 @@ public:
     void AfterSetData(QObject& sender) override;
     /// Also the required fields of the panels, which the base does not look into.
     void CheckError(QString& message) override;
+    /// The card password's box stays empty: the row holds only the hash of the password.
+    void FillText() override;
+    /// A password typed goes to the server, which keeps its hash, and the cached row gets that hash in its place; an
+    /// empty box keeps the password stored.
+    void Save() override;
 
     /// Each shows its panel alone, in place of the others and the list.
     void spbBasicClick();
@@ -35,7 +41,7 @@ public:
     QFrame* pnlHistory() const { return m_history; }
 
 protected:
-    /// The password shows as stars.
+    /// The password shows as stars, and says that an empty box keeps it.
     void FormShow() override;
     void FormResize() override;
 
@@ -43,11 +49,18 @@ private:
     QFrame* AddPanel(const QString& name, const std::vector<FieldSpec>& fields);
     QToolButton* AddPanelButton(const QString& name, const QString& text);
     void ShowPanel(QFrame* panel);
+    /// The card password's box.
+    QLineEdit* PasswordBox() const;
+    /// Puts the hash that the server keeps for the saved customer's password in place of the typed text in the cached
+    /// row, so that the password can be checked offline and is nowhere in the clear.
+    void KeepOnlyTheHash(const Value& key);
 
     QFrame* m_basic = nullptr;
     QFrame* m_card = nullptr;
     QFrame* m_history = nullptr;
     std::vector<QToolButton*> m_buttons;
+    /// The stored password hash of the row that the fields were filled from.
+    QString m_storedPassword;
 };
 
 } // namespace pellora::basis

@@ -6,7 +6,7 @@
 namespace pellora {
 namespace {
 
-const DocumentRegistration supplierTypes{"TfrmTprSupplierTypes", SupplierTypes};
+const FormRegistration<TfrmTprSupplierTypes> supplierTypes{"TfrmTprSupplierTypes"};
 const FormRegistration<TfrmTprSuppliers> suppliers{"TfrmTprSuppliers"};
 
 } // namespace

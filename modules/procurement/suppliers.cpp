@@ -15,6 +15,14 @@ DocumentSpec SupplierTypes()
             .columns = {{"SupplierTypeName", 200}}};
 }
 
+TfrmTprSupplierTypes::TfrmTprSupplierTypes(QWidget* owner) : TfrmSpecDocument(SupplierTypes(), owner) {}
+
+void TfrmTprSupplierTypes::Init()
+{
+    TfrmSpecDocument::Init();
+    MasterGrid()->Columns(1)->SetWidth(120);
+}
+
 void TfrmTprSuppliers::Init()
 {
     TfrmDocument::Init();
@@ -28,6 +36,7 @@ void TfrmTprSuppliers::Init()
                          Whole("fax"), Text("bossAndTel"), Text("linkManAndTel"), Text("email"), Text("URL"),
                          Whole("postcode"), Text("address"), Text("remark")},
               .columns = {{"supplierNameBrief", 100}, {"supplierTypeID", 80}}});
+    MasterGrid()->Columns(1)->SetWidth(80);
     ShowLookedUp(*MasterGrid(), "supplierTypeID", "TprSupplierTypes:supplierTypeID:supplierTypeNo:supplierTypeName");
 }
 

@@ -1,6 +1,7 @@
 #include "modules/sale/customers.h"
 
 #include "controls/editors/inplace_edit.h"
+#include "controls/grid/grid.h"
 #include "modules/sale/list_columns.h"
 #include "runtime/cache/cache.h"
 
@@ -18,6 +19,14 @@ DocumentSpec CustomerTypes()
             .columns = {{"CustomerTypeName", 200}, {"discount", 100}}};
 }
 
+TfrmTslCustomerTypes::TfrmTslCustomerTypes(QWidget* owner) : TfrmSpecDocument(CustomerTypes(), owner) {}
+
+void TfrmTslCustomerTypes::Init()
+{
+    TfrmSpecDocument::Init();
+    MasterGrid()->Columns(1)->SetWidth(120);
+}
+
 void TfrmTslCustomers::Init()
 {
     TfrmDocument::Init();
@@ -33,6 +42,7 @@ void TfrmTslCustomers::Init()
                     Whole("fax"), Text("email"), Text("URL"), Whole("postcode"), Text("address"),
                     Text("deliveryAddress"), Text("remark")},
          .columns = {{"customerNameBrief", 150}, {"creditLimit", 100}, {"depositSL", 100}, {"customerTypeID", 80}}});
+    MasterGrid()->Columns(1)->SetWidth(80);
     sale::ShowMoney(*MasterGrid(), "creditLimit");
     sale::ShowMoney(*MasterGrid(), "depositSL");
     ShowLookedUp(*MasterGrid(), "customerTypeID", "TslCustomerTypes:customerTypeID:customerTypeNo:customerTypeName");

@@ -8,7 +8,7 @@
 namespace pellora {
 namespace {
 
-const DocumentRegistration customerTypes{"TfrmTslCustomerTypes", CustomerTypes};
+const FormRegistration<TfrmTslCustomerTypes> customerTypes{"TfrmTslCustomerTypes"};
 const FormRegistration<TfrmTslCustomers> customers{"TfrmTslCustomers"};
 const FormRegistration<TfrmTslSalePrice> salePrice{"TfrmTslSalePrice"};
 

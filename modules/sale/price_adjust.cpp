@@ -213,6 +213,13 @@ void TfrmTslPriceAdjust::spbOrgClick()
 
 QString TfrmTslPriceAdjust::GetCommand(const QString& field)
 {
+    const QString value = NewValue(field);
+    return value.isEmpty() ? QString()
+                           : ComposeSql("%F%=%V%", {{"F", SqlText::Name(field)}, {"V", SqlText::Composed(value)}});
+}
+
+QString TfrmTslPriceAdjust::NewValue(const QString& field)
+{
     const auto* up = findChild<QRadioButton*>("rad" + field + "Up");
     const bool raise = up != nullptr && up->isChecked();
     const SqlText name = SqlText::Name(field);
@@ -224,20 +231,19 @@ QString TfrmTslPriceAdjust::GetCommand(const QString& field)
         const qint64 number = percent.trimmed().toLongLong(&whole);
         if (!whole || number < 0)
             Refuse(CaptionOf(field) + "：比例“" + percent + "”不是一个合法的整数");
-        return ComposeSql(raise ? "%F%=%F%*(1+%P%)" : "%F%=%F%*(1-%P%)",
+        return ComposeSql(raise ? "%F%*(1+%P%)" : "%F%*(1-%P%)",
                           {{"F", name}, {"P", SqlText::Number(Fraction(number))}});
     }
     if (amount != u"0") {
         try {
-            return ComposeSql(raise ? "%F%=%F%+%A%" : "%F%=%F%-%A%",
-                              {{"F", name}, {"A", SqlText::Number(amount.trimmed())}});
+            return ComposeSql(raise ? "%F%+%A%" : "%F%-%A%", {{"F", name}, {"A", SqlText::Number(amount.trimmed())}});
         } catch (const Error&) {
             Refuse(CaptionOf(field) + "：金额“" + amount + "”不是一个合法的数值");
         }
     }
     if (!fixed.isEmpty()) {
         try {
-            return ComposeSql("%F%=%V%", {{"F", name}, {"V", SqlText::Number(fixed.trimmed())}});
+            return SqlText::Number(fixed.trimmed()).Text();
         } catch (const Error&) {
             Refuse(CaptionOf(field) + "：统一设定的“" + fixed + "”不是一个合法的数值");
         }
@@ -262,13 +268,38 @@ void TfrmTslPriceAdjust::DoEvent()
         SetSelectValue({});
         return;
     }
-    QString statement = "Update TslSalePrice Set " + assignments.join(',') +
-                        ComposeSql(" Where aspID=%Asp%", {{"Asp", Cache() != nullptr ? Cache()->AspID() : QString()}});
+    QString scope = ComposeSql(" Where aspID=%Asp%", {{"Asp", Cache() != nullptr ? Cache()->AspID() : QString()}});
     if (!styles.isEmpty())
-        statement += ComposeSql(" And styleID in (%Styles%)", {{"Styles", SqlText::Composed(styles)}});
+        scope += ComposeSql(" And styleID in (%Styles%)", {{"Styles", SqlText::Composed(styles)}});
     if (const QString orgID = KeyHint(*m_edtOrg).trimmed(); !orgID.isEmpty())
-        statement += ComposeSql(" And orgID=%Org%", {{"Org", orgID}});
-    SetSelectValue(statement);
+        scope += ComposeSql(" And orgID=%Org%", {{"Org", orgID}});
+    RefuseBelowZero(scope);
+    SetSelectValue("Update TslSalePrice Set " + assignments.join(',') + scope);
+}
+
+void TfrmTslPriceAdjust::RefuseBelowZero(const QString& scope)
+{
+    // A fall by more than all of a price, or by more than the price is, would store a price below zero.
+    QStringList below;
+    QStringList captions;
+    for (const PriceField& price : kPriceFields) {
+        const QString field = QString::fromUtf8(price.field);
+        const QString value = NewValue(field);
+        if (value.isEmpty() || !findChild<QRadioButton*>("rad" + field + "Down")->isChecked())
+            continue;
+        below << ComposeSql("(%V%)<0", {{"V", SqlText::Composed(value)}});
+        captions << CaptionOf(field);
+    }
+    if (below.isEmpty())
+        return;
+    if (Cache() == nullptr)
+        throw SilentAbort();
+    const QString count =
+        Cache()->GetValue("Select count(*) From TslSalePrice" + scope + " And (" + below.join(" Or ") + ")");
+    if (count.isEmpty())
+        Refuse("无法检查调价后的价格，没有调价：" + Cache()->LastError());
+    if (count != u"0")
+        Refuse(QString("有 %1 条价格调整后将小于零（%2），不能调价！").arg(count, captions.join("、")));
 }
 
 } // namespace pellora

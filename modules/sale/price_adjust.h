@@ -44,6 +44,11 @@ protected:
 private:
     QWidget* MakePriceGroup(const QString& field, const QString& caption);
     QLineEdit* Box(const QString& field, const QString& which) const;
+    /// What the field's boxes set it to, as an expression of the field; nothing when they ask for no change.
+    QString NewValue(const QString& field);
+    /// Refuses, before anything is written, a fall that would take a price in `scope` (the statement's condition)
+    /// below zero, or that cannot be checked.
+    void RefuseBelowZero(const QString& scope);
 
     QCheckBox* m_chkTime = nullptr;
     QDateEdit* m_dtpStartDate = nullptr;

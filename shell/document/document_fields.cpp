@@ -162,9 +162,13 @@ void TfrmDocument::FillText()
             std::optional<Row> found;
             if (all.IsOpen() && all.HasField(info.KeyField) && all.HasField(info.NameField))
                 found = all.Find(info.KeyField, text);
-            edit->setText(found ? found->Text(info.NameField).trimmed() : QString());
-            SetKeyHint(*edit, found ? found->Text(info.KeyField).trimmed() : QString());
+            // A key that this client has not loaded, such as another client's new record, shows as itself and is
+            // kept: emptied, it would be saved as no record when any other field is.
+            edit->setText(found ? found->Text(info.NameField).trimmed() : text);
+            SetKeyHint(*edit, found ? found->Text(info.KeyField).trimmed() : text);
         }
+        // A text longer than its box shows from its beginning.
+        edit->setCursorPosition(0);
     }
 }
 

@@ -90,6 +90,9 @@ void TfrmDocument::Search()
     const bool cached = Cache() != nullptr && Cache()->IsCache(TableName());
     if (Cache() == nullptr)
         Refuse(kOffline);
+    // A table of the server cannot be searched without it; the rows shown stay.
+    if (!cached && !OnLine())
+        Refuse(kOffline);
     QStringList where;
     try {
         if (const QString typed = SearchConditions(); !typed.isEmpty())
@@ -142,7 +145,9 @@ void TfrmDocument::Search()
 
 void TfrmDocument::SearchFailed(DataSet& rows, bool cached)
 {
-    ShowHintMessage(kFaultySearch);
+    // A server lost on the way is no fault of the condition: the user is told what the connection said.
+    const bool unreachable = !cached && Cache() != nullptr && !Cache()->IsOnline();
+    ShowHintMessage(!unreachable ? kFaultySearch : Cache()->LastError().isEmpty() ? kOffline : Cache()->LastError());
     Clear();
     // The filter the table came with stays: it may be all that keeps a clerk from other rows.
     if (cached)

@@ -20,9 +20,14 @@
 namespace pellora::testing {
 namespace {
 
-/// Begins the subject of every message and the name of every colour of the journey, with a quote, a percent sign and
-/// a comma that the search must take as typed; the creator's login name follows it.
+/// Begins the subject of every message and the name of every colour of the journey, and is what the search is typed
+/// with; the creator's login name follows it. The search looks for the typed text anywhere in the field with a "like":
+/// the quote and the comma reach it intact, and the percent sign stands there for any text.
 const QString kMarker = QStringLiteral("范围'50%,测试");
+/// Begin the rows beside each of the journey's: one that the typed percent sign matches, and one without the quote,
+/// which is never found.
+const QString kAnyText = QStringLiteral("范围'50元,测试");
+const QString kNoQuote = QStringLiteral("范围50%,测试");
 
 const QStringList kEveryone = {"Public", "chenjing", "huangli", "liwei", "wangfang", "zhaomin"};
 
@@ -40,22 +45,25 @@ protected:
         int number = 0;
         for (const QString& creator : kEveryone) {
             ASSERT_TRUE(organisation.contains(creator)) << creator.toStdString();
-            statements << ComposeSql(
-                "Insert Into TmlMessages (messageID, aspID, messageNo, orgID, subject, text, creator, dateCreated, "
-                "status) Values (newid(), 'Zero', %No%, %Org%, %Subject%, %Text%, %Creator%, '2026-06-01', 'N')",
-                {{"No", QString("S%1").arg(++number, 3, 10, QChar('0'))},
-                 {"Org", organisation[creator]},
-                 {"Subject", kMarker + ' ' + creator},
-                 {"Text", "本周到货安排"},
-                 {"Creator", creator}});
+            for (const QString& start : {kMarker, kAnyText, kNoQuote})
+                statements << ComposeSql(
+                    "Insert Into TmlMessages (messageID, aspID, messageNo, orgID, subject, text, creator, "
+                    "dateCreated, status) Values (newid(), 'Zero', %No%, %Org%, %Subject%, %Text%, %Creator%, "
+                    "'2026-06-01', 'N')",
+                    {{"No", QString("S%1").arg(++number, 3, 10, QChar('0'))},
+                     {"Org", organisation[creator]},
+                     {"Subject", start + ' ' + creator},
+                     {"Text", "本周到货安排"},
+                     {"Creator", creator}});
         }
         for (const QString& creator : QStringList{"Public", "chenjing", "liwei"})
-            statements << ComposeSql(
-                "Insert Into TbsColors (colorID, aspID, colorNo, colorName, creator, dateCreated, status) Values "
-                "(newid(), 'Zero', %No%, %Name%, %Creator%, '2026-06-01', 'N')",
-                {{"No", QString("S%1").arg(++number, 3, 10, QChar('0'))},
-                 {"Name", kMarker + ' ' + creator},
-                 {"Creator", creator}});
+            for (const QString& start : {kMarker, kAnyText, kNoQuote})
+                statements << ComposeSql(
+                    "Insert Into TbsColors (colorID, aspID, colorNo, colorName, creator, dateCreated, status) Values "
+                    "(newid(), 'Zero', %No%, %Name%, %Creator%, '2026-06-01', 'N')",
+                    {{"No", QString("S%1").arg(++number, 3, 10, QChar('0'))},
+                     {"Name", start + ' ' + creator},
+                     {"Creator", creator}});
         Execute(statements);
     }
 
@@ -67,14 +75,14 @@ protected:
             Command({subject, verb}, {"--tenant", "Zero", name, program, function});
     }
 
-    /// The creators of the rows that the list shows: the names after the marker, in any column.
-    static QStringList Creators(const QList<QStringList>& cells)
+    /// The creators of the rows that the list shows and whose text begins so: the names after it, in any column.
+    static QStringList Creators(const QList<QStringList>& cells, const QString& start)
     {
         QStringList creators;
         for (const QStringList& row : cells)
             for (const QString& cell : row)
-                if (cell.startsWith(kMarker + ' '))
-                    creators << cell.mid(kMarker.size() + 1);
+                if (cell.startsWith(start + ' '))
+                    creators << cell.mid(start.size() + 1);
         creators.sort();
         return creators;
     }
@@ -137,7 +145,10 @@ TEST_F(ScopesJourney, EachScopeShowsTheRowsOfItsPeople)
             << log.ToString().toStdString();
         QStringList expected = scope.creators;
         expected.sort();
-        EXPECT_EQ(Creators(log.LastCells("MasterGrid")), expected);
+        const QList<QStringList> shown = log.LastCells("MasterGrid");
+        EXPECT_EQ(Creators(shown, kMarker), expected);
+        EXPECT_EQ(Creators(shown, kAnyText), expected) << "the percent sign matches any text";
+        EXPECT_EQ(Creators(shown, kNoQuote), QStringList{}) << "the quote is matched as typed";
         Rights("revoke", scope.subject, scope.holder, scope.program, scope.scopes);
     }
 }

@@ -66,6 +66,13 @@ protected:
         return script.Key(fields.front().first, "F3").Mark(mark);
     }
 
+    /// The script's steps for a search of the window in front, as the user runs it from the menu that F6 opens: the
+    /// fields cleared, the text typed into one, and the window on the first row found.
+    static DriverScript& Search(DriverScript& script, const QString& field, const QString& text)
+    {
+        return script.Key(field, "F6").Key("popFind", "C").Type(field, text).Key(field, "F6").Key("popFind", "F");
+    }
+
     /// Picks a row of the pop-up list that a button opens: the first, or as many rows down.
     static DriverScript& PickFromList(DriverScript& script, const QString& button, int down = 0)
     {
@@ -374,8 +381,25 @@ TEST_F(SetupJourney, FirstDayFromBlankTenantToEnabledThenSeenByASecondClient)
     const QString shownPicture = m_folder.filePath("shown picture.png");
     DriverScript seen;
     Login(seen, "Public").Wait("TfrmMain").Front("TfrmMain");
+    Search(Open(seen, "A03", "TfrmTbsOrganizations"), "edtorgName", kShop)
+        .DumpText("edtorgNo")
+        .DumpText("edtorgName")
+        .DumpText("edtorgTypeID")
+        .DumpText("edttel")
+        .Close()
+        .Front("TfrmMain");
+    Search(Open(seen, "A01", "!TfrmMain"), "edtwarehouseName", kWarehouse)
+        .DumpText("edtwarehouseNo")
+        .DumpText("edthead")
+        .Close()
+        .Front("TfrmMain");
     Open(seen, "A18", "TfrmTstWarehouseOrgs").Select("tvwOrgs", kShop).DumpTree("lvwWareHouseOrg").Click("spbCancle");
-    seen.Front("TfrmMain");
+    Search(Open(seen.Front("TfrmMain"), "A04", "TfrmTbsEmployees"), "edtempName", "钱\"小\"丽")
+        .DumpText("edtempNo")
+        .DumpText("edtorgID")
+        .Close()
+        .Front("TfrmMain");
+    Open(seen, "B08", "!TfrmMain").Click("spbShowHide").DumpCells("MasterGrid").Close().Front("TfrmMain");
     Open(seen, "B02", "TfrmTbsGroups").DumpText("edtgroupName").DumpTree("lvwSize").Close().Front("TfrmMain");
     Open(seen, "B10", "TfrmTbsStyles")
         .DumpText("edtstyleNo")
@@ -404,11 +428,26 @@ TEST_F(SetupJourney, FirstDayFromBlankTenantToEnabledThenSeenByASecondClient)
         .DumpText("edtremark")
         .Close()
         .Front("TfrmMain");
+    Open(seen, "L01", "TfrmSystemInit").DumpText("lblStatus").Close().Front("TfrmMain");
     const DriverLog seenLog = RunHost(Leave(seen), std::chrono::seconds(120));
     ExpectNoTimeout(seenLog);
     EXPECT_EQ(ExitCode(), 0);
     const auto text = [&](const QString& name) { return seenLog.LastText(name); };
+    EXPECT_EQ(text("edtorgNo"), "0002");
+    EXPECT_EQ(text("edtorgName"), kShop);
+    EXPECT_EQ(text("edtorgTypeID"),
+              Value("Select orgTypeName From TbsOrganizationTypes Where orgTypeNo='0003'", "orgTypeName"));
+    EXPECT_EQ(text("edttel"), "057187001234");
+    EXPECT_EQ(text("edtwarehouseNo"),
+              Value("Select warehouseNo From TstWarehouses Where warehouseName='杭州总仓'", "warehouseNo"));
+    EXPECT_EQ(text("edthead"), "周, 明");
+    EXPECT_EQ(text("edtempNo"), "0002");
+    EXPECT_EQ(text("edtorgID"), kShop);
     EXPECT_EQ(seenLog.LastTree("lvwWareHouseOrg"), QStringList{kWarehouse}) << seenLog.ToString().toStdString();
+    // The sizes' list, by code; the rows below them stand empty to the list's foot.
+    QList<QStringList> sizeList = seenLog.LastCells("MasterGrid");
+    sizeList.removeIf([](const QStringList& row) { return row.mid(1).join(QString()).isEmpty(); });
+    EXPECT_EQ(sizeList, (QList<QStringList>{{"1", "0001", "38"}, {"2", "0002", "37"}}));
     EXPECT_EQ(text("edtgroupName"), "女鞋, 标准码");
     EXPECT_EQ(seenLog.LastTree("lvwSize"), (QStringList{"38", "37"}));
     EXPECT_EQ(text("edtstyleNo"), kStyleNo);
@@ -425,6 +464,9 @@ TEST_F(SetupJourney, FirstDayFromBlankTenantToEnabledThenSeenByASecondClient)
     EXPECT_EQ(text("edtorgid"), kShop);
     EXPECT_EQ(text("edtretailPrice"), "369.9");
     EXPECT_EQ(text("edtremark"), "夏季'9折%");
+    // The system is on: no initialisation comes to the front at the login, and the one opened says so.
+    EXPECT_EQ(seenLog.WindowClasses(seenLog.Pids().value(seenLog.Pids().size() - 1)).count("TfrmSystemInit"), 1);
+    EXPECT_TRUE(text("lblStatus").startsWith("系统 [ 已启用 ]")) << text("lblStatus").toStdString();
     // The picture that its style window shows is the stored one.
     const QImage shown(shownPicture);
     ASSERT_FALSE(shown.isNull()) << seenLog.ToString().toStdString();

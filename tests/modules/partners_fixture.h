@@ -3,25 +3,24 @@
 // The windows of a module against the real server with the sample chain: the module's package is loaded as the
 // program loads it, and a program is opened through the factory by its code, for a user of the chain.
 
+#include "controls/editors/lookup_list.h"
 #include "controls/grid/event_guard.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 #include "shell/document/document.h"
 #include "shell/main/main_window.h"
 #include "tests/controls/library/message_boxes.h"
-#include "tests/support/server_process/server_process.h"
+#include "tests/support/chain_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <QLibrary>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
+#include <QToolButton>
 
 namespace pellora {
 
@@ -40,41 +39,22 @@ inline void AnswerYes(QMessageBox& box)
     box.defaultButton()->click();
 }
 
-class PartnersTest : public ::testing::Test {
+class PartnersTest : public testing::ChainTest, protected testing::ProgramWindows {
 protected:
     static void SetUpTestSuite()
     {
         static QLibrary package(MODULE_PACKAGE);
         ASSERT_TRUE(package.isLoaded() || package.load()) << package.errorString().toStdString();
-        s_folder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_folder->isValid());
-        s_server = std::make_unique<testing::ServerProcess>(s_folder->filePath("data"), kChainPassword);
-        ASSERT_EQ(s_server->RunOnData({"init"}, {"--sample"}).code, 0);
-        s_port = testing::ServerProcess::FreePort();
-        s_server->Enrol(s_port, s_folder->filePath("Installation.ini"));
-        s_server->Serve(s_port);
-        testing::ServerProcess::WaitUntilServing(s_port);
-    }
-    static void TearDownTestSuite()
-    {
-        s_server.reset();
-        s_folder.reset();
+        ASSERT_NO_FATAL_FAILURE(CreateChain(kChainPassword));
+        ServeChain();
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        const QString client = m_folder.path() + '/';
-        ASSERT_TRUE(QFile::copy(s_folder->filePath("Installation.ini"), client + "Installation.ini"));
+        ASSERT_NO_FATAL_FAILURE(ChainTest::SetUp());
         m_cache = std::make_unique<TfrmCache>();
-        m_cache->SetAppPath(client);
-        m_cache->SetTimeLimit(5s);
-        m_cache->SetNotifier([this](const QString& notice) { m_notices << notice; });
-        m_cache->SetQuestion([](const QString&) { return false; });
-        for (int attempt = 0; attempt < 100 && !m_cache->Connect(true); ++attempt)
-            QThread::msleep(100);
-        ASSERT_TRUE(m_cache->IsOnline()) << m_cache->LastError().toStdString();
-        ASSERT_TRUE(m_cache->UpdateCache({}, {}, false));
+        Prepare(*m_cache);
+        LoadOnline(*m_cache);
     }
     void TearDown() override
     {
@@ -82,32 +62,6 @@ protected:
         m_main.reset();
     }
 
-    /// The program's window as the factory makes it for the user, shown.
-    TfrmDocument& Open(const QString& program, const QString& user = "Public", const QString& key = {})
-    {
-        m_cache->SetUserName(user);
-        m_main = std::make_unique<TfrmMain>();
-        m_main->SetCache(m_cache.get());
-        m_main->FormCreate();
-        m_window = m_main->CreateEditor(program, key);
-        auto* document = qobject_cast<TfrmDocument*>(m_window.get());
-        EXPECT_NE(document, nullptr) << program.toStdString();
-        if (document == nullptr)
-            throw std::runtime_error("no table window");
-        document->show();
-        document->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(document));
-        return *document;
-    }
-
-    QLineEdit& Edit(const QString& field) const
-    {
-        auto* edit = m_window->findChild<QLineEdit*>("edt" + field);
-        EXPECT_NE(edit, nullptr) << field.toStdString();
-        if (edit == nullptr)
-            throw std::runtime_error("no editor");
-        return *edit;
-    }
     /// Types into a field as the user does: clicks it, replaces its text, the Chinese through the input method.
     void Type(const QString& field, const QString& text)
     {
@@ -139,11 +93,28 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : m_window.get(), key, modifiers);
     }
-
-    QString Value(const QString& pattern, const std::vector<SqlArgument>& arguments)
+    /// A key to the window once it is active again: a message box that was answered leaves no window active.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        return m_cache->GetValue(ComposeSql(pattern, arguments));
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        Key(key, modifiers);
     }
+    /// Picks a record by its code or name in the list that the button pops up in the window.
+    static void Pick(QWidget& window, const QString& button, const QString& text)
+    {
+        window.findChild<QToolButton*>(button)->click();
+        // The lists picked from before wait to be freed.
+        TqxLookUpList* list = nullptr;
+        for (TqxLookUpList* each : window.findChildren<TqxLookUpList*>())
+            if (!each->Released())
+                list = each;
+        ASSERT_NE(list, nullptr) << button.toStdString();
+        ASSERT_TRUE(list->FindText(text)) << text.toStdString();
+        list->Ok();
+        QApplication::processEvents();
+    }
+
     /// Sets the tenant's switch "启用系统" in this client's copy of the configuration, as a refresh would bring it.
     void SetEnabled(bool enabled)
     {
@@ -155,16 +126,6 @@ protected:
         configuration.MergeChangeLog();
     }
     void Grab(const QString& name) const { m_window->grab().save(QString(MODULE_SCREENS) + '/' + name + ".png"); }
-
-    inline static std::unique_ptr<QTemporaryDir> s_folder;
-    inline static std::unique_ptr<testing::ServerProcess> s_server;
-    inline static quint16 s_port = 0;
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<TfrmCache> m_cache;
-    std::unique_ptr<TfrmMain> m_main;
-    std::unique_ptr<TfrmBasic> m_window;
-    QStringList m_notices;
 };
 
 } // namespace pellora

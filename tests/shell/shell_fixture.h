@@ -7,6 +7,7 @@
 #include "platform/wire/installation.h"
 #include "runtime/cache/cache.h"
 #include "runtime/login/splash.h"
+#include "tests/support/chain_fixture.h"
 #include "tests/support/printers.h"
 #include "tests/support/programs/programs.h"
 #include "tests/support/server_process/server_process.h"
@@ -65,37 +66,25 @@ inline QString WindowOfProgram(const testing::ServerProcess& server, testing::Pr
     return "Tfrm" + standIn;
 }
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public testing::ChainTest {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_folder->isValid());
-        s_server = std::make_unique<testing::ServerProcess>(s_folder->filePath("data"), kPassword);
-        ASSERT_EQ(s_server->RunOnData({"init"}, {"--sample"}).code, 0);
+        ASSERT_NO_FATAL_FAILURE(CreateChain(kPassword));
         ASSERT_NO_THROW(testing::AddProgramRows(s_server->Data(), "Zero", ShellPrograms()));
-        s_port = testing::ServerProcess::FreePort();
-        s_server->Enrol(s_port, s_folder->filePath("Installation.ini"));
         // A newer package on offer, for the update of a start.
         const QString published = s_folder->filePath("publish/qxSale.bpl");
         ASSERT_TRUE(QDir().mkpath(s_folder->filePath("publish")));
         ASSERT_TRUE(QFile::copy(VERSIONED_PACKAGE, published));
         s_server->Publish(published);
-        s_server->Serve(s_port);
         // A start tries only six times, without pause: the tests of a start begin once the server answers.
-        testing::ServerProcess::WaitUntilServing(s_port);
-    }
-    static void TearDownTestSuite()
-    {
-        s_server.reset();
-        s_folder.reset();
+        ServeChain();
     }
 
+    /// The client folder, with the test module in its "Bin".
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_client = m_folder.path() + '/';
-        ASSERT_TRUE(QFile::copy(s_folder->filePath("Installation.ini"), m_client + "Installation.ini"));
+        ASSERT_NO_FATAL_FAILURE(ChainTest::SetUp());
         ASSERT_TRUE(QDir().mkpath(m_client + "Bin"));
         ASSERT_TRUE(QFile::copy(TEST_MODULE, m_client + "Bin/" + testing::kTestModuleFile));
     }
@@ -106,22 +95,6 @@ protected:
         auto cache = std::make_unique<TfrmCache>();
         Prepare(*cache);
         return cache;
-    }
-    void Prepare(TfrmCache& cache)
-    {
-        cache.SetAppPath(m_client);
-        cache.SetTimeLimit(5s);
-        cache.SetNotifier([this](const QString& notice) { m_notices << notice; });
-        cache.SetQuestion([](const QString&) { return false; });
-    }
-
-    /// Connects, waiting for a server that is still starting, and loads the cache.
-    static void LoadOnline(TfrmCache& cache)
-    {
-        for (int attempt = 0; attempt < 100 && !cache.Connect(true); ++attempt)
-            QThread::msleep(100);
-        ASSERT_TRUE(cache.IsOnline()) << cache.LastError().toStdString();
-        ASSERT_TRUE(cache.UpdateCache({}, {}, false));
     }
 
     /// Points the client at a port where nobody answers.
@@ -134,14 +107,6 @@ protected:
     }
 
     static QString Screens() { return QStringLiteral(SHELL_SCREENS); }
-
-    inline static std::unique_ptr<QTemporaryDir> s_folder;
-    inline static std::unique_ptr<testing::ServerProcess> s_server;
-    inline static quint16 s_port = 0;
-
-    QTemporaryDir m_folder;
-    QString m_client;
-    QStringList m_notices;
 };
 
 /// Keeps every message that a splash window shows, in order, as it is drawn.

@@ -7,16 +7,7 @@
 namespace pellora {
 namespace {
 
-class CodeTablesTest : public PartnersTest {
-protected:
-    /// A key to the window once it is active again: a message box that was answered leaves no window active.
-    void Press(Qt::Key key)
-    {
-        m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        Key(key);
-    }
-};
+using CodeTablesTest = PartnersTest;
 
 struct Member {
     const char* program;

@@ -7,10 +7,13 @@
 #include "controls/editors/radio_group.h"
 #include "controls/editors/tree_edit.h"
 #include "controls/grid/grid.h"
+#include "runtime/login/password.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -332,6 +335,7 @@ TEST_F(BasisPeopleTest, ABankAccountsBalanceIsOfferedOnlyBeforeTheSystemIsSwitch
 TEST_F(BasisPeopleTest, APackageKeepsItsDescriptionWithItsLineBreaks)
 {
     TfrmDocument& window = Open("A16", "Public");
+    EXPECT_EQ(window.MasterGrid()->Columns(1)->Width(), 80);
     Grab("packages");
     MessageBoxAnswerer answerer(AnswerYes);
     Key(Qt::Key_F1);
@@ -345,6 +349,61 @@ TEST_F(BasisPeopleTest, APackageKeepsItsDescriptionWithItsLineBreaks)
     EXPECT_EQ(Value("Select packageDsc From TbsPackages Where packageNo=%C% And AspID=%A%",
                     {{"C", code}, {"A", m_cache->AspID()}}),
               "350×220毫米\n天地盖, 50%再生纸");
+}
+
+TEST_F(BasisPeopleTest, ALongTextFilledFromTheRowShowsFromItsBeginning)
+{
+    const QString head = Key("TbsOrganizations", "orgID", "orgName", "衣尚服饰连锁");
+    Open("A03", "Public", head);
+    QLineEdit& address = Edit("address");
+    ASSERT_EQ(address.text(), "广州市天河区天河北路233号衣尚大厦18楼");
+    ASSERT_GT(address.fontMetrics().horizontalAdvance(address.text()), address.width());
+    EXPECT_EQ(address.cursorPosition(), 0);
+    Grab("organisation-address");
+}
+
+TEST_F(BasisPeopleTest, AVipCardPasswordShowsAsStarsAndIsKeptOnlyAsItsHash)
+{
+    const QString vip = Value("Select Top 1 vipID From TbsVipCustomers Where AspID=%A%", {{"A", m_cache->AspID()}});
+    ASSERT_FALSE(vip.isEmpty());
+    const auto cached = [&] {
+        const DataSet all = m_cache->DataSets("TbsVipCustomers")->Unfiltered();
+        const std::optional<Row> row = all.Find("vipID", vip);
+        return row ? row->Text("password") : QString("(none)");
+    };
+    const auto stored = [&] { return Value("Select password From TbsVipCustomers Where vipID=%K%", {{"K", vip}}); };
+    TfrmDocument& window = Open("A10", "Public", vip);
+    Button("spbCard").click();
+    QLineEdit& password = Edit("password");
+    QStyleOptionFrame option;
+    option.initFrom(&password);
+    EXPECT_EQ(password.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, &password), int('*'));
+    EXPECT_FALSE(password.placeholderText().isEmpty());
+
+    MessageBoxAnswerer answerer(AnswerYes);
+    Key(Qt::Key_F2);
+    Type("password", "Card-77");
+    EXPECT_EQ(password.displayText(), "*******");
+    Key(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << (answerer.Texts() + m_notices).join('\n').toStdString();
+    const QString hash = stored();
+    EXPECT_TRUE(hash.startsWith("$argon2id$")) << hash.toStdString();
+    EXPECT_TRUE(PasswordMatches(hash, "Card-77"));
+    // The till checks the cached row, offline too: it holds the hash, never what was typed.
+    EXPECT_EQ(cached(), hash);
+    EXPECT_TRUE(PasswordMatches(cached(), "Card-77"));
+    EXPECT_TRUE(password.text().isEmpty());
+
+    // Saved again with the box left empty, the password stays; and the box shows nothing of it.
+    Key(Qt::Key_F2);
+    Type("remark", "只改备注");
+    Key(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << (answerer.Texts() + m_notices).join('\n').toStdString();
+    EXPECT_EQ(stored(), hash);
+    EXPECT_EQ(cached(), hash);
+    window.FillText();
+    EXPECT_TRUE(password.text().isEmpty());
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
 }
 
 } // namespace

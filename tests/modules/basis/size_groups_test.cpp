@@ -2,7 +2,7 @@
 // stored together, their order changed by moving one size onto another, and the sizes that products are made in kept.
 #include "tests/modules/partners_fixture.h"
 
-#include "controls/editors/lookup_list.h"
+#include "platform/values/guid.h"
 
 #include <QDropEvent>
 #include <QListWidget>
@@ -19,12 +19,6 @@ struct ListDrop : QListWidget {
 
 class SizeGroupsTest : public PartnersTest {
 protected:
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        Key(key, modifiers);
-    }
     QListWidget& Sizes() const { return *m_window->findChild<QListWidget*>("lvwSize"); }
     QStringList Listed() const
     {
@@ -34,19 +28,7 @@ protected:
         return names;
     }
     /// Picks a size by its name in the list that "添加尺码(&I)" pops up.
-    void AddSize(const QString& name)
-    {
-        m_window->findChild<QToolButton*>("spbAddSize")->click();
-        // The lists picked from before wait to be freed.
-        TqxLookUpList* list = nullptr;
-        for (TqxLookUpList* each : m_window->findChildren<TqxLookUpList*>())
-            if (!each->Released())
-                list = each;
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(list->FindText(name)) << name.toStdString();
-        list->Ok();
-        QApplication::processEvents();
-    }
+    void AddSize(const QString& name) { Pick(*m_window, "spbAddSize", name); }
     void StandOn(const QString& groupName)
     {
         DataSet& groups = *m_cache->DataSets("TbsGroups");
@@ -186,6 +168,90 @@ TEST_F(SizeGroupsTest, ASizeThatProductsAreMadeInStaysAndWhatTheUserDeclinesIsTa
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(groupSizes.ChangeCount(), 0);
     EXPECT_EQ(m_cache->DataSets("TbsGroups")->ChangeCount(), 0);
+}
+
+TEST_F(SizeGroupsTest, AGroupsSizesAreShownAndChangedWhateverAnotherWindowNarrowedTheSharedTablesTo)
+{
+    TfrmDocument& window = Open("B02");
+    MessageBoxAnswerer answerer(AnswerYes);
+    DataSet& groupSizes = *m_cache->DataSets("TbsGroupSizes");
+    DataSet& sizes = *m_cache->DataSets("TbsSizes");
+    Key(Qt::Key_F1);
+    Type("groupName", "窄看,的组");
+    for (const char* size : {"37", "38", "39"})
+        AddSize(size);
+    Press(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << m_notices.join('\n').toStdString();
+    const QString groupID = window.GetDataSet()->Get("groupID").Text();
+
+    // Another window shows one other group's sizes, and one size.
+    const QString otherGroup =
+        ComposeSql("groupID=%G%", {{"G", Value("Select groupID From TbsGroups Where groupName='男鞋'", {})}});
+    groupSizes.SetFilter(otherGroup);
+    sizes.SetFilter("SizeName='XL'");
+    window.FillText();
+    EXPECT_EQ(Listed(), (QStringList{"37", "38", "39"}));
+
+    Sizes().setFocus();
+    Sizes().setCurrentRow(0);
+    Press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(Listed(), (QStringList{"38", "37", "39"}));
+    EXPECT_EQ(Orders(groupID), "38=0 37=1 39=2");
+
+    Sizes().setCurrentRow(2);
+    m_window->findChild<QToolButton*>("spbDeleteSize")->click();
+    EXPECT_EQ(Listed(), (QStringList{"38", "37"}));
+    Press(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    EXPECT_EQ(Orders(groupID), "38=0 37=1");
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+    EXPECT_EQ(groupSizes.FilterText(), otherGroup);
+    EXPECT_EQ(sizes.FilterText(), "SizeName='XL'");
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+}
+
+TEST_F(SizeGroupsTest, ADeletedGroupLeavesNoneOfItsSizesInTheSharedTableWhateverWasPending)
+{
+    TfrmDocument& window = Open("B02");
+    MessageBoxAnswerer answerer(AnswerYes);
+    DataSet& groupSizes = *m_cache->DataSets("TbsGroupSizes");
+    Key(Qt::Key_F1);
+    Type("groupName", "就要删的组");
+    for (const char* size : {"37", "38"})
+        AddSize(size);
+    Press(Qt::Key_F3);
+    ASSERT_EQ(window.State(), TqxState::isBrowser) << m_notices.join('\n').toStdString();
+    const QString groupID = window.GetDataSet()->Get("groupID").Text();
+    ASSERT_EQ(Orders(groupID), "37=0 38=1");
+
+    // Left unsaved in the shared table: a size more for the group, and a move in another group.
+    const QString sizeID = Value("Select SizeID From TbsSizes Where SizeName='39'", {});
+    groupSizes.AppendRecord({{"groupSizeID", NewGuid()},
+                             {"aspID", m_cache->AspID()},
+                             {"groupID", groupID},
+                             {"sizeID", sizeID},
+                             {"status", QStringLiteral("N")},
+                             {"orderBy", qint64(2)}});
+    const QString other = Value("Select groupID From TbsGroups Where groupName='男鞋'", {});
+    const QString before = Orders(other);
+    ASSERT_TRUE(groupSizes.Locate("groupID", other));
+    groupSizes.Edit();
+    groupSizes.Set("orderBy", qint64(77));
+    groupSizes.Post();
+    // And another window shows one other group only.
+    groupSizes.SetFilter(ComposeSql("groupID=%G%", {{"G", other}}));
+
+    Press(Qt::Key_F5);
+    const DataSet groups = window.GetDataSet()->Unfiltered();
+    ASSERT_FALSE(groups.Find("groupID", groupID)) << answerer.Texts().join('\n').toStdString();
+    EXPECT_EQ(Value("Select count(*) From TbsGroups Where groupID=%G%", {{"G", groupID}}), "0");
+    EXPECT_EQ(Orders(groupID), "");
+    const DataSet left = groupSizes.Unfiltered();
+    EXPECT_TRUE(left.FindAll({{"groupID", groupID}}).empty());
+    EXPECT_EQ(groupSizes.ChangeCount(), 0);
+    EXPECT_TRUE(left.FindAll({{"groupID", other}, {"orderBy", qint64(77)}}).empty());
+    EXPECT_EQ(Orders(other), before);
+    EXPECT_EQ(groupSizes.FilterText(), ComposeSql("groupID=%G%", {{"G", other}}));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // stock limits.
 #include "tests/modules/partners_fixture.h"
 
-#include "controls/editors/lookup_list.h"
 #include "controls/editors/radio_group.h"
 #include "controls/grid/grid.h"
+#include "platform/values/guid.h"
 
 #include <QRadioButton>
 #include <QTimer>
@@ -16,26 +16,6 @@ namespace {
 
 class StylesTest : public PartnersTest {
 protected:
-    void Press(Qt::Key key)
-    {
-        m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        Key(key);
-    }
-    /// Picks a record by its code or name in the list that the button pops up in the window.
-    static void Pick(QWidget& window, const QString& button, const QString& text)
-    {
-        window.findChild<QToolButton*>(button)->click();
-        // The lists picked from before wait to be freed.
-        TqxLookUpList* list = nullptr;
-        for (TqxLookUpList* each : window.findChildren<TqxLookUpList*>())
-            if (!each->Released())
-                list = each;
-        ASSERT_NE(list, nullptr) << button.toStdString();
-        ASSERT_TRUE(list->FindText(text)) << text.toStdString();
-        list->Ok();
-        QApplication::processEvents();
-    }
     /// Runs the script in the product window once "货品定义(&P)" has shown it, then closes it.
     void InProducts(std::function<void(TfrmBasic& products, TqxGrid& grid)> script)
     {
@@ -244,6 +224,109 @@ TEST_F(StylesTest, AStyleStoredWithoutAPictureKeyKeepsItsPictureUnderItsOwnKey)
     EXPECT_EQ(list.Columns(3)->LookupTable(), "TbsGroups");
     Grab("styles-list");
     EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+}
+
+TEST_F(StylesTest, TheMatrixShowsAndChangesTheStylesRowsWhateverAnotherWindowNarrowedTheSharedTablesTo)
+{
+    const QString styleID = Value("Select styleID From TbsStyles Where styleNo='CS1001'", {});
+    const QString other = Value("Select styleID From TbsStyles Where styleNo='CS1002'", {});
+    ASSERT_FALSE(styleID.isEmpty());
+    const int made = Value("Select count(*) From TbsProducts Where styleID=%S%", {{"S", styleID}}).toInt();
+    ASSERT_GT(made, 0);
+    // Another window shows the other style's products and colours only.
+    DataSet& products = *m_cache->DataSets("TbsProducts");
+    DataSet& styleColors = *m_cache->DataSets("TbsStyleColors");
+    const QString narrowed = ComposeSql("styleID=%S%", {{"S", other}});
+    products.SetFilter(narrowed);
+    styleColors.SetFilter(narrowed);
+    const int shown = products.RecordCount();
+
+    Open("B10", "Public", styleID);
+    MessageBoxAnswerer no([](QMessageBox& box) {
+        if (QAbstractButton* button = box.button(QMessageBox::No))
+            button->click();
+        else
+            box.defaultButton()->click();
+    });
+    InProducts([&](TfrmBasic& window, TqxGrid& grid) {
+        ASSERT_EQ(grid.LastDataRow(), 3);
+        ASSERT_EQ((grid.ColCount() - 1) * 3, made);
+        for (int row = 1; row <= 3; ++row)
+            for (int col = 1; col < grid.ColCount(); ++col)
+                EXPECT_EQ(grid.Cells(col, row), "1") << col << "," << row;
+        grid.FocusCellEdit(1, 1);
+        EXPECT_TRUE(Text(window, "productNo").contains("CS1001")) << Text(window, "productNo").toStdString();
+
+        // A colour the style has is not added again, and one that products are made in stays.
+        Pick(window, "spbAddColor", "白色");
+        EXPECT_EQ(grid.LastDataRow(), 3);
+        EXPECT_EQ(styleColors.ChangeCount(), 0);
+        grid.FocusCellEdit(1, 1);
+        window.findChild<QToolButton*>("spbDeleteColor")->click();
+        ASSERT_FALSE(no.Texts().isEmpty());
+        EXPECT_EQ(no.Texts().last(), "已经定义了该颜色\\尺寸的货品,请先取消才能删除！");
+
+        // A double-click on a product takes it out rather than making a second one.
+        Toggle(grid, 1, 1);
+        EXPECT_EQ(grid.Cells(1, 1), "0");
+        const DataSet all = products.Unfiltered();
+        EXPECT_EQ(all.FindAll({{"styleID", styleID}}).size(), std::size_t(made - 1));
+        EXPECT_EQ(products.ChangeCount(), 1);
+        EXPECT_EQ(products.FilterText(), narrowed);
+    });
+    // Declined at closing: nothing changed, and the other window's view is as it was.
+    EXPECT_EQ(products.ChangeCount(), 0);
+    EXPECT_EQ(styleColors.ChangeCount(), 0);
+    EXPECT_EQ(products.FilterText(), narrowed);
+    EXPECT_EQ(styleColors.FilterText(), narrowed);
+    EXPECT_EQ(products.RecordCount(), shown);
+    EXPECT_EQ(Value("Select count(*) From TbsProducts Where styleID=%S%", {{"S", styleID}}).toInt(), made);
+}
+
+TEST_F(StylesTest, NoProductIsTakenOutWhileTheStylesStockCouldNotBeRead)
+{
+    const QString styleID = Value("Select styleID From TbsStyles Where styleNo='CS1002'", {});
+    const QString warehouse = Value("Select Top 1 warehouseID From TstWarehouses", {});
+    ASSERT_FALSE(styleID.isEmpty());
+    // Every product of the style is in stock somewhere.
+    const DataSet all = m_cache->DataSets("TbsProducts")->Unfiltered();
+    const std::vector<Row> made = all.FindAll({{"styleID", styleID}});
+    ASSERT_FALSE(made.empty());
+    for (const Row& product : made)
+        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
+            "insert into TstInventory (InventoryID,AspID,warehouseID,ProductID,minQty,maxQty,unitID,stockPrice) "
+            "values(%I%,%A%,%W%,%P%,0,10,%U%,85)",
+            {{"I", NewGuid()},
+             {"A", m_cache->AspID()},
+             {"W", warehouse},
+             {"P", product.Text("productID")},
+             {"U", product.Text("unitID")}})))
+            << m_cache->LastError().toStdString();
+
+    Open("B10", "Public", styleID);
+    MessageBoxAnswerer answerer(AnswerYes);
+    // The server goes away as the products window opens, and is back once it shows.
+    s_server->Stop();
+    InProducts([&](TfrmBasic& window, TqxGrid& grid) {
+        s_server->Serve(s_port);
+        testing::ServerProcess::WaitUntilServing(s_port);
+        ASSERT_TRUE(m_cache->Connect(false)) << m_cache->LastError().toStdString();
+        ASSERT_FALSE(answerer.Texts().isEmpty());
+        EXPECT_TRUE(answerer.Texts().first().startsWith("无法读取本款的库存资料："))
+            << answerer.Texts().first().toStdString();
+        ASSERT_EQ(grid.Cells(1, 1), "1");
+
+        Toggle(grid, 1, 1);
+        EXPECT_TRUE(answerer.Texts().last().startsWith("无法读取本款的库存资料，不能确定货品没有库存，不允许删除！"))
+            << answerer.Texts().last().toStdString();
+        EXPECT_EQ(grid.Cells(1, 1), "1");
+        window.findChild<QToolButton*>("spbClear")->click();
+        EXPECT_TRUE(answerer.Texts().last().startsWith("无法读取本款的库存资料，不能确定货品没有库存，不允许删除！"))
+            << answerer.Texts().last().toStdString();
+        EXPECT_EQ(grid.Cells(2, 1), "1");
+        EXPECT_EQ(m_cache->DataSets("TbsProducts")->ChangeCount(), 0);
+    });
+    EXPECT_EQ(Value("Select count(*) From TbsProducts Where styleID=%S%", {{"S", styleID}}).toInt(), int(made.size()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@ TEST_F(SuppliersTest, ASupplierIsStoredAsTypedAndItsTypeStaysWhileInUse)
 {
     MessageBoxAnswerer answerer(AnswerYes);
     TfrmDocument& types = Open("A05");
+    EXPECT_EQ(types.MasterGrid()->Columns(1)->Width(), 120);
     Key(Qt::Key_F1);
     const QString typeNo = Edit("SupplierTypeNo").text();
     Type("SupplierTypeName", "面料'100%,进口");
@@ -25,6 +26,7 @@ TEST_F(SuppliersTest, ASupplierIsStoredAsTypedAndItsTypeStaysWhileInUse)
     m_window.reset();
 
     TfrmDocument& suppliers = Open("A06");
+    EXPECT_EQ(suppliers.MasterGrid()->Columns(1)->Width(), 80);
     Key(Qt::Key_F1);
     const QString supplierNo = Edit("supplierNo").text();
     Type("supplierNameBrief", "华纺\"织造\"");

@@ -15,6 +15,7 @@ TEST_F(CustomersTest, ATypeBringsItsDiscountAndStaysWhileACustomerHasIt)
 {
     MessageBoxAnswerer answerer(AnswerYes);
     TfrmDocument& types = Open("A07");
+    EXPECT_EQ(types.MasterGrid()->Columns(1)->Width(), 120);
     Key(Qt::Key_F1);
     ASSERT_EQ(types.State(), TqxState::isInsert);
     const QString typeNo = Edit("CustomerTypeNo").text();
@@ -33,6 +34,7 @@ TEST_F(CustomersTest, ATypeBringsItsDiscountAndStaysWhileACustomerHasIt)
     m_window.reset();
 
     TfrmDocument& customers = Open("A08");
+    EXPECT_EQ(customers.MasterGrid()->Columns(1)->Width(), 80);
     Key(Qt::Key_F1);
     const QString customerNo = Edit("customerNo").text();
     Type("customerNameBrief", "东方\"百货\",一店");

@@ -215,6 +215,58 @@ TEST_F(SalePriceTest, TheAdjustmentChangesTheChosenStylesAtTheChosenOrganisation
     EXPECT_EQ(prices.FilterText(), filterBefore);
 }
 
+TEST_F(SalePriceTest, AFallThatWouldTakeAChosenPriceBelowZeroIsRefusedBeforeAnythingIsWritten)
+{
+    auto& window = static_cast<TfrmTslSalePrice&>(Open("D01"));
+    const QString orgID = Value("Select Top 1 orgID From TslSalePrice Where AspID=%A%", {{"A", m_cache->AspID()}});
+    const auto prices = [&] {
+        return Value("Select sum(retailPrice) From TslSalePrice Where orgID=%O%", {{"O", orgID}}) + "/" +
+               Value("Select sum(vipPrice) From TslSalePrice Where orgID=%O%", {{"O", orgID}});
+    };
+    const QString before = prices();
+    const double cheapest = Value("Select min(vipPrice) From TslSalePrice Where orgID=%O%", {{"O", orgID}}).toDouble();
+    ASSERT_GT(cheapest, 0);
+    const struct {
+        const char* what;
+        const char* box;
+        QString typed;
+        const char* lowered;
+        bool refused;
+    } cases[] = {
+        {"a fall by more than all of a price", "edtRetailPriceA", "150", "radRetailPriceDown", true},
+        {"a fall by more than the cheapest price", "edtVipPriceB", QString::number(int(cheapest) + 1),
+         "radVipPriceDown", true},
+        {"a rise by as much", "edtVipPriceB", QString::number(int(cheapest) + 1), nullptr, false},
+    };
+    for (const auto& adjustment : cases) {
+        SCOPED_TRACE(adjustment.what);
+        MessageBoxAnswerer answerer;
+        bool stayedOpen = false;
+        Adjust(window, [&](TfrmTslPriceAdjust& dialog) {
+            SetKeyHint(*dialog.edtOrg(), orgID);
+            auto* edit = dialog.findChild<QLineEdit*>(adjustment.box);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, adjustment.typed);
+            if (adjustment.lowered != nullptr)
+                dialog.findChild<QRadioButton*>(adjustment.lowered)->click();
+            dialog.spbOK()->click();
+            stayedOpen = dialog.isVisible();
+        });
+        if (adjustment.refused) {
+            // The helper presses OK once more on a dialog that stays open.
+            ASSERT_FALSE(answerer.Texts().isEmpty());
+            EXPECT_TRUE(answerer.Texts().last().contains("调整后将小于零")) << answerer.Texts().last().toStdString();
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(prices(), before);
+        } else {
+            EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+            EXPECT_NE(prices(), before);
+        }
+    }
+}
+
 TEST_F(SalePriceTest, TheStylesOfTheChosenClassAreListedAndNoClassListsThoseWithout)
 {
     auto& window = static_cast<TfrmTslSalePrice&>(Open("D01"));

@@ -14,22 +14,7 @@ namespace {
 
 class StockTest : public PartnersTest {
 protected:
-    /// The program's window as the factory makes it for the administrator, shown.
-    TfrmBasic& OpenWindow(const QString& program)
-    {
-        m_cache->SetUserName("Public");
-        m_main = std::make_unique<TfrmMain>();
-        m_main->SetCache(m_cache.get());
-        m_main->FormCreate();
-        m_window = m_main->CreateEditor(program);
-        if (!m_window)
-            throw std::runtime_error("no window");
-        m_window->show();
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return *m_window;
-    }
-    QListWidget& List(const QString& name) const { return *m_window->findChild<QListWidget*>(name); }
+    QListWidget& List(const QString& name) const { return Child<QListWidget>(name); }
     static QStringList Captions(const QListWidget& list)
     {
         QStringList captions;

@@ -29,28 +29,6 @@ protected:
         ASSERT_TRUE(stock.isLoaded() || stock.load()) << stock.errorString().toStdString();
     }
 
-    TfrmBasic& OpenWindow(const QString& program)
-    {
-        m_cache->SetUserName("Public");
-        m_main = std::make_unique<TfrmMain>();
-        m_main->SetCache(m_cache.get());
-        m_main->FormCreate();
-        m_window = m_main->CreateEditor(program);
-        if (!m_window)
-            throw std::runtime_error("no window");
-        m_window->show();
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return *m_window;
-    }
-    template <typename Widget>
-    Widget& Child(const QString& name) const
-    {
-        auto* child = m_window->findChild<Widget*>(name);
-        if (child == nullptr)
-            throw std::runtime_error(("no " + name).toStdString());
-        return *child;
-    }
     QString Configuration(const QString& field)
     {
         return Value("Select " + field + " From TssConfiguration Where aspID=%A%", {{"A", m_cache->AspID()}});

@@ -3,6 +3,7 @@
 #include "server/store/writer.h"
 #include "tests/server/store/shop_schema.h"
 #include "tests/support/printers.h"
+#include "tests/support/server/refusal.h"
 #include "tests/support/server/test_databases.h"
 
 #include <gmock/gmock.h>
@@ -53,18 +54,7 @@ protected:
         return row.front();
     }
 
-    /// Runs a write in a transaction that it rolls back when the write throws, and returns the reason.
-    QString Refusal(const std::function<void()>& write)
-    {
-        Transaction transaction(Db());
-        try {
-            write();
-        } catch (const Error& error) {
-            return error.Message();
-        }
-        transaction.Commit();
-        return "(taken)";
-    }
+    QString Refusal(const std::function<void()>& write) { return testing::Refusal(Db(), write); }
 
     Schema m_schema = testing::ShopSchema();
     std::optional<Writer> m_writer;

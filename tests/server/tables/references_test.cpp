@@ -7,6 +7,7 @@
 
 #include "tests/server/tables/text_output.h"
 #include "tests/support/printers.h"
+#include "tests/support/server/refusal.h"
 #include "tests/support/server/test_databases.h"
 
 #include <gmock/gmock.h>
@@ -50,18 +51,7 @@ protected:
         return row ? (*row)[Spec(table).FindColumn(column)] : Value("(no such row)");
     }
 
-    /// Runs a write in a transaction that it rolls back when the write throws, and returns the reason.
-    QString Refusal(const std::function<void()>& write)
-    {
-        Transaction transaction(Db());
-        try {
-            write();
-        } catch (const Error& error) {
-            return error.Message();
-        }
-        transaction.Commit();
-        return "(taken)";
-    }
+    QString Refusal(const std::function<void()>& write) { return testing::Refusal(Db(), write); }
 
     Schema m_schema = TenantSchema();
     std::optional<Writer> m_client;

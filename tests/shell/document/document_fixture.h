@@ -84,14 +84,11 @@ public:
     }
 };
 
-class DocumentTest : public ShellTest {
+class DocumentTest : public ShellTest, protected testing::ProgramWindows {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(s_folder->isValid());
-        s_server = std::make_unique<testing::ServerProcess>(s_folder->filePath("data"), kPassword);
-        ASSERT_EQ(s_server->RunOnData({"init"}, {"--sample"}).code, 0);
+        ASSERT_NO_FATAL_FAILURE(CreateChain(kPassword));
         testing::ProgramRows rows = testing::TestModulePrograms();
         rows.modules.push_back({"qxTestDocuments", "测试表单", 3});
         for (const auto& [code, caption, object] : {std::tuple{"T11", "颜色测试", "DocumentColors"},
@@ -109,10 +106,7 @@ protected:
         rows.grants.push_back({"采购员", "T12", "F14"});
         rows.grants.push_back({"营业员", "T14", "F04"});
         ASSERT_NO_THROW(testing::AddProgramRows(s_server->Data(), "Zero", rows));
-        s_port = testing::ServerProcess::FreePort();
-        s_server->Enrol(s_port, s_folder->filePath("Installation.ini"));
-        s_server->Serve(s_port);
-        testing::ServerProcess::WaitUntilServing(s_port);
+        ServeChain();
     }
 
     void SetUp() override
@@ -127,28 +121,6 @@ protected:
         m_main.reset();
     }
 
-    /// The program's window as the factory makes it for the user, shown.
-    TfrmDocument& Open(const QString& program, const QString& user, const QString& key = {})
-    {
-        m_cache->SetUserName(user);
-        m_main = std::make_unique<TfrmMain>();
-        m_main->SetCache(m_cache.get());
-        m_main->FormCreate();
-        m_window = m_main->CreateEditor(program, key);
-        auto* document = qobject_cast<TfrmDocument*>(m_window.get());
-        EXPECT_NE(document, nullptr);
-        document->show();
-        document->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(document));
-        return *document;
-    }
-
-    QLineEdit& Edit(const QString& field) const
-    {
-        auto* edit = m_window->findChild<QLineEdit*>("edt" + field);
-        EXPECT_NE(edit, nullptr) << field.toStdString();
-        return *edit;
-    }
     /// Types into a field as the user does: clicks it, replaces its text, and leaves it with Tab.
     void Type(const QString& field, const QString& text)
     {
@@ -180,15 +152,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), key);
     }
 
-    QString Value(const QString& pattern, const std::vector<SqlArgument>& arguments)
-    {
-        return m_cache->GetValue(ComposeSql(pattern, arguments));
-    }
     void Grab(const QString& name) { m_window->grab().save(Screens() + "/document-" + name + ".png"); }
-
-    std::unique_ptr<TfrmCache> m_cache;
-    std::unique_ptr<TfrmMain> m_main;
-    std::unique_ptr<TfrmBasic> m_window;
 };
 
 } // namespace pellora

@@ -430,6 +430,74 @@ TEST_F(DocumentSearchTest, AClickFindsItsRowByKeyAndALookupOutsideTheClerksShopI
     window.close();
 }
 
+TEST_F(DocumentSearchTest, ALookupKeyThatThisClientHasNotLoadedIsKeptWhenAnotherFieldIsSaved)
+{
+    // Another client adds a VIP and a gift for her after this client loaded its VIPs.
+    const QString vip = "{7E57C0DE-0000-4000-8000-000000000001}";
+    ASSERT_TRUE(m_cache->ExeSql(
+        ComposeSql("Insert Into TbsVipCustomers (vipID, aspID, vipNo, name, creator, dateCreated, status) Values "
+                   "(%K%, %A%, 'V-NEW', '新来的会员', 'Public', '2024-05-07', 'N')",
+                   {{"K", vip}, {"A", m_cache->AspID()}})))
+        << m_cache->LastError().toStdString();
+    AddGift("Public", "新会员的礼品", vip);
+    const DataSet loaded = m_cache->DataSets("TbsVipCustomers")->Unfiltered();
+    ASSERT_FALSE(loaded.Find("vipID", vip));
+    TfrmDocument& window = Open("T12", "Public");
+    MessageBoxAnswerer answerer(Yes);
+    Find(window, "新会员的礼品");
+    ASSERT_EQ(window.GetDataSet()->RecordCount(), 1);
+    EXPECT_EQ(Edit("vipID").text(), vip) << "an unknown key shows as itself";
+
+    // The name edited, and the lookup passed through on the way, as the user tabs over it.
+    Key(Qt::Key_F2);
+    Type("presentName", "改名的新会员礼品");
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Edit("vipID"));
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_F3);
+    EXPECT_EQ(window.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    EXPECT_EQ(Value("Select vipID From TslVIPPresents Where presentName='改名的新会员礼品'", {}), vip);
+
+    // Emptied on purpose, it is no VIP's any more.
+    Key(Qt::Key_F2);
+    Type("vipID", "");
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_F3);
+    EXPECT_EQ(window.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    EXPECT_EQ(Value("Select count(*) From TslVIPPresents Where presentName='改名的新会员礼品' And vipID Is Null", {}),
+              "1");
+    window.close();
+}
+
+TEST_F(DocumentSearchTest, ASearchOfTheServerThatCannotReachItSaysSo)
+{
+    AddGift("Public", "离线查找的礼品");
+    TfrmDocument& window = Open("T12", "Public");
+    MessageBoxAnswerer answerer(Yes);
+    Find(window, "离线查找的礼品");
+    ASSERT_EQ(window.GetDataSet()->RecordCount(), 1);
+
+    // The server goes away: the search on the way finds it gone, and the next one does not leave.
+    s_server->Stop();
+    Find(window, "离线查找");
+    const QString lost = m_cache->LastError();
+    const bool offline = !window.OnLine();
+    Find(window, "离线查找");
+    s_server->Serve(s_port);
+    testing::ServerProcess::WaitUntilServing(s_port);
+    ASSERT_TRUE(offline);
+    ASSERT_FALSE(lost.isEmpty());
+    EXPECT_EQ(answerer.Texts(), (QStringList{lost, "对不起，无法连接服务器，请检查网络！"}));
+
+    // Connected again, the same search finds the row.
+    QTest::mouseClick(window.spbConnect(), Qt::LeftButton);
+    ASSERT_TRUE(window.OnLine()) << m_cache->LastError().toStdString();
+    Find(window, "离线查找");
+    EXPECT_EQ(window.GetDataSet()->RecordCount(), 1);
+    EXPECT_EQ(answerer.Texts().size(), 2);
+    window.close();
+}
+
 TEST_F(DocumentSearchTest, AFaultySearchKeepsTheClerksFilterAndPanelsTakeNoPart)
 {
     DataSet& vips = *m_cache->DataSets("TbsVipCustomers");
