@@ -184,6 +184,19 @@ void Writer::CheckUnreferenced(const TableSpec& table, const std::vector<Value>&
     }
 }
 
+void Writer::CheckMaster(const TableSpec& table, const std::vector<Value>& row)
+{
+    const TableSpec& master = TableNamed(table.master);
+    const Value& key = row[table.FindColumn(table.masterKey)];
+    // The share lock holds off another transaction that would delete the master row before this one commits.
+    const QString lock = m_database.GetDialect() == Dialect::Postgres ? " FOR SHARE" : "";
+    const QString sql =
+        QString("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(QuoteName(master.name), QuoteName(master.Key().name), lock);
+    if (key.IsNull() || m_database.Query(sql, {key}, {{.name = "found", .type = FieldType::Integer}}).RowCount() == 0)
+        throw Error(QString("表 %1 的明细%2所属的 %3 %4在表 %5 中不存在")
+                        .arg(table.name, Shown(row[kKey]), table.masterKey, Shown(key), master.name));
+}
+
 void Writer::Tell(const TableSpec& table, const RowChange& change)
 {
     for (WriteObserver* observer : m_observers)
@@ -238,6 +251,8 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
     std::vector<int> all(count);
     std::iota(all.begin(), all.end(), 0);
     CheckUnique(table, row, all, Value());
+    if (!table.master.isEmpty())
+        CheckMaster(table, row);
     for (int column = 0; column < count; ++column)
         if (NamesItsOwnTable(table, column))
             CheckAncestry(table, row, column);
@@ -311,6 +326,8 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
             changed.push_back(version);
     }
     CheckUnique(table, after, changed, (*stored)[kKey]);
+    if (!table.master.isEmpty() && std::ranges::find(changed, table.FindColumn(table.masterKey)) != changed.end())
+        CheckMaster(table, after);
     for (const int column : changed)
         if (NamesItsOwnTable(table, column))
             CheckAncestry(table, after, column);

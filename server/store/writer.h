@@ -79,6 +79,8 @@ private:
     /// one of the row's descendants.
     void CheckAncestry(const TableSpec& table, const std::vector<Value>& row, int column);
     void CheckUnreferenced(const TableSpec& table, const std::vector<Value>& row);
+    /// Refuses a detail row whose master row is not there, such as a bill's line that names no header.
+    void CheckMaster(const TableSpec& table, const std::vector<Value>& row);
     void Tell(const TableSpec& table, const RowChange& change);
 
     Database& m_database;

@@ -11,7 +11,7 @@ Schema ProductSchema()
 {
     std::vector<TableSpec> tables;
     for (auto module : {SecurityTables, ConfigurationTables, BasisTables, SaleTables, ProcurementTables, StockTables,
-                        MoneyTables, SystemTables})
+                        MoneyTables, SystemTables, SaleBillTables, PurchaseBillTables, StockBillTables, JournalTables})
         std::ranges::move(module(), std::back_inserter(tables));
     FindReferences(tables);
     return Schema(std::move(tables));

@@ -28,6 +28,11 @@ std::vector<TableSpec> ProcurementTables();
 std::vector<TableSpec> StockTables();
 std::vector<TableSpec> MoneyTables();
 std::vector<TableSpec> SystemTables();
+// The bills' headers and lines, and the journals that their audits write.
+std::vector<TableSpec> SaleBillTables();
+std::vector<TableSpec> PurchaseBillTables();
+std::vector<TableSpec> StockBillTables();
+std::vector<TableSpec> JournalTables();
 
 /// A row that the server writes itself: its table and the values of the columns it names.
 struct TableRow {

@@ -4,6 +4,18 @@
 #include <algorithm>
 
 namespace pellora::server::tables {
+namespace {
+
+QStringList NamesOf(std::initializer_list<std::vector<TableSpec> (*)()> modules)
+{
+    QStringList names;
+    for (auto module : modules)
+        for (const TableSpec& table : module())
+            names << table.name;
+    return names;
+}
+
+} // namespace
 
 Schema TenantSchema()
 {
@@ -18,6 +30,7 @@ std::vector<Migration> TenantMigrations(const Schema& schema)
     // the rest, so that a database made before a change is brought up to date by the migrations that it lacks.
     std::vector<Migration> later{
         {.number = 2, .tables = {"TstInventory"}},
+        {.number = 3, .tables = NamesOf({SaleBillTables, PurchaseBillTables, StockBillTables, JournalTables})},
     };
     Migration first{.number = 1};
     for (const TableSpec& table : schema.Tables()) {

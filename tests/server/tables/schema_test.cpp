@@ -206,8 +206,9 @@ TEST(ProductSchema, KeepsTheRulesOfWhoWritesWhat)
     }
     EXPECT_THAT(passwords, UnorderedElementsAreArray(
                                {"TscUsers.password", "TsrASPCustomers.password", "TbsVipCustomers.password"}));
-    EXPECT_THAT(readOnly, UnorderedElementsAreArray(
-                              {"TscUsers", "TscRoles", "TscRoleUsers", "TscUserPermissions", "TscRolePermissions"}));
+    EXPECT_THAT(readOnly, UnorderedElementsAreArray({"TscUsers", "TscRoles", "TscRoleUsers", "TscUserPermissions",
+                                                     "TscRolePermissions", "TstStockJournal", "TacPartnerJournal",
+                                                     "TacAccountJournal"}));
     EXPECT_THAT(Product().Find(u"TscUsers")->clientWritable, UnorderedElementsAreArray({"lastSucceded", "lastFailed"}));
 
     const TableSpec& tenants = *Product().Find(u"TsrASPCustomers");
@@ -218,6 +219,11 @@ TEST(ProductSchema, KeepsTheRulesOfWhoWritesWhat)
 const std::pair<const char*, const char*> kNoReference[] = {
     {"TbsStyles.pic", "the picture window stores and deletes the style's picture at will"},
     {"TsrASPCustomers.CustomerID", "the register describes other tenants, and the all-nines GUID names none"},
+    {"TstStockJournal.billID", "an entry names the bill that booked it, of any kind"},
+    {"TstStockJournal.lineID", "an entry names the line that booked it, of any kind of bill"},
+    {"TacPartnerJournal.billID", "an entry names the bill that booked it, of any kind"},
+    {"TacPartnerJournal.sourceID", "an entry names the bill it settles or offsets, of any kind"},
+    {"TacAccountJournal.billID", "an entry names the bill that booked it, of any kind"},
 };
 
 TEST(ProductSchema, EveryReferenceNamesATablesKey)

@@ -1,0 +1,65 @@
+#include "server/store/tables/bills/vocabulary.h"
+
+namespace pellora::server::tables::bills {
+
+Column Number(const QString& name)
+{
+    return Text(name, 30);
+}
+
+Column Quantity(const QString& name)
+{
+    return Whole(name);
+}
+
+Column Carried(const QString& name)
+{
+    return Whole(name).Kept();
+}
+
+Column Booked(const QString& name)
+{
+    return Amount(name).Kept();
+}
+
+Column SourceItem(const QString& name)
+{
+    return Text(name, 10);
+}
+
+Column SourceBill(const QString& name, const QString& table)
+{
+    return Ref(name).To(table);
+}
+
+Column Employee(const QString& name)
+{
+    return Ref(name).To("TbsEmployees");
+}
+
+TableSpec Header(const QString& name, const QString& key, const QString& number, const QString& date,
+                 std::initializer_list<Column> columns)
+{
+    TableSpec table = Tenant(name, {Key(key), Number(number), Date(date)});
+    for (const Column& column : columns)
+        table.columns.append(column.Spec());
+    // The client writes the status only by the status steps, which the books follow and check; "R" and "A" are
+    // the server's.
+    for (const Column& column :
+         {Status().Default("U").Kept(), Employee("operator"), Employee("checker"), Creator(), DateCreated()})
+        table.columns.append(column.Spec());
+    table.clientWritable = {"status"};
+    return table;
+}
+
+TableSpec Lines(const QString& name, const QString& key, const TableSpec& header, std::initializer_list<Column> columns)
+{
+    const QString& headerKey = header.Key().name;
+    TableSpec table = Tenant(name, {Key(key), Ref(headerKey).To(header.name), Text("itemNo", 10)},
+                             {.master = header.name, .masterKey = headerKey});
+    for (const Column& column : columns)
+        table.columns.append(column.Spec());
+    return table;
+}
+
+} // namespace pellora::server::tables::bills
