@@ -1,0 +1,114 @@
+#include "shell/bill/sale_price.h"
+
+#include "platform/data/data_set.h"
+#include "runtime/cache/cache.h"
+
+#include <QSet>
+
+namespace pellora {
+namespace {
+
+/// A shared cached table as its rows are stored, whatever filter a window has put on it: a price must not depend on
+/// what another window happens to be looking at.
+class AllRows {
+public:
+    explicit AllRows(const DataSet& shared)
+    {
+        if (shared.FilterText().isEmpty())
+            m_rows = &shared;
+        else
+            m_rows = &m_copy.emplace(shared.Unfiltered());
+    }
+    Q_DISABLE_COPY_MOVE(AllRows)
+
+    const DataSet& operator*() const { return *m_rows; }
+    const DataSet* operator->() const { return m_rows; }
+
+private:
+    std::optional<DataSet> m_copy;
+    const DataSet* m_rows = nullptr;
+};
+
+/// A discount of a price row: none written, or written as 0, is no discount.
+Money Discount(const Row& row, const char* field)
+{
+    const Money discount = row.Amount(field);
+    return discount.IsZero() ? Money(100) : discount;
+}
+
+SalePrice ReadPrice(const Row& row)
+{
+    return {
+        .priceID = row.Text("priceID"),
+        .orgID = row.Text("orgID"),
+        .dateBegin = row.Date("dateBegin"),
+        .dateEnd = row.Date("dateEnd"),
+        .brandPrice = row.Amount("brandPrice"),
+        .wholesalePrice = row.Amount("wholesalePrice"),
+        .retailPrice = row.Amount("retailPrice"),
+        .vipPrice = row.Amount("vipPrice"),
+        .wholesaleDiscount = Discount(row, "wholesaleDiscount"),
+        .retailDiscount = Discount(row, "retailDiscount"),
+        .vipDiscount = Discount(row, "vipDiscount"),
+    };
+}
+
+/// A missing bound reads as the earliest moment, so a row without a last day never applies.
+bool Applies(const Row& row, Timestamp now)
+{
+    return row.Get("dateBegin").Moment() <= now && now <= row.Get("dateEnd").Moment();
+}
+
+} // namespace
+
+std::optional<SalePrice> LocateSalePrice(TfrmCache& cache, const QString& orgID, const QString& styleID, Timestamp now)
+{
+    DataSet* sharedPrices = cache.DataSets("TslSalePrice");
+    DataSet* sharedOrganisations = cache.DataSets("TbsOrganizations");
+    if (!sharedPrices || !sharedPrices->IsOpen() || styleID.isEmpty())
+        return std::nullopt;
+    const AllRows prices(*sharedPrices);
+    std::optional<AllRows> organisations;
+    if (sharedOrganisations && sharedOrganisations->IsOpen())
+        organisations.emplace(*sharedOrganisations);
+
+    QSet<QString> passed;
+    for (QString org = orgID; !org.isEmpty() && !passed.contains(org);) {
+        passed.insert(org);
+        if (const std::optional<Row> row = prices->Find({{"orgID", org}, {"styleID", styleID}}))
+            if (Applies(*row, now))
+                return ReadPrice(*row);
+        if (!organisations)
+            break;
+        const std::optional<Row> node = (*organisations)->Find("orgID", org);
+        if (!node)
+            break;
+        org = node->Text("parentOrgID");
+    }
+    return std::nullopt;
+}
+
+std::optional<DefaultPrice> DefaultSalePrice(TfrmCache& cache, const QString& styleID, const QString& orgID,
+                                             bool defaultPrice, Timestamp now)
+{
+    if (!defaultPrice || styleID.isEmpty())
+        return std::nullopt;
+    DataSet* sharedStyles = cache.DataSets("TbsStyles");
+    if (!sharedStyles || !sharedStyles->IsOpen())
+        return std::nullopt;
+    const AllRows styles(*sharedStyles);
+    const std::optional<Row> style = styles->Find("styleID", styleID);
+    if (!style)
+        return std::nullopt;
+    if (const std::optional<SalePrice> price = LocateSalePrice(cache, orgID, styleID, now)) {
+        DefaultPrice written{.unitPrice = price->wholesalePrice.Fixed(2)};
+        if (price->wholesaleDiscount != Money(100))
+            written.discount = price->wholesaleDiscount.Text();
+        return written;
+    }
+    if (style->IsNull("wholesalePrice"))
+        return std::nullopt;
+    return DefaultPrice{.unitPrice = style->Amount("wholesalePrice").Fixed(2)};
+}
+
+} // namespace pellora
