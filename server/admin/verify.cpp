@@ -1,5 +1,6 @@
 #include "server/admin/commands.h"
 #include "server/admin/common.h"
+#include "server/books/invariants.h"
 #include "server/service/checks.h"
 
 namespace pellora::server::admin {
@@ -13,7 +14,8 @@ int Verify(const VerifyOptions& options)
             options.tenant.isEmpty() ? store->List() : QStringList{ExistingTenant(*store, options.tenant)};
         for (const QString& tenant : tenants) {
             std::unique_ptr<Database> database = store->Open(tenant);
-            const QStringList lines = CheckTenant(*database, Product::Get().Schemas().For(tenant));
+            const QStringList lines =
+                CheckTenant(*database, Product::Get().Schemas().For(tenant)) + books::CheckBooks(*database);
             for (const QString& line : lines)
                 Say(tenant + ": " + line);
             broken += lines.size();

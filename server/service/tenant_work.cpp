@@ -12,6 +12,7 @@ TenantWork::TenantWork(TenantStore& tenants, const QString& tenant, const Schema
       m_register(tenants), m_runner(m_writer, tenants, procedures, schema)
 {
     m_writer.AddObserver(m_rules);
+    m_writer.AddObserver(m_books);
     m_writer.AddObserver(m_register);
 }
 

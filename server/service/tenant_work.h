@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/books/books.h"
 #include "server/service/client_rules.h"
 #include "server/service/statements.h"
 #include "server/service/tenant_register.h"
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<Database> m_database;
     Writer m_writer;
     ClientRules m_rules;
+    books::Books m_books;
     TenantRegister m_register;
     StatementRunner m_runner;
 };

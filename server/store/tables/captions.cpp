@@ -323,6 +323,7 @@ constexpr std::pair<const char*, const char*> kCaptions[] = {
     {"iaDetailID", "盘点单明细"},
     {"qtyAct", "实盘数量"},
     {"qtyAccount", "账面数量"},
+    {"qtyAccountBooked", "审核时取账面数量"},
     {"difference", "差异"},
     {"caID", "成本调整单"},
     {"caNo", "成本调整单号"},

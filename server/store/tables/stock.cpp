@@ -20,7 +20,9 @@ std::vector<TableSpec> StockTables()
         // bills; its limits are the user's. A new row may bring the cost it starts from.
         Tenant("TstInventory",
                {Key("InventoryID"), Ref("warehouseID"), Ref("productID"), Ref("unitID"), Whole("qty").Kept(),
-                Whole("minQty"), Whole("maxQty"), Amount("stockPrice").Kept()},
+                Whole("minQty"), Whole("maxQty"), Amount("stockPrice").Kept(),
+                // The value of the goods, whose average the cost price is: the sum of the row's stock journal.
+                Amount("amountStocked").Kept()},
                {.clientWritable = {"stockPrice"}}),
     };
 }

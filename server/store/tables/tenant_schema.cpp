@@ -31,6 +31,7 @@ std::vector<Migration> TenantMigrations(const Schema& schema)
     std::vector<Migration> later{
         {.number = 2, .tables = {"TstInventory"}},
         {.number = 3, .tables = NamesOf({SaleBillTables, PurchaseBillTables, StockBillTables, JournalTables})},
+        {.number = 4, .columns = {{"TstInventory", "amountStocked"}}},
     };
     Migration first{.number = 1};
     for (const TableSpec& table : schema.Tables()) {

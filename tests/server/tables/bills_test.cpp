@@ -136,7 +136,9 @@ TEST_P(BillTables, WhatTheServerBooksIsRefusedToAClientAndTheRestIsNot)
     EXPECT_EQ(Select("select remark, amountGathered, amountReceivable from TslDelivery"), "客户'自提|0|0");
     EXPECT_EQ(Select("select qtyDelivered from TslOrderDetails"), "0");
 
-    // The status steps and the header's own fields are the client's.
+    // The status steps and the header's own fields are the client's. These bills are dated in a period that the
+    // new tenant has closed, which would keep them from being audited.
+    m_store->Open(u"Acme")->Execute("update TssConfiguration set ClosingYear = null, ClosingMonth = null");
     Execute(*m_acme, "Update TslOrders Set Status='C', checker='{E1}' Where slOrderID='" + kOrder + "'");
     Execute(*m_acme, "Update TslDeliveryDetails Set remark='改', unitPrice=90 Where itemNo='0001'");
     EXPECT_EQ(Select("select status, checker from TslOrders"), "C|{E1}");
@@ -202,7 +204,14 @@ TEST_P(BillMigration, ADatabaseOfAnEarlierReleaseGetsTheBillsAndJournals)
     const Schema schema = tables::TenantSchema();
     const std::vector<Migration> migrations = tables::TenantMigrations(schema);
     ASSERT_GE(migrations.size(), 3u);
-    Migrate(Db(), schema, {migrations[0], migrations[1]});
+    // The earlier release knew its tables without the columns that later steps add to them.
+    std::vector<TableSpec> earlierTables = schema.Tables();
+    for (TableSpec& table : earlierTables)
+        for (size_t later = 2; later < migrations.size(); ++later)
+            for (const Migration::Column& column : migrations[later].columns)
+                if (column.table == table.name)
+                    table.columns.removeAt(table.FindColumn(column.column));
+    Migrate(Db(), Schema(std::move(earlierTables)), {migrations[0], migrations[1]});
     const auto has = [&](const QString& table) {
         try {
             Db().Query("SELECT count(*) FROM " + table, {}, {{.name = "n", .type = FieldType::Integer}});
@@ -215,7 +224,7 @@ TEST_P(BillMigration, ADatabaseOfAnEarlierReleaseGetsTheBillsAndJournals)
     EXPECT_FALSE(has("TslDelivery"));
 
     Migrate(Db(), schema, migrations);
-    EXPECT_EQ(AppliedMigration(Db()), 3);
+    EXPECT_EQ(AppliedMigration(Db()), static_cast<int>(migrations.size()));
     const Migration& bills = migrations[2];
     for (const char* table : {"TslOrders", "TslDeliveryDetails", "TprRejectDetails", "TstCostAdjustDetails",
                               "TstStockJournal", "TacPartnerJournal", "TacAccountJournal"}) {

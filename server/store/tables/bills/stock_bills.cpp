@@ -39,7 +39,7 @@ std::vector<TableSpec> StockBillTables()
         // none, and the audit takes the stock of that moment, which an undo clears again.
         Lines("TstInventoryAdjustDetails", "iaDetailID", take,
               {Ref("productID"), Ref("unitID"), Quantity("qtyAct"), Quantity("qtyAccount").Default({}),
-               Whole("difference").Kept(), Booked("cost"), Text("remark")}),
+               Whole("difference").Kept(), Booked("cost"), Flag("qtyAccountBooked").Kept(), Text("remark")}),
         cost,
         // Entered per product: the value of its stock becomes its quantity x `costPriceAfter`.
         Lines("TstCostAdjustDetails", "caDetailID", cost,

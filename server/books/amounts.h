@@ -1,0 +1,36 @@
+#pragma once
+
+// A line's amounts as its window's formula gives them, rounded as the bill prints them.
+
+#include "platform/values/money.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace pellora::server::books {
+
+/// What a line's amount is made of. Lines that share `row` (their style, colour, source bill and price) are one row
+/// on the screen and on paper.
+struct PricedLine {
+    QString row;
+    qint64 quantity = 0;
+    Money price;
+    /// In whole percent.
+    qint64 taxRate = 0;
+    /// In whole percent, where 100 is none.
+    qint64 discount = 100;
+};
+
+struct LineAmounts {
+    /// Before tax.
+    Money net;
+    Money tax;
+};
+
+/// Each line's amount before tax and its tax, in the order of `lines`. The lines of one row are rounded together,
+/// half away from zero, to 0.01, and the row's last line takes the remainder, so that a row's stored total is its
+/// printed total.
+std::vector<LineAmounts> PriceLines(const std::vector<PricedLine>& lines);
+
+} // namespace pellora::server::books

@@ -1,0 +1,61 @@
+#pragma once
+
+// A bill as the books read it: its header's figures and its lines.
+
+#include "server/books/bill_kinds.h"
+#include "server/store/writer.h"
+
+#include <QDate>
+
+namespace pellora::server::books {
+
+/// A bill's header, by the names that its kind gives.
+struct BillHeader {
+    const BillKind* kind = nullptr;
+    Value key;
+    QString number;
+    QDate date;
+    QString status;
+    Value orgID;
+    Value partner;
+    Value warehouse;
+    Value warehouseIn;
+
+    /// How a message names the bill.
+    QString Named() const;
+};
+
+/// Reads a header's figures from its stored row.
+BillHeader ReadHeader(const BillKind& kind, const TableSpec& table, const std::vector<Value>& row);
+/// The stored header with this key; none when there is no such bill.
+std::optional<BillHeader> FindHeader(Writer& writer, const BillKind& kind, const Value& key);
+
+/// One line of a bill, with what the books need of its product.
+struct BillLine {
+    Value key;
+    QString itemNo;
+    Value product;
+    Value unit;
+    qint64 quantity = 0;
+    Money price;
+    qint64 taxRate = 0;
+    qint64 discount = 100;
+    Money priceBefore;
+    /// A stock-take's book quantity; null when the line has none.
+    Value bookQuantity;
+    /// The source bill's key and the number of its line; null and empty without a source.
+    Value sourceBill;
+    QString sourceItem;
+    Value style;
+    Value colour;
+    /// The style's cost price: the price of goods that never had one.
+    Money styleCost;
+};
+
+/// The bill's lines, in the order of their numbers.
+std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey);
+
+/// The status letter as stored, trimmed and in capitals.
+QString StatusLetter(const Value& status);
+
+} // namespace pellora::server::books

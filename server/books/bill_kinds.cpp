@@ -1,0 +1,172 @@
+#include "server/books/bill_kinds.h"
+
+#include "platform/text/collation.h"
+
+namespace pellora::server::books {
+
+const std::vector<BillKind>& BillKinds()
+{
+    static const std::vector<BillKind> kinds{
+        // Sales: an order books nothing yet; a delivery takes goods out and carries to its order; a return brings
+        // them back at what they cost and carries to its delivery.
+        {.header = "TslOrders",
+         .key = "slOrderID",
+         .number = "slOrderNo",
+         .date = "dateOrdered",
+         .lines = "TslOrderDetails",
+         .lineKey = "slOrderDetailID",
+         .partner = "customerID",
+         .quantity = "qty",
+         .pricing = Pricing::Taxed,
+         .price = "unitPrice"},
+        {.header = "TslDelivery",
+         .key = "deliveryID",
+         .number = "deliveryNo",
+         .date = "dateDelivered",
+         .lines = "TslDeliveryDetails",
+         .lineKey = "slDeliveryDetailID",
+         .partner = "customerID",
+         .warehouse = "warehouseID",
+         .quantity = "qty",
+         .pricing = Pricing::Taxed,
+         .price = "unitPrice",
+         .stock = StockEffect::Out,
+         .source =
+             {.header = "TslOrders", .billColumn = "slOrderID", .itemColumn = "soItemNo", .carried = "qtyDelivered"},
+         .outstanding = "amountReceivable"},
+        {.header = "TslRejects",
+         .key = "rejectID",
+         .number = "rejectNo",
+         .date = "dateRejected",
+         .lines = "TslRejectDetails",
+         .lineKey = "slRejectDetailID",
+         .partner = "customerID",
+         .warehouse = "warehouseID",
+         .quantity = "qty",
+         .pricing = Pricing::Taxed,
+         .price = "unitPrice",
+         .stock = StockEffect::In,
+         .inCost = InCost::SourceCost,
+         .source =
+             {.header = "TslDelivery", .billColumn = "deliveryID", .itemColumn = "sdItemNo", .carried = "qtyRejected"}},
+
+        // Purchases: the mirror of sales, goods coming in at what they cost before tax.
+        {.header = "TprOrders",
+         .key = "prOrderID",
+         .number = "prOrderNo",
+         .date = "dateOrdered",
+         .lines = "TprOrderDetails",
+         .lineKey = "prOrderDetailID",
+         .partner = "supplierID",
+         .quantity = "qty",
+         .pricing = Pricing::Taxed,
+         .price = "unitPrice"},
+        {.header = "TprReceival",
+         .key = "receivalID",
+         .number = "receivalNo",
+         .date = "receivalDate",
+         .lines = "TprReceivalDetails",
+         .lineKey = "prReceivalDetailID",
+         .partner = "supplierID",
+         .warehouse = "warehouseID",
+         .quantity = "qty",
+         .pricing = Pricing::Taxed,
+         .price = "unitPrice",
+         .stock = StockEffect::In,
+         .inCost = InCost::Amount,
+         .source =
+             {.header = "TprOrders", .billColumn = "prOrderID", .itemColumn = "poItemNo", .carried = "qtyReceived"},
+         .outstanding = "amountPayable"},
+        {.header = "TprRejects",
+         .key = "rejectID",
+         .number = "rejectNo",
+         .date = "dateRejected",
+         .lines = "TprRejectDetails",
+         .lineKey = "prRejectDetailID",
+         .partner = "supplierID",
+         .warehouse = "warehouseID",
+         .quantity = "qty",
+         .pricing = Pricing::Taxed,
+         .price = "unitPrice",
+         .stock = StockEffect::Out,
+         .source =
+             {.header = "TprReceival", .billColumn = "receivalID", .itemColumn = "paItemNo", .carried = "qtyRejected"}},
+
+        // Stock inside one organisation.
+        {.header = "TstStockIn",
+         .key = "siID",
+         .number = "siNo",
+         .date = "dateIn",
+         .lines = "TstStockInDetails",
+         .lineKey = "siDetailID",
+         .warehouse = "warehouseID",
+         .quantity = "qtyIn",
+         .pricing = Pricing::Stocked,
+         .price = "stockPrice",
+         .stock = StockEffect::In,
+         .inCost = InCost::Stocked},
+        {.header = "TstStockOut",
+         .key = "soID",
+         .number = "soNo",
+         .date = "dateOut",
+         .lines = "TstStockOutDetails",
+         .lineKey = "soDetailID",
+         .warehouse = "warehouseID",
+         .quantity = "qtyOut",
+         .pricing = Pricing::Stocked,
+         .price = "stockPrice",
+         .stock = StockEffect::Out},
+        {.header = "TstStockTransfer",
+         .key = "stID",
+         .number = "stNo",
+         .date = "dateTransfered",
+         .lines = "TstStockTransferDetails",
+         .lineKey = "stDetailID",
+         .warehouse = "warehouseIDout",
+         .warehouseIn = "warehouseIDin",
+         .quantity = "qty",
+         .pricing = Pricing::Stocked,
+         .price = "stockPrice",
+         .stock = StockEffect::Transfer},
+        {.header = "TstInventoryAdjust",
+         .key = "iaID",
+         .number = "iaNo",
+         .date = "dateAdjusted",
+         .lines = "TstInventoryAdjustDetails",
+         .lineKey = "iaDetailID",
+         .warehouse = "warehouseID",
+         .quantity = "qtyAct",
+         .bookQuantity = "qtyAccount",
+         .stock = StockEffect::Count},
+        {.header = "TstCostAdjust",
+         .key = "caID",
+         .number = "caNo",
+         .date = "dateAdjusted",
+         .lines = "TstCostAdjustDetails",
+         .lineKey = "caDetailID",
+         .warehouse = "warehouseID",
+         .pricing = Pricing::PriceChange,
+         .price = "costPriceAfter",
+         .priceBefore = "costPriceBefore",
+         .stock = StockEffect::Revalue},
+    };
+    return kinds;
+}
+
+const BillKind* KindOfHeader(QStringView table)
+{
+    for (const BillKind& kind : BillKinds())
+        if (SameText(kind.header, table))
+            return &kind;
+    return nullptr;
+}
+
+const BillKind* KindOfLines(QStringView table)
+{
+    for (const BillKind& kind : BillKinds())
+        if (SameText(kind.lines, table))
+            return &kind;
+    return nullptr;
+}
+
+} // namespace pellora::server::books

@@ -1,0 +1,221 @@
+#include "server/books/status_steps.h"
+
+#include "server/books/amounts.h"
+#include "server/books/settings.h"
+#include "server/books/sources.h"
+#include "server/books/stock_ledger.h"
+
+namespace pellora::server::books {
+namespace {
+
+/// What an audit writes into a line beside the stock: its amounts and the cost of the goods it moved.
+using LineFigures = std::vector<ColumnValues>;
+
+void CheckPeriod(const BillHeader& bill, const Settings& settings, const QString& refusal)
+{
+    if (settings.closingDate && bill.date.isValid() && bill.date < *settings.closingDate)
+        throw Error(QString("单据%1的日期 %2 在已结账的 %3 之前，%4")
+                        .arg(bill.Named(), bill.date.toString(Qt::ISODate), settings.closingDate->toString(Qt::ISODate),
+                             refusal));
+}
+
+void CheckZeroStock(StockLedger& stock, const BillHeader& bill, const Settings& settings)
+{
+    if (!settings.zeroStock || bill.kind->stock == StockEffect::Count)
+        return;
+    const QStringList lacking = stock.BelowZero();
+    if (!lacking.isEmpty())
+        throw Error(QString("货品\n%1\n库存量不足，单据%2不能%3")
+                        .arg(lacking.join(u'\n'), bill.Named(), bill.status == "C" ? "审核" : "反审核"));
+}
+
+/// The row of the screen and of paper that a line stands in, for rounding.
+QString RowOf(const BillLine& line)
+{
+    return QStringList{line.style.Text().toUpper(), line.colour.Text().toUpper(),  line.sourceBill.Text().toUpper(),
+                       line.price.Text(),           QString::number(line.taxRate), QString::number(line.discount)}
+        .join(u'|');
+}
+
+/// Works out each line's amounts, and what comes into stock at: the amount before tax, or quantity x price.
+std::vector<Money> PriceBill(const BillKind& kind, const std::vector<BillLine>& lines, LineFigures& figures)
+{
+    std::vector<Money> values(lines.size());
+    if (kind.pricing == Pricing::None)
+        return values;
+    if (kind.pricing == Pricing::PriceChange) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            figures[i].push_back({"difference", lines[i].priceBefore - lines[i].price});
+        return values;
+    }
+    std::vector<PricedLine> priced;
+    priced.reserve(lines.size());
+    for (const BillLine& line : lines)
+        priced.push_back({.row = RowOf(line),
+                          .quantity = line.quantity,
+                          .price = line.price,
+                          .taxRate = kind.pricing == Pricing::Taxed ? line.taxRate : 0,
+                          .discount = kind.pricing == Pricing::Taxed ? line.discount : 100});
+    const std::vector<LineAmounts> amounts = PriceLines(priced);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        values[i] = amounts[i].net;
+        if (kind.pricing == Pricing::Taxed) {
+            figures[i].push_back({"Damount", amounts[i].net});
+            figures[i].push_back({"Tamount", amounts[i].tax});
+            figures[i].push_back({"amount", amounts[i].net + amounts[i].tax});
+        } else {
+            figures[i].push_back({"amountStocked", amounts[i].net});
+        }
+    }
+    return values;
+}
+
+/// Moves the stock of one line, and returns the value of the goods that it moved.
+Money BookLine(StockLedger& stock, const BillHeader& bill, const BillLine& line, Money value, const SourceLine* source,
+               ColumnValues& figures)
+{
+    const BillKind& kind = *bill.kind;
+    const StockState here = stock.Stock(bill.warehouse, line.product, line);
+    switch (kind.stock) {
+    case StockEffect::None:
+        return {};
+    case StockEffect::In: {
+        Money cost = value;
+        if (kind.inCost == InCost::SourceCost)
+            cost = source && source->quantity != 0 ? source->cost.Scaled(line.quantity, source->quantity)
+                                                   : here.price.Scaled(line.quantity, 1);
+        const Movement movement = Move(here, line.quantity, cost);
+        stock.Book(bill.warehouse, line.product, line.key, line.quantity, movement);
+        return movement.cost;
+    }
+    case StockEffect::Out: {
+        const Movement movement = Move(here, -line.quantity, here.price.Scaled(-line.quantity, 1));
+        stock.Book(bill.warehouse, line.product, line.key, -line.quantity, movement);
+        return -movement.cost;
+    }
+    case StockEffect::Transfer: {
+        const Movement out = Move(here, -line.quantity, here.price.Scaled(-line.quantity, 1));
+        stock.Book(bill.warehouse, line.product, line.key, -line.quantity, out);
+        const StockState there = stock.Stock(bill.warehouseIn, line.product, line);
+        stock.Book(bill.warehouseIn, line.product, line.key, line.quantity, Move(there, line.quantity, -out.cost));
+        return -out.cost;
+    }
+    case StockEffect::Count: {
+        qint64 book = line.bookQuantity.Int();
+        if (line.bookQuantity.IsNull()) {
+            // A line typed by hand is counted against the stock of this moment.
+            book = here.quantity;
+            figures.push_back({kind.bookQuantity, book});
+            figures.push_back({"qtyAccountBooked", true});
+        }
+        const qint64 difference = line.quantity - book;
+        figures.push_back({"difference", difference});
+        const Movement movement = Move(here, difference, here.price.Scaled(difference, 1));
+        stock.Book(bill.warehouse, line.product, line.key, difference, movement);
+        return movement.cost;
+    }
+    case StockEffect::Revalue: {
+        if (here.quantity <= 0)
+            throw Error(QString("单据%1第 %2 行的货品在仓库中没有库存，不能调整成本").arg(bill.Named(), line.itemNo));
+        const Movement movement = Revalue(here, line.price);
+        stock.Book(bill.warehouse, line.product, line.key, 0, movement);
+        return movement.cost;
+    }
+    }
+    return {};
+}
+
+void WriteFigures(Writer& server, const BillKind& kind, const std::vector<BillLine>& lines, const LineFigures& figures)
+{
+    const TableSpec& table = server.TableNamed(kind.lines);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!figures[i].empty() && !server.Update(table, lines[i].key, figures[i]))
+            throw Error(QString("单据明细%1已被删除").arg(lines[i].key.Text()));
+}
+
+} // namespace
+
+void Audit(Writer& server, const BillHeader& bill)
+{
+    const BillKind& kind = *bill.kind;
+    const Settings settings = ReadSettings(server.GetDatabase(), server.AspID());
+    CheckPeriod(bill, settings, "不允许审核");
+    const std::vector<BillLine> lines = ReadLines(server.GetDatabase(), kind, bill.key);
+    if (lines.empty())
+        throw Error(QString("单据%1没有明细，不能审核").arg(bill.Named()));
+
+    LineFigures figures(lines.size());
+    const std::vector<Money> values = PriceBill(kind, lines, figures);
+
+    std::optional<Carrier> carrier;
+    if (kind.DrawsOnSource())
+        carrier.emplace(server, bill, +1);
+    StockLedger stock(server, bill);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const SourceLine* source = carrier ? carrier->SourceOf(lines[i]) : nullptr;
+        if (carrier)
+            carrier->Carry(lines[i]);
+        if (kind.MovesStock())
+            figures[i].push_back({"cost", BookLine(stock, bill, lines[i], values[i], source, figures[i])});
+    }
+    CheckZeroStock(stock, bill, settings);
+    stock.Save();
+    if (carrier)
+        carrier->Save();
+    WriteFigures(server, kind, lines, figures);
+}
+
+void Undo(Writer& server, const BillHeader& bill)
+{
+    const BillKind& kind = *bill.kind;
+    const Settings settings = ReadSettings(server.GetDatabase(), server.AspID());
+    CheckPeriod(bill, settings, "不允许反审核");
+    const std::vector<BillLine> lines = ReadLines(server.GetDatabase(), kind, bill.key);
+
+    if (kind.DrawsOnSource()) {
+        Carrier carrier(server, bill, -1);
+        for (const BillLine& line : lines)
+            carrier.Carry(line);
+        carrier.Save();
+    }
+    if (kind.MovesStock()) {
+        StockLedger stock(server, bill);
+        stock.TakeOut(stock.Entries());
+        CheckZeroStock(stock, bill, settings);
+        stock.Save();
+    }
+
+    // An open bill holds none of the server's figures: they are worked out again at its next audit.
+    const TableSpec& table = server.TableNamed(kind.lines);
+    QStringList booked;
+    for (const ColumnSpec& column : table.columns)
+        if (column.serverKept && column.type == FieldType::Money)
+            booked << column.name;
+    for (const BillLine& line : lines) {
+        ColumnValues cleared;
+        for (const QString& column : booked)
+            cleared.push_back({column, Money()});
+        if (kind.stock == StockEffect::Count) {
+            cleared.push_back({"difference", 0});
+            if (const std::optional<std::vector<Value>> stored = server.Find(table, line.key);
+                stored && (*stored)[table.FindColumn(u"qtyAccountBooked")].Bool())
+                cleared.insert(cleared.end(), {{kind.bookQuantity, Value()}, {"qtyAccountBooked", false}});
+        }
+        if (!cleared.empty() && !server.Update(table, line.key, cleared))
+            throw Error(QString("单据明细%1已被删除").arg(line.key.Text()));
+    }
+}
+
+void Close(Writer& server, const BillHeader& bill)
+{
+    const BillKind& kind = *bill.kind;
+    if (kind.outstanding.isEmpty())
+        return;
+    const TableSpec& table = server.TableNamed(kind.header);
+    const std::optional<std::vector<Value>> row = server.Find(table, bill.key);
+    const Money outstanding = row ? (*row)[table.FindColumn(kind.outstanding)].Amount() : Money();
+    if (!outstanding.IsZero())
+        throw Error(QString("单据%1尚有 %2 未结清，不能结案").arg(bill.Named(), outstanding.Fixed(2)));
+}
+
+} // namespace pellora::server::books
