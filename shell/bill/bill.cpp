@@ -1,0 +1,545 @@
+// The bill window's life cycle: its parts, create, show, the layout of the window and its keys, and insert, edit,
+// save, cancel and delete with the rules that bills add.
+#include "shell/bill/bill.h"
+#include "shell/bill/bill_number.h"
+#include "shell/bill/bill_parts.h"
+#include "shell/document/document_parts.h"
+
+#include "controls/column_dialog/property_dialog.h"
+#include "controls/grid/event_guard.h"
+#include "controls/grid/grid.h"
+#include "controls/library/wait_cursor.h"
+#include "runtime/cache/cache.h"
+
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace pellora {
+
+using namespace bill;
+using namespace document;
+
+namespace {
+
+/// The header band's share of the window when the module leaves its height to the base.
+int GrowingHeaderHeight(int windowHeight)
+{
+    return windowHeight / 5 + 40;
+}
+
+constexpr int kBottomBandHeight = 45;
+
+QToolButton* SpareButton(QWidget& bar, const char* name)
+{
+    auto* button = new QToolButton(&bar);
+    button->setObjectName(name);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(50, 45);
+    button->hide();
+    return button;
+}
+
+QToolButton* TopButton(QWidget& bar, const char* name, const QString& text)
+{
+    auto* button = new QToolButton(&bar);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+/// An audit stamp on the lines: a red framed word, as a stamp on paper.
+QLabel* Stamp(QWidget& parent, const char* name, const QString& text)
+{
+    auto* stamp = new QLabel(text, &parent);
+    stamp->setObjectName(name);
+    stamp->setAlignment(Qt::AlignCenter);
+    stamp->setStyleSheet("QLabel { color: #c00000; border: 3px double #c00000; border-radius: 6px; "
+                         "font-size: 20px; font-weight: bold; background: transparent; }");
+    stamp->resize(89, 49);
+    stamp->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stamp->hide();
+    return stamp;
+}
+
+} // namespace
+
+bool bill::MayEnterBills(TfrmBill& window)
+{
+    return window.ProgramName() == kStockTake || (window.Cache() != nullptr && window.Cache()->GetConfig().isEnabled);
+}
+
+TfrmBill::TfrmBill(QWidget* owner) : TfrmDocument(owner)
+{
+    resize(800, 560);
+    // The bill file stores a bill, not the table window's apply of its header.
+    SetSendsRows(false);
+
+    m_shapeGrid = new QFrame(this);
+    m_shapeGrid->setObjectName("ShapeGrid");
+    m_shapeGrid->setFrameShape(QFrame::Box);
+    m_shapeBottom = new QFrame(this);
+    m_shapeBottom->setObjectName("ShapeBottom");
+    m_shapeBottom->setFrameShape(QFrame::Box);
+
+    auto* buttons = findChild<QWidget*>("Panel1", Qt::FindDirectChildrenOnly);
+    auto* top = findChild<QWidget*>("Panel2", Qt::FindDirectChildrenOnly);
+    m_confirm = new QToolButton(buttons);
+    m_confirm->setObjectName("spbConfirm");
+    m_confirm->setText("审核F12");
+    m_confirm->setIconSize(QSize(20, 20));
+    m_confirm->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_confirm->setAutoRaise(true);
+    m_confirm->setFocusPolicy(Qt::NoFocus);
+    m_confirm->resize(std::max(60, m_confirm->sizeHint().width()), 45);
+    m_confirm->hide();
+    m_spare7 = SpareButton(*buttons, "SpeedButton7");
+    m_spare8 = SpareButton(*buttons, "SpeedButton8");
+    m_spare1 = SpareButton(*buttons, "SpeedButton1");
+
+    m_checked = Stamp(*this, "imgChecked", "已审核");
+    m_finished = Stamp(*this, "imgFinished", "已结案");
+
+    m_selectBill = TopButton(*top, "spbSelectBill", "选择单据(&S)");
+    m_go = TopButton(*top, "spbGo", "相关主题(&U)");
+    m_popTopicGroup = new QMenu(this);
+    m_popTopicGroup->setObjectName("popTopicGroup");
+
+    m_pickerPanel = new QFrame(this);
+    m_pickerPanel->setObjectName("Panel3");
+    m_pickerPanel->hide();
+    m_pickerOk = new QToolButton(m_pickerPanel);
+    m_pickerOk->setObjectName("SpeedButton2");
+    m_pickerOk->setText("确定(&Y)");
+    m_pickerCancel = new QToolButton(m_pickerPanel);
+    m_pickerCancel->setObjectName("SpeedButton3");
+    m_pickerCancel->setText("取消(&N)");
+    auto* bevel = new QFrame(this);
+    bevel->setObjectName("Bevel3");
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->hide();
+
+    connect(m_confirm, &QToolButton::clicked, this, [this] { Guarded([&] { Confirm(); }); });
+    connect(m_go, &QToolButton::clicked, this,
+            [this] { Guarded([&] { m_popTopicGroup->exec(m_go->mapToGlobal(QPoint(0, m_go->height()))); }); });
+    const auto pick = [this](bool confirmed) {
+        m_selectConfirmed = confirmed;
+        close();
+    };
+    connect(m_pickerOk, &QToolButton::clicked, this, [pick] { pick(true); });
+    connect(m_pickerCancel, &QToolButton::clicked, this, [pick] { pick(false); });
+}
+
+TfrmBill::~TfrmBill() = default;
+
+void TfrmBill::FormCreate()
+{
+    m_groupSizeLines.clear();
+    m_qtyEditData = {};
+    m_billGridType = btSizeExtend;
+    TfrmDocument::FormCreate();
+    m_details.Close();
+    m_expandColors = true;
+}
+
+void TfrmBill::Init()
+{
+    TfrmDocument::Init();
+    auto* grid = new TqxGrid(this);
+    grid->setObjectName("Grid");
+    grid->SetShowSum(true);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->SetReadOnly(true);
+    grid->SetGridStyle(TGridStyles::FromBits(53));
+    grid->SetColCount(2);
+    TqxColumn& number = *grid->Columns(0);
+    number.SetTitle("序号");
+    number.SetAlignment(Qt::AlignCenter);
+    number.SetTitleAlignment(Qt::AlignCenter);
+    number.SetRowNo(true);
+    grid->Columns(1)->SetCountOn(true);
+    SetGrid(grid);
+}
+
+void TfrmBill::SetGrid(TqxGrid* grid)
+{
+    if (grid == m_grid)
+        return;
+    delete m_grid;
+    m_grid = grid;
+    if (m_grid == nullptr)
+        return;
+    m_grid->setParent(this);
+    m_grid->SetDataSet(&m_details);
+    // Through the virtual operations, so that a module's overrides hear of them.
+    TqxGridEvents& events = m_grid->Events();
+    events.OnSetEditText = [this](TqxGrid& source, int col, int row, const QString& value) {
+        Guarded([&] { OnSetDetailGridCell(source, col, row, value); });
+    };
+    events.OnSelectCell = [this](TqxGrid& source, int col, int row, bool& canSelect) {
+        Guarded([&] { OnSelectDetailGridCell(source, col, row, canSelect); });
+    };
+    events.AfterSetData = [this](QObject& editor) { Guarded([&] { AfterSetData(editor); }); };
+}
+
+void TfrmBill::SetDetails(const DataSet& details)
+{
+    m_details = details;
+    if (m_grid != nullptr)
+        m_grid->SetDataSet(&m_details);
+}
+
+void TfrmBill::SetHasBillSelected(bool on)
+{
+    m_hasBillSelected = on;
+    m_selectBill->setVisible(on);
+}
+
+void TfrmBill::FormShow()
+{
+    if (!m_asBillSelected) {
+        if (!CodeField().isEmpty())
+            CreateTitleEditor(CodeField(), "单据编号", 357, 100);
+        if (!DateField().isEmpty())
+            CreateTitleEditor(DateField(), "单据日期", 619, 100);
+    }
+    if (Cache() != nullptr) {
+        m_qtyEditData.styles = Cache()->DataSets("TbsStyles");
+        m_qtyEditData.products = Cache()->DataSets("TbsProducts");
+        m_qtyEditData.styleColors = Cache()->DataSets("TbsStyleColors");
+        m_qtyEditData.groupSizes = Cache()->DataSets("TbsGroupSizes");
+        m_qtyEditData.colors = Cache()->DataSets("TbsColors");
+        m_qtyEditData.sizes = Cache()->DataSets("TbsSizes");
+    }
+    m_qtyEditData.details = &m_details;
+    // In the size layouts a row is a style, or a style's colour: it is entered, never retyped.
+    if (m_billGridType != btNormal && m_grid->ColCount() > 1)
+        m_grid->Columns(1)->SetInsertOnly(true);
+    if (m_qtyField.isEmpty())
+        m_qtyField = "qty";
+    AddSizeColumn();
+    AdjustGridWidth();
+    TfrmDocument::FormShow();
+    for (const QString& field : {CodeField(), DateField()}) {
+        if (field.isEmpty())
+            continue;
+        if (auto* caption = findChild<QLabel*>("dsc" + field)) {
+            caption->setAutoFillBackground(true);
+            QPalette palette = caption->palette();
+            palette.setColor(QPalette::Window, Qt::blue);
+            palette.setColor(QPalette::WindowText, Qt::white);
+            caption->setPalette(palette);
+        }
+        if (auto* frame = findChild<QFrame*>("shp" + field))
+            frame->resize(frame->width(), 22);
+    }
+}
+
+void TfrmBill::FormResize()
+{
+    TfrmDocument::FormResize();
+    PlaceBillButtons();
+    auto* band = findChild<QFrame*>("ShapeBK", Qt::FindDirectChildrenOnly);
+    if (m_asBillSelected) {
+        band->move(band->x(), 10);
+        if (size() != QSize(760, 500))
+            resize(760, 500);
+    }
+    band->resize(band->width(), m_headerHeight > 0 ? m_headerHeight : GrowingHeaderHeight(height()));
+    if (MasterGrid() != nullptr)
+        MasterGrid()->setGeometry(band->geometry().adjusted(1, 1, -1, -1));
+
+    const int gridTop = band->geometry().bottom() + 1 + 5;
+    m_shapeBottom->resize(band->width(), kBottomBandHeight);
+    const int gridHeight =
+        m_shapeBottom->isVisible() ? height() - gridTop - m_shapeBottom->height() - 50 : height() - gridTop - 80;
+    m_shapeGrid->setGeometry(band->x(), gridTop, band->width(), std::max(gridHeight, 60));
+    if (m_grid != nullptr) {
+        m_grid->setGeometry(m_shapeGrid->geometry().adjusted(1, 1, -1, -1));
+        for (QLabel* stamp : {m_checked, m_finished}) {
+            if (stamp->parentWidget() != m_grid)
+                stamp->setParent(m_grid);
+            stamp->move(m_grid->width() - stamp->width() - 40, m_grid->height() - stamp->height() - 40);
+            stamp->raise();
+        }
+    }
+    m_shapeBottom->move(m_shapeGrid->x(), m_shapeGrid->geometry().bottom() + 1 + 5);
+    MoveIntoBottomBand();
+}
+
+void TfrmBill::PlaceBillButtons()
+{
+    // The status button follows the table window's, then the spare buttons that modules show.
+    int left = spbPrint()->geometry().right() + 2;
+    for (QToolButton* button : {m_confirm, m_spare7, m_spare8, m_spare1}) {
+        button->move(left, 2);
+        if (!button->isHidden())
+            left += button->width() + 1;
+    }
+    const QRect setting = spbSetting()->geometry();
+    const int selectWidth = std::max(90, m_selectBill->sizeHint().width());
+    m_selectBill->setGeometry(setting.left() - 2 - selectWidth, setting.top(), selectWidth, setting.height());
+    const int goRight = m_selectBill->isHidden() ? setting.left() : m_selectBill->x();
+    const int goWidth = std::max(90, m_go->sizeHint().width());
+    m_go->setGeometry(goRight - 2 - goWidth, setting.top(), goWidth, setting.height());
+}
+
+void TfrmBill::MoveIntoBottomBand()
+{
+    // Footer fields, such as the operator and the checker, stand below the lines wherever the window is sized.
+    const int gridTop = m_shapeGrid->y();
+    const int bandTop = m_shapeBottom->y();
+    const int bandBottom = m_shapeBottom->geometry().bottom();
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control == nullptr || qobject_cast<TqxGrid*>(control) != nullptr || control == m_shapeGrid ||
+            control == m_shapeBottom || control->isWindow())
+            continue;
+        const int top = control->y();
+        if (!((top > gridTop && top < bandTop) || top > bandBottom))
+            continue;
+        const bool shape = qobject_cast<QFrame*>(control) != nullptr && qobject_cast<QLabel*>(control) == nullptr;
+        control->move(control->x(), bandTop + (shape ? 30 : 14));
+    }
+}
+
+void TfrmBill::FormKeyDown(QKeyEvent& key)
+{
+    TfrmDocument::FormKeyDown(key);
+    if (key.isAccepted())
+        return;
+    if (key.key() == Qt::Key_F12 && key.modifiers() == Qt::NoModifier) {
+        key.accept();
+        if (!m_confirm->isHidden())
+            m_confirm->click();
+        return;
+    }
+    if (key.modifiers() != Qt::AltModifier || m_grid == nullptr)
+        return;
+    if (key.key() == Qt::Key_1) {
+        key.accept();
+        m_grid->setFocus();
+        m_grid->FocusCellEdit(1, std::max(m_grid->Row(), 1));
+    } else if (key.key() == Qt::Key_2) {
+        key.accept();
+        const int styleCol = m_grid->ColumnIndex("styleID");
+        if (styleCol < 0 || Cache() == nullptr)
+            return;
+        const QString style = m_grid->Cells(styleCol, m_grid->Row()).trimmed();
+        if (style.isEmpty())
+            return;
+        const QRect cell = m_grid->visualRect(m_grid->model()->index(m_grid->Row(), m_grid->Col()));
+        ShowInventory(style, Cache()->WareHouseID(),
+                      QRect(m_grid->viewport()->mapTo(this, cell.topLeft()), cell.size()), *this);
+    }
+}
+
+// The operation chains
+
+void TfrmBill::DetailGridEditable(bool on)
+{
+    if (m_grid != nullptr)
+        m_grid->SetReadOnly(!on);
+}
+
+void TfrmBill::Insert()
+{
+    if (!MayEnterBills(*this))
+        Refuse(kNotEnabledInsert);
+    TfrmDocument::Insert();
+    FillGrid();
+    DetailGridEditable(true);
+}
+
+void TfrmBill::InsertSystemField(DataSet& dataSet, const QString& keyField)
+{
+    TfrmDocument::InsertSystemField(dataSet, keyField);
+    // The number is taken now, not at the save: it shows on the bill being typed.
+    if (!CodeField().isEmpty() && Cache() != nullptr) {
+        const WaitCursor wait;
+        dataSet.Set(CodeField(), NextBillNumber(*Cache(), TableName(), CodeField(), m_billCode));
+    }
+    if (!DateField().isEmpty())
+        dataSet.Set(DateField(), QDate::currentDate().toString("yyyy-MM-dd"));
+    dataSet.Set("status", kOpen);
+    dataSet.Set("operator", Cache() != nullptr ? Cache()->EmpID() : QString());
+}
+
+void TfrmBill::Edit()
+{
+    DataSet& rows = *GetDataSet();
+    if (State() == TqxState::isBrowser && rows.IsOpen() && !rows.IsEmpty() &&
+        rows.Get("status").Text().trimmed() != kOpen)
+        Refuse(kNotOpen);
+    TfrmDocument::Edit();
+    DetailGridEditable(true);
+}
+
+void TfrmBill::Save()
+{
+    if (State() == TqxState::isBrowser)
+        return;
+    if (!MayEnterBills(*this))
+        Refuse(kNotEnabledSave);
+    // The cell being typed counts as typed.
+    if (m_grid != nullptr)
+        m_grid->ApplyEditText();
+    const TqxState editing = State();
+    TfrmDocument::Save();
+    DataSet& rows = *GetDataSet();
+    std::vector<Value> typed;
+    for (int field = 0; field < rows.Fields().size(); ++field)
+        typed.push_back(rows.Get(field));
+    DetailGridEditable(false);
+
+    if (m_options.Contains(boSingle)) {
+        const WaitCursor wait;
+        if (Cache() == nullptr || !OnLine() || !Cache()->ApplyUpdates(rows)) {
+            if (Cache() != nullptr && !OnLine())
+                ShowHintMessage(kOffline);
+            EditAgain(editing, typed);
+            throw SilentAbort();
+        }
+        FillText();
+        return;
+    }
+    if (!SaveToServer()) {
+        EditAgain(editing, typed);
+        throw SilentAbort();
+    }
+    rows.MergeChangeLog();
+    if (Cache() != nullptr && !CodeField().isEmpty()) {
+        try {
+            BillNumberSaved(*Cache(), m_billCode, rows.Get(CodeField()).Text());
+        } catch (const Error& error) {
+            // The bill is stored; only the memory of its number for a silent server is not.
+            Cache()->Notify(QString::fromUtf8(error.what()));
+        }
+    }
+    FillText();
+    FillGrid();
+    if (Cache() != nullptr && Cache()->GetConfig().autoCheck && rows.Get("status").Text().trimmed() == kOpen)
+        Confirm();
+}
+
+void TfrmBill::EditAgain(TqxState state, const std::vector<Value>& typed)
+{
+    DataSet& rows = *GetDataSet();
+    const int keyField = rows.FieldIndex(KeyField());
+    // The header goes back to what the server holds, and the window to what the user typed.
+    rows.CancelUpdates();
+    if (state == TqxState::isInsert) {
+        rows.Append();
+    } else {
+        rows.Locate(KeyField(), typed[keyField]);
+        rows.Edit();
+    }
+    for (int field = 0; field < static_cast<int>(typed.size()); ++field) {
+        if (rows.Get(field) != typed[field])
+            rows.Set(field, typed[field]);
+    }
+    SetState(state);
+    EnableEdit(true);
+    DetailGridEditable(true);
+}
+
+void TfrmBill::Cancle()
+{
+    TfrmDocument::Cancle();
+    FillGrid();
+    DetailGridEditable(false);
+}
+
+void TfrmBill::Delete()
+{
+    DataSet& rows = *GetDataSet();
+    if (State() == TqxState::isBrowser && rows.IsOpen() && !rows.IsEmpty() &&
+        rows.Get("status").Text().trimmed() != kOpen)
+        Refuse(kNotOpen);
+    // A deletion that is not sent would come back with the next search, as if it had never been made.
+    if (State() == TqxState::isBrowser && rows.IsOpen() && !rows.IsEmpty() && !OnLine())
+        Refuse(kOffline);
+    const Value key = rows.IsOpen() && !rows.IsEmpty() ? rows.Get(KeyField()) : Value();
+    TfrmDocument::Delete();
+    if (rows.ChangeCount() > 0) {
+        const WaitCursor wait;
+        // The server deletes the lines with their header; the cache shows its refusal.
+        if (Cache() == nullptr || !Cache()->ApplyUpdates(rows)) {
+            rows.CancelUpdates();
+            if (!key.IsNull())
+                rows.Locate(KeyField(), key);
+            FillText();
+            FillGrid();
+            throw SilentAbort();
+        }
+    }
+    FillText();
+    FillGrid();
+    DetailGridEditable(false);
+}
+
+// The moves, each followed by the lines of the bill it reaches
+
+void TfrmBill::First()
+{
+    TfrmDocument::First();
+    FillGrid();
+    DetailGridEditable(false);
+}
+
+void TfrmBill::Previous()
+{
+    TfrmDocument::Previous();
+    FillGrid();
+    DetailGridEditable(false);
+}
+
+void TfrmBill::Next()
+{
+    TfrmDocument::Next();
+    FillGrid();
+    DetailGridEditable(false);
+}
+
+void TfrmBill::Last()
+{
+    TfrmDocument::Last();
+    FillGrid();
+    DetailGridEditable(false);
+}
+
+void TfrmBill::Search()
+{
+    TfrmDocument::Search();
+    FillGrid();
+}
+
+void TfrmBill::ShowHide()
+{
+    if (State() != TqxState::isBrowser)
+        Refuse(kPending);
+    if (m_asBillSelected)
+        return;
+    TfrmDocument::ShowHide();
+}
+
+void TfrmBill::ShowSetting()
+{
+    if (m_grid == nullptr)
+        return;
+    TfrmProperty dialog(this);
+    dialog.SetGrid(*m_grid);
+    dialog.exec();
+}
+
+} // namespace pellora

@@ -1,0 +1,284 @@
+#pragma once
+
+#include "controls/grid/column.h"
+#include "shell/document/document.h"
+
+#include <initializer_list>
+#include <optional>
+
+class QLabel;
+
+namespace pellora {
+
+class TqxGrid;
+
+/// What a bill does besides being stored. The numbers are part of every bill window's configuration.
+enum TBillOption : quint8 {
+    /// The bill moves stock: the stock checks run before its audit.
+    boInventory = 0,
+    /// With boInventory: goods leave the warehouse that the header's warehouse field names.
+    boOut = 1,
+    /// With boInventory: goods enter that warehouse.
+    boIn = 2,
+    /// Stored through its header alone, without lines; an empty detail grid is allowed.
+    boSingle = 3,
+};
+
+/// A set of bill options, one bit each (bit = 1 << option), as a window writes it.
+class TBillOptions {
+public:
+    constexpr TBillOptions() = default;
+    constexpr TBillOptions(std::initializer_list<TBillOption> options)
+    {
+        for (const TBillOption option : options)
+            m_bits |= Bit(option);
+    }
+    static constexpr TBillOptions FromBits(quint8 bits)
+    {
+        TBillOptions options;
+        options.m_bits = bits;
+        return options;
+    }
+    constexpr bool Contains(TBillOption option) const { return (m_bits & Bit(option)) != 0; }
+    constexpr void Add(TBillOption option) { m_bits |= Bit(option); }
+    constexpr void Remove(TBillOption option) { m_bits &= quint8(~Bit(option)); }
+    constexpr quint8 Bits() const { return m_bits; }
+    constexpr bool operator==(const TBillOptions&) const = default;
+
+private:
+    static constexpr quint8 Bit(TBillOption option) { return quint8(1u << option); }
+    quint8 m_bits = 0;
+};
+
+/// How the detail grid lays out a bill's lines.
+enum TBillGridType : quint8 {
+    /// Plain lines, one record each: money bills, and any bill entered by product.
+    btNormal = 0,
+    /// One row per style; its quantities through the colour-by-size editor.
+    btSizeHide = 1,
+    /// One row per style and colour; one column per size position, the sizes of all groups stacked in the titles.
+    btSizeExtend = 2,
+    /// One row per style and colour; one column per size, showing the sizes in use.
+    btSizeFullExtend = 3,
+};
+
+/// The base window of every business document, a bill: one header row in a master table and numbered lines in a
+/// detail table, typed into the detail grid below the header. To the table window it adds the bill's configuration,
+/// which a module sets in Init(); the status life cycle, open "U", audited "C" and closed "M", with the status button
+/// and its two stamps; the bill number and header defaults of a new bill; the rule that business bills wait until the
+/// tenant's system is enabled; and the detail grid with its checks before a save.
+///
+/// A module's Init() calls this one first, then configures the window:
+///
+///     void TfrmTstStockIn::Init()
+///     {
+///         TfrmBill::Init();
+///         SetTableName("TstStockIn");
+///         SetKeyField("siID");
+///         SetDetailTableName("TstStockInDetails");
+///         SetCodeField("siNo");
+///         SetDateField("dateIn");
+///         SetWareHouseField("warehouseID");
+///         SetBillCode("SI");
+///         SetOptions({boInventory, boIn});
+///         SetQtyField("qtyIn");
+///         SetBillGridType(btNormal);
+///         // ... the header's fields and the detail grid's columns
+///     }
+///
+/// The status steps, audit, undo audit and close, are one table of rows, shown on `spbConfirm` and run by Confirm():
+/// the window shows the status the server holds, and a step the server refuses shows its reason and leaves the bill
+/// as it was.
+class TfrmBill : public TfrmDocument {
+    Q_OBJECT
+
+public:
+    explicit TfrmBill(QWidget* owner = nullptr);
+    ~TfrmBill() override;
+
+    /// The stacked layout is the default; then Init() and the header's editors.
+    void FormCreate() override;
+    /// After the inherited one: the detail grid, its events and its first two columns.
+    void Init() override;
+    /// After the inherited one: the titles of the detail columns from the column dictionary.
+    void RefreshCaption() override;
+
+    /// Refused while the system is not enabled, but for the stock-take; the new bill's lines are empty and editable.
+    void Insert() override;
+    /// Refused for a bill that is not open.
+    void Edit() override;
+    /// Refused while the system is not enabled; the header and its lines are stored together, or not at all.
+    void Save() override;
+    void Cancle() override;
+    /// Refused for a bill that is not open; only the header's deletion is sent, its lines go with it.
+    void Delete() override;
+    /// The header's checks, then the lines': a bill without lines, an empty cell that must be filled, a zero where
+    /// none is allowed.
+    void CheckError(QString& message) override;
+    /// The bill number, today's date, status "U" and the operator, after the inherited fields.
+    void InsertSystemField(DataSet& dataSet, const QString& keyField) override;
+    /// The detail grid's lookups too.
+    void RefreshLookupDataSet() override;
+    void First() override;
+    void Previous() override;
+    void Next() override;
+    void Last() override;
+    void Search() override;
+    /// After the inherited one: the status button and the stamps.
+    void FillText() override;
+    /// Loads the current bill's lines into the detail grid; a new bill's are empty.
+    void FillGrid() override;
+    /// Only while browsing, and never in a picker.
+    void ShowHide() override;
+    /// The column settings of the detail grid.
+    void ShowSetting() override;
+
+    // The operations that a bill adds
+
+    /// Audit, undo audit or close of the current bill, by its status. Refused while editing; does nothing without a
+    /// bill or a server.
+    virtual void Confirm();
+    /// Reacts to a cell of the detail grid that the user has set. Sale bills fill default prices here and call
+    /// this one.
+    virtual void OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value);
+    /// The current cell of the detail grid is about to move; the plain layout lets it.
+    virtual void OnSelectDetailGridCell(TqxGrid& grid, int col, int row, bool& canSelect);
+
+    /// Whether the bill may be audited: the creator rule and the stock checks that the options call for. Shows the
+    /// reason and throws SilentAbort when not; a check that cannot be run refuses too.
+    void CheckParams();
+
+    // Configuration, for Init()
+
+    const QString& DetailTableName() const { return m_detailTableName; }
+    /// The detail table carries the header's key field under its name, and the line number "itemNo".
+    void SetDetailTableName(const QString& name) { m_detailTableName = name; }
+    /// The two letters that bill numbers begin with, "SO".
+    const QString& BillCode() const { return m_billCode; }
+    void SetBillCode(const QString& code) { m_billCode = code; }
+    TBillOptions Options() const { return m_options; }
+    void SetOptions(TBillOptions options) { m_options = options; }
+    /// The lines' quantity field; "qty" once the window is shown when a module sets none.
+    const QString& QtyField() const { return m_qtyField; }
+    void SetQtyField(const QString& field) { m_qtyField = field; }
+    TBillGridType BillGridType() const { return m_billGridType; }
+    void SetBillGridType(TBillGridType type) { m_billGridType = type; }
+    /// The header band's height; 0, the default, lets it grow with the window.
+    int HeaderHeight() const { return m_headerHeight; }
+    void SetHeaderHeight(int height) { m_headerHeight = height; }
+
+    // The source bill that a bill may be made from: kept here for the picker, which uses them.
+
+    const QString& SelectBillClassName() const { return m_selectBillClassName; }
+    void SetSelectBillClassName(const QString& name) { m_selectBillClassName = name; }
+    const QString& MasterCommand() const { return m_masterCommand; }
+    void SetMasterCommand(const QString& command) { m_masterCommand = command; }
+    const QString& DetailCommand() const { return m_detailCommand; }
+    void SetDetailCommand(const QString& command) { m_detailCommand = command; }
+    const QString& SourceFieldList() const { return m_sourceFieldList; }
+    void SetSourceFieldList(const QString& fields) { m_sourceFieldList = fields; }
+    const QString& DestFieldList() const { return m_destFieldList; }
+    void SetDestFieldList(const QString& fields) { m_destFieldList = fields; }
+    bool HasBillSelected() const { return m_hasBillSelected; }
+    /// Also shows or hides the select-bill button.
+    void SetHasBillSelected(bool on);
+    /// The window serves another as a picker of source bills.
+    bool AsBillSelected() const { return m_asBillSelected; }
+    /// Set by the picker's OK and cancel buttons.
+    bool SelectConfirmed() const { return m_selectConfirmed; }
+    /// True but while a picked source bill is being copied: style entry expands a style's colours only then.
+    bool ExpandColors() const { return m_expandColors; }
+    void SetExpandColors(bool on) { m_expandColors = on; }
+
+    /// The detail grid; owned by the window.
+    TqxGrid* Grid() const { return m_grid; }
+    /// Replaces the detail grid, which the window then owns as its parent.
+    void SetGrid(TqxGrid* grid);
+    /// The bill's lines: one record per line in the plain layout.
+    DataSet& Details() { return m_details; }
+    /// Replaces the lines, and hands them to the grid.
+    void SetDetails(const DataSet& details);
+    /// The tables that the quantity editors of the detail grid read: a module's Init() hands it to its quantity
+    /// columns, and the window fills it as it is shown.
+    TQtyEditData* AData() { return &m_qtyEditData; }
+    /// One line per size group of the stacked layout: the group's key, then its sizes' keys, comma-separated.
+    QStringList& GroupSizeLines() { return m_groupSizeLines; }
+
+    QToolButton* spbConfirm() const { return m_confirm; }
+    QToolButton* spbSelectBill() const { return m_selectBill; }
+    QToolButton* spbGo() const { return m_go; }
+    /// The related programs that a module offers under `spbGo`.
+    QMenu* popTopicGroup() const { return m_popTopicGroup; }
+    QLabel* imgChecked() const { return m_checked; }
+    QLabel* imgFinished() const { return m_finished; }
+
+protected:
+    using TfrmEditor::Confirm;
+
+    /// The code and date editors, the tables of the quantity editors, the base's columns, then the inherited show.
+    void FormShow() override;
+    void FormResize() override;
+    /// F12 presses the status button while it shows; Alt+1 puts the grid's editor into the first column; Alt+2 shows
+    /// the stock of the current row's style in the user's warehouse.
+    void FormKeyDown(QKeyEvent& key) override;
+
+    /// Stores the bill on the server: the header and its lines as one batch of statements, which the server takes
+    /// whole or not at all. A bill stored before is replaced, its lines with it. Shows why, and returns false, when
+    /// the server did not take it.
+    virtual bool SaveToServer();
+    /// The columns that the base adds to the module's for the layout, and the module's formulas renumbered after
+    /// them: the ingredient column after a style column when the configuration shows ingredients.
+    void AddSizeColumn();
+    /// Hides the unit, tax-rate and ingredient columns that the configuration does not show.
+    void AdjustGridWidth();
+
+private:
+    void DetailGridEditable(bool on);
+    /// The status that the server holds for the current bill, or none when it cannot be read.
+    std::optional<QString> StoredStatus();
+    /// After a save the server did not take: the bill is edited again with what was typed.
+    void EditAgain(TqxState state, const std::vector<Value>& typed);
+    /// The statements that store the current bill: the old header out, the header in, a line each.
+    QStringList SaveStatements();
+    /// Runs one stock check; true when it found lines that it has shown.
+    bool RunStockCheck(const QString& pattern, const QString& message);
+    void PlaceBillButtons();
+    void MoveIntoBottomBand();
+
+    QString m_detailTableName;
+    QString m_billCode;
+    TBillOptions m_options;
+    QString m_qtyField;
+    TBillGridType m_billGridType = btSizeExtend;
+    int m_headerHeight = 0;
+    QString m_selectBillClassName;
+    QString m_masterCommand;
+    QString m_detailCommand;
+    QString m_sourceFieldList;
+    QString m_destFieldList;
+    bool m_hasBillSelected = false;
+    bool m_asBillSelected = false;
+    bool m_selectConfirmed = false;
+    bool m_expandColors = true;
+    QStringList m_groupSizeLines;
+    TQtyEditData m_qtyEditData;
+    DataSet m_details;
+
+    TqxGrid* m_grid = nullptr;
+    QFrame* m_shapeGrid = nullptr;
+    QFrame* m_shapeBottom = nullptr;
+    QToolButton* m_confirm = nullptr;
+    QToolButton* m_spare7 = nullptr;
+    QToolButton* m_spare8 = nullptr;
+    QToolButton* m_spare1 = nullptr;
+    QLabel* m_checked = nullptr;
+    QLabel* m_finished = nullptr;
+    QToolButton* m_selectBill = nullptr;
+    QFrame* m_pickerPanel = nullptr;
+    QToolButton* m_pickerOk = nullptr;
+    QToolButton* m_pickerCancel = nullptr;
+    QToolButton* m_go = nullptr;
+    QMenu* m_popTopicGroup = nullptr;
+};
+
+} // namespace pellora
