@@ -1,0 +1,404 @@
+// Seeded random runs of bills of every kind through the real server: saves, audits, undos, closes and deletes, each
+// accepted or refused. A refusal changes nothing in the books, and after the run the books and the references check
+// clean, on both databases. A failure names the seed and the operations that led to it.
+
+#include "server/books/bill_kinds.h"
+#include "server/books/invariants.h"
+#include "server/service/checks.h"
+#include "tests/server/service/served_tenants.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace pellora::server::testing {
+namespace {
+
+using books::BillKind;
+using books::StockEffect;
+
+const QString kToday = QDate::currentDate().toString(Qt::ISODate);
+const QStringList kWarehouses{"{W1}", "{W2}"};
+const QStringList kCustomers{"{C1}", "{C2}"};
+const QStringList kSuppliers{"{S1}", "{S2}"};
+const QStringList kProducts{"{P1}", "{P2}", "{P3}", "{P4}", "{P5}"};
+const QStringList kStatuses{"U", "C", "R", "A", "M"};
+
+/// A bill that the run has saved, with what it was saved with.
+struct Bill {
+    const BillKind* kind;
+    QString key;
+};
+
+/// What the server did with an operation. One that it may take or refuse, such as writing a bill's own status again,
+/// must change nothing either way.
+enum class Outcome { Taken, Refused, Unchanged };
+
+struct RunOptions {
+    quint32 seed;
+    int operations = 300;
+    /// No audit or undo may leave stock below zero.
+    bool zeroStock = false;
+    /// Runs the whole check of the books after every refusal, not only the comparison of what they hold.
+    bool verifyEachRefusal = false;
+};
+
+class RandomBooks : public ServedTenants {
+protected:
+    void SetUp() override
+    {
+        ServedTenants::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_acme = Connect(m_a, "Acme");
+        m_database = m_store->Open(u"Acme");
+        QStringList rows{
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','01','总仓')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','02','门店')",
+            "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C1}','Acme','01','甲')",
+            "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C2}','Acme','02','乙')",
+            "Insert Into TprSuppliers (supplierID,aspID,supplierNo) Values ('{S1}','Acme','01')",
+            "Insert Into TprSuppliers (supplierID,aspID,supplierNo) Values ('{S2}','Acme','02')",
+            "Insert Into TbsStyles (styleID,aspID,styleNo,costPrice) Values ('{ST}','Acme','T100',9)"};
+        for (int i = 0; i < kProducts.size(); ++i)
+            rows << QString("Insert Into TbsProducts (productID,aspID,productNo,productName,styleID) Values "
+                            "('%1','Acme','T100-0%2','衬衫%2','{ST}')")
+                        .arg(kProducts[i])
+                        .arg(i + 1);
+        m_acme->Call<wire::Done>(wire::Batch{rows}, std::chrono::seconds(10));
+    }
+
+    void Run(const RunOptions& options)
+    {
+        m_random.seed(options.seed);
+        if (options.zeroStock)
+            Execute(*m_acme, "Update TssConfiguration Set ZeroStock=1");
+        for (int operation = 0; operation < options.operations && !HasFailure(); ++operation) {
+            const QString before = Books();
+            const Outcome outcome = RandomOperation();
+            if (outcome == Outcome::Taken)
+                continue;
+            EXPECT_EQ(Books(), before) << (outcome == Outcome::Refused ? "a refusal" : "a step that changes nothing")
+                                       << " changed the books\n"
+                                       << Trace(options);
+            if (options.verifyEachRefusal && outcome == Outcome::Refused) {
+                EXPECT_EQ(Verify(), QStringList()) << Trace(options);
+            }
+        }
+        EXPECT_EQ(Verify(), QStringList()) << Trace(options);
+        // The run went through the paths that it means to test, so that a change of the odds that loses one shows.
+        EXPECT_GE(m_accepted["audit"], 30);
+        EXPECT_GE(m_accepted["undo"], 10);
+        EXPECT_GE(m_accepted["close"], 1);
+        EXPECT_GE(m_accepted["delete"], 5);
+        EXPECT_GE(m_refused["audit"], 5);
+    }
+
+private:
+    quint32 Pick(quint32 count) { return m_random() % count; }
+    bool Chance(quint32 percent) { return Pick(100) < percent; }
+    template <typename List>
+    const auto& OneOf(const List& list)
+    {
+        return list[Pick(static_cast<quint32>(list.size()))];
+    }
+
+    static Outcome OutcomeOf(const QString& reason) { return reason.isEmpty() ? Outcome::Taken : Outcome::Refused; }
+
+    /// One operation, chosen at random.
+    Outcome RandomOperation()
+    {
+        const quint32 roll = Pick(100);
+        if (roll < 30 || m_bills.empty())
+            return SaveBill();
+        if (roll < 60)
+            return StepBill("U", "C", "audit");
+        if (roll < 72)
+            return StepBill("C", "U", "undo");
+        if (roll < 80)
+            return StepBill("R", "M", "close");
+        if (roll < 88)
+            return DeleteBill();
+        if (roll < 94)
+            return ChangeLine();
+        return IllegalStep();
+    }
+
+    Outcome SaveBill()
+    {
+        const BillKind& kind = OneOf(books::BillKinds());
+        const QString key = QString("{B%1}").arg(++m_saved);
+        QString partner;
+        if (!kind.partner.isEmpty())
+            partner = OneOf(kind.partner == "supplierID" ? kSuppliers : kCustomers);
+
+        struct Line {
+            QString product;
+            qint64 quantity;
+            QString source = {};
+            QString sourceItem = {};
+        };
+        std::vector<Line> lines;
+        if (kind.DrawsOnSource() && !Chance(15)) {
+            // Lines taken from an audited source bill with quantity left, mostly of the same partner and within it.
+            const BillKind& source = *books::KindOfHeader(kind.source.header);
+            const Table bills = Query(QString("select %1, %2 from %3 where status in ('C', 'R') order by 1")
+                                          .arg(source.key, source.partner, source.header),
+                                      {{.name = "key"}, {.name = "partner"}});
+            if (bills.RowCount() > 0) {
+                const int bill = static_cast<int>(Pick(bills.RowCount()));
+                if (!Chance(10))
+                    partner = bills.At(bill, 1).Text();
+                const Table left = Query(
+                    QString("select itemNo, productID, %1 - %2 from %3 where %4 = '%5' and "
+                            "%1 > %2 order by 1")
+                        .arg(source.quantity, kind.source.carried, source.lines, source.key, bills.At(bill, 0).Text()),
+                    {{.name = "itemNo"}, {.name = "productID"}, {.name = "left", .type = FieldType::Integer}});
+                for (int row = 0; row < left.RowCount(); ++row)
+                    if (Chance(70))
+                        lines.push_back(
+                            {left.At(row, 1).Text(),
+                             Chance(8) ? left.At(row, 2).Int() + 1 : 1 + qint64(Pick(quint32(left.At(row, 2).Int()))),
+                             bills.At(bill, 0).Text(), left.At(row, 0).Text()});
+            }
+        }
+        if (lines.empty() && !Chance(5)) {
+            const quint32 count = 1 + Pick(4);
+            for (quint32 i = 0; i < count; ++i)
+                lines.push_back({OneOf(kProducts), 1 + qint64(Pick(6))});
+        }
+
+        QString columns = kind.key + ",aspID," + kind.number + "," + kind.date + ",status";
+        QString values = QString("'%1','Acme','%2','%3','U'").arg(key, key.mid(1, key.size() - 2), kToday);
+        if (!partner.isEmpty()) {
+            columns += "," + kind.partner;
+            values += ",'" + partner + "'";
+        }
+        const QString warehouse = OneOf(kWarehouses);
+        if (!kind.warehouse.isEmpty()) {
+            columns += "," + kind.warehouse;
+            values += ",'" + warehouse + "'";
+        }
+        if (!kind.warehouseIn.isEmpty()) {
+            columns += "," + kind.warehouseIn;
+            values += ",'" + kWarehouses[warehouse == kWarehouses[0] ? 1 : 0] + "'";
+        }
+        QStringList batch{QString("Insert Into %1 (%2) Values (%3)").arg(kind.header, columns, values)};
+        int item = 0;
+        for (const Line& line : lines) {
+            QStringList lineColumns{kind.key, "itemNo", "productID"};
+            QStringList lineValues{"'" + key + "'", QString("'%1'").arg(++item, 4, 10, QChar('0')),
+                                   "'" + line.product + "'"};
+            const auto add = [&](const QString& column, const QString& value) {
+                lineColumns << column;
+                lineValues << value;
+            };
+            if (kind.stock == StockEffect::Count) {
+                add(kind.quantity, QString::number(Pick(8)));
+                // Mostly typed by hand, without a book quantity; at times one that was loaded with it.
+                if (Chance(30))
+                    add(kind.bookQuantity, QString::number(Pick(8)));
+            } else if (!kind.quantity.isEmpty()) {
+                add(kind.quantity, QString::number(line.quantity));
+            }
+            if (!kind.price.isEmpty())
+                add(kind.price, QString("%1.%2").arg(1 + Pick(40)).arg(Pick(100), 2, 10, QChar('0')));
+            if (!kind.priceBefore.isEmpty())
+                add(kind.priceBefore, QString::number(5 + Pick(20)));
+            if (kind.pricing == books::Pricing::Taxed) {
+                add("taxRate", OneOf(QStringList{"0", "13", "17"}));
+                add("discount", OneOf(QStringList{"100", "95", "88"}));
+            }
+            if (!line.source.isEmpty()) {
+                add(kind.source.billColumn, "'" + line.source + "'");
+                add(kind.source.itemColumn, "'" + line.sourceItem + "'");
+            }
+            batch << QString("Insert Into %1 (%2) Values (%3)")
+                         .arg(kind.lines, lineColumns.join(u','), lineValues.join(u','));
+        }
+        m_bills.push_back({&kind, key});
+        // Saving an open bill is always taken: the books judge it at its audit.
+        const QString reason = Refused(batch, QString("save %1 %2, %3 lines").arg(kind.header, key).arg(lines.size()));
+        EXPECT_EQ(reason, "") << batch.join('\n').toStdString();
+        return OutcomeOf(reason);
+    }
+
+    /// A step of a bill in the status `from`, or at times of any bill, which the server must then refuse.
+    Outcome StepBill(const QString& from, const QString& to, const char* what)
+    {
+        const Bill bill = Chance(90) ? BillIn(from) : OneOf(m_bills);
+        const QString status = Status(bill);
+        if (status == to) {
+            Refused({QString("Update %1 Set status='%2' Where %3='%4'")
+                         .arg(bill.kind->header, to, bill.kind->key, bill.key)},
+                    QString("%1 %2 %3 (%4)").arg(what, bill.kind->header, bill.key, status));
+            return Outcome::Unchanged;
+        }
+        const QString reason = Refused(
+            {QString("Update %1 Set status='%2' Where %3='%4'").arg(bill.kind->header, to, bill.kind->key, bill.key)},
+            QString("%1 %2 %3 (%4)").arg(what, bill.kind->header, bill.key, status));
+        (reason.isEmpty() ? m_accepted : m_refused)[what]++;
+        if (status != from) {
+            EXPECT_NE(reason, "") << "the server took a step from " << status.toStdString();
+        } else if (reason.isEmpty() && to != "M") {
+            EXPECT_EQ(Status(bill), to);
+        }
+        if (reason.isEmpty() && to == "U") {
+            EXPECT_EQ(Query(QString("select count(*) from TstStockJournal where billID = '%1' and lineID is not null")
+                                .arg(bill.key),
+                            {{.name = "count", .type = FieldType::Integer}})
+                          .At(0, 0)
+                          .Int(),
+                      0)
+                << "an undo left entries of " << bill.key.toStdString();
+        }
+        return OutcomeOf(reason);
+    }
+
+    Outcome IllegalStep()
+    {
+        const Bill& bill = OneOf(m_bills);
+        const QString status = Status(bill);
+        QString to = OneOf(kStatuses);
+        if (status + to == "UC" || status + to == "CU" || status + to == "RM" || status == to)
+            to = "X";
+        const QString reason = Refused(
+            {QString("Update %1 Set status='%2' Where %3='%4'").arg(bill.kind->header, to, bill.kind->key, bill.key)},
+            QString("step %1 %2 from %3 to %4").arg(bill.kind->header, bill.key, status, to));
+        EXPECT_NE(reason, "") << "the server took a step from " << status.toStdString() << " to " << to.toStdString();
+        return OutcomeOf(reason);
+    }
+
+    /// Deletes an open bill with its lines, or at times any bill, which may only go while it is open.
+    Outcome DeleteBill()
+    {
+        const Bill bill = Chance(80) ? BillIn("U") : OneOf(m_bills);
+        const QString status = Status(bill);
+        const QString reason =
+            Refused({QString("Delete From %1 Where %2='%3'").arg(bill.kind->lines, bill.kind->key, bill.key),
+                     QString("Delete From %1 Where %2='%3'").arg(bill.kind->header, bill.kind->key, bill.key)},
+                    QString("delete %1 %2 (%3)").arg(bill.kind->header, bill.key, status));
+        (reason.isEmpty() ? m_accepted : m_refused)["delete"]++;
+        // An open bill goes unless a later bill draws on it.
+        if (status != "U" || !reason.contains("引用")) {
+            EXPECT_EQ(reason.isEmpty(), status == "U") << reason.toStdString();
+        }
+        if (reason.isEmpty())
+            std::erase_if(m_bills, [&](const Bill& saved) { return saved.key == bill.key; });
+        return OutcomeOf(reason);
+    }
+
+    /// Changes the lines of a bill, which may only be done while it is open.
+    Outcome ChangeLine()
+    {
+        const Bill& bill = OneOf(m_bills);
+        const QString status = Status(bill);
+        const QString column = bill.kind->quantity.isEmpty() ? bill.kind->price : bill.kind->quantity;
+        const QString reason = Refused(
+            {QString("Update %1 Set %2=%2+1 Where %3='%4'").arg(bill.kind->lines, column, bill.kind->key, bill.key)},
+            QString("change %1 %2 (%3)").arg(bill.kind->lines, bill.key, status));
+        EXPECT_EQ(reason.isEmpty(), status == "U") << reason.toStdString();
+        return OutcomeOf(reason);
+    }
+
+    /// A bill whose status is `status`, or any when none is.
+    const Bill& BillIn(const QString& status)
+    {
+        std::vector<const Bill*> found;
+        for (const Bill& bill : m_bills)
+            if (Status(bill) == status)
+                found.push_back(&bill);
+        return found.empty() ? OneOf(m_bills) : *OneOf(found);
+    }
+
+    /// The reason why the server refused the batch; empty when it took it. Logs the operation either way.
+    QString Refused(const QStringList& statements, const QString& operation)
+    {
+        QString reason;
+        try {
+            m_acme->Call<wire::Done>(wire::Batch{statements}, std::chrono::seconds(10));
+        } catch (const wire::RefusedError& error) {
+            reason = error.Message();
+        }
+        m_trace << operation + (reason.isEmpty() ? ": taken" : ": refused, " + reason.simplified());
+        return reason;
+    }
+
+    /// The bill's stored status; empty once it is deleted.
+    QString Status(const Bill& bill)
+    {
+        const Table rows =
+            Query(QString("select status from %1 where %2 = '%3'").arg(bill.kind->header, bill.kind->key, bill.key),
+                  {{.name = "status"}});
+        return rows.RowCount() > 0 ? rows.At(0, 0).Text().trimmed() : QString();
+    }
+
+    Table Query(const QString& sql, const QList<Field>& fields) { return m_database->Query(sql, {}, fields); }
+
+    /// Everything that the books keep: stock, the journal, the carried quantities and the statuses.
+    QString Books()
+    {
+        // One query, as every operation takes this picture: each part as (what, key, figure, figure), all as text.
+        const auto part = [](const QString& what, const QString& key, const QString& a, const QString& b,
+                             const QString& table) {
+            return QString("select '%1', %2, cast(%3 as text), cast(%4 as text) from %5").arg(what, key, a, b, table);
+        };
+        QStringList parts{
+            part("stock", "warehouseID || productID", "qty", "amountStocked || ' ' || stockPrice", "TstInventory"),
+            part("entry", "billID || coalesce(lineID, '') || warehouseID || productID", "qty", "cost",
+                 "TstStockJournal")};
+        for (const BillKind& kind : books::BillKinds()) {
+            parts << part(kind.header, kind.key, "status", "''", kind.header);
+            if (kind.DrawsOnSource()) {
+                const BillKind& source = *books::KindOfHeader(kind.source.header);
+                parts << part(kind.source.carried, source.lineKey, kind.source.carried, "''", source.lines);
+            }
+            if (kind.MovesStock())
+                parts << part(kind.lines, kind.lineKey, "cost", "''", kind.lines);
+        }
+        return Rows(Query(parts.join(" union all ") + " order by 1, 2, 3, 4",
+                          {{.name = "what"}, {.name = "key"}, {.name = "a"}, {.name = "b"}}));
+    }
+
+    /// What `pellora-server verify` says of the tenant.
+    QStringList Verify()
+    {
+        return CheckTenant(*m_database, Product::Get().Schemas().For(u"Acme")) + books::CheckBooks(*m_database);
+    }
+
+    std::string Trace(const RunOptions& options) const
+    {
+        return QString("seed %1, operations:\n  %2").arg(options.seed).arg(m_trace.join("\n  ")).toStdString();
+    }
+
+    std::unique_ptr<wire::Connection> m_acme;
+    std::unique_ptr<Database> m_database;
+    std::mt19937 m_random;
+    /// The bills saved and not deleted.
+    std::vector<Bill> m_bills;
+    int m_saved = 0;
+    QStringList m_trace;
+    std::map<std::string, int> m_accepted;
+    std::map<std::string, int> m_refused;
+};
+
+TEST_P(RandomBooks, ARunCheckedAfterEveryRefusal)
+{
+    Run({.seed = 1, .verifyEachRefusal = true});
+}
+
+TEST_P(RandomBooks, ARunOfAnotherSeed)
+{
+    Run({.seed = 20240507});
+}
+
+TEST_P(RandomBooks, ARunThatMayNotLeaveStockBelowZero)
+{
+    Run({.seed = 7, .zeroStock = true});
+}
+
+PELLORA_ON_BOTH_DATABASES(RandomBooks);
+
+} // namespace
+} // namespace pellora::server::testing
