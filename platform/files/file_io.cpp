@@ -61,7 +61,12 @@ QByteArray ReadFile(const QString& path)
 }
 
 // QSaveFile would do most of this, but it ignores a failed flush, which is how a full disk often shows.
-void WriteFileDurably(const QString& path, QByteArrayView content, FileAccess access)
+namespace {
+
+/// Writes the content to a hidden draft in the file's folder and puts it in place with `place`, which returns false
+/// with errno set when it could not; the draft is gone either way.
+template <typename Place>
+bool WriteThroughDraft(const QString& path, QByteArrayView content, mode_t mode, Place place)
 {
     const auto check = [&](bool succeeded) {
         if (!succeeded)
@@ -71,16 +76,39 @@ void WriteFileDurably(const QString& path, QByteArrayView content, FileAccess ac
     check(CreateFolder(folder));
 
     const QByteArray draft = QFile::encodeName(folder + "/." + QUuid::createUuid().toString(QUuid::Id128) + ".tmp");
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
     const int file = ::open(draft.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     check(file >= 0);
     const auto close = qScopeGuard([&] { ::close(file); });
-    auto discard = qScopeGuard([&] { ::unlink(draft.constData()); });
+    const auto discard = qScopeGuard([&] { ::unlink(draft.constData()); });
 
     check(WriteAll(file, content) && ::fsync(file) == 0);
-    check(std::rename(draft.constData(), QFile::encodeName(path).constData()) == 0);
-    discard.dismiss();
+    const QByteArray target = QFile::encodeName(path);
+    if (!place(draft, target)) {
+        if (errno == EEXIST)
+            return false;
+        check(false);
+    }
     check(FlushFolder(folder));
+    return true;
+}
+
+} // namespace
+
+void WriteFileDurably(const QString& path, QByteArrayView content, FileAccess access)
+{
+    WriteThroughDraft(path, content, access == FileAccess::OwnerOnly ? 0600 : 0666,
+                      [](const QByteArray& draft, const QByteArray& target) {
+                          // The draft's name goes with the rename; unlinking it afterwards finds nothing.
+                          return std::rename(draft.constData(), target.constData()) == 0;
+                      });
+}
+
+bool WriteNewFileDurably(const QString& path, QByteArrayView content)
+{
+    // A hard link fails with EEXIST where a rename would replace; the draft's own name is unlinked afterwards.
+    return WriteThroughDraft(path, content, 0666, [](const QByteArray& draft, const QByteArray& target) {
+        return ::link(draft.constData(), target.constData()) == 0;
+    });
 }
 
 QString FindFile(const QString& folder, const QString& name)

@@ -74,13 +74,14 @@ QString WaitingFolder::Write(const QString& billCode, const BillFile& file, cons
         if (last.isValid() && at <= last)
             at = last.addSecs(1);
     }
-    QString path;
-    do {
-        path = FindFile(Path(), billCode + at.toString(kStamp) + kExtension);
+    // Another program of the installation may take a name between the look and the write: the write never replaces.
+    const QByteArray content = EncodeBillFile(file);
+    while (true) {
+        const QString path = FindFile(Path(), billCode + at.toString(kStamp) + kExtension);
+        if (!QFileInfo::exists(path) && WriteNewFileDurably(path, content))
+            return path;
         at = at.addSecs(1);
-    } while (QFileInfo::exists(path));
-    WriteFileDurably(path, EncodeBillFile(file));
-    return path;
+    }
 }
 
 QStringList WaitingFolder::Waiting(const QString& billCode) const

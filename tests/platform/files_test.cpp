@@ -43,6 +43,19 @@ TEST(Files, AreWrittenWholeOrNotAtAll)
     EXPECT_THROW(ReadFile(folder.filePath("missing")), Error);
 }
 
+TEST(Files, ANewFileNeverTakesTheNameOfOneThatIsThere)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("Cache/Update/SO261229143005.txt");
+    EXPECT_TRUE(WriteNewFileDurably(path, "first"));
+    EXPECT_FALSE(WriteNewFileDurably(path, "second"));
+    EXPECT_EQ(ReadFile(path), "first");
+    // No draft is left behind by either write.
+    EXPECT_EQ(QDir(folder.filePath("Cache/Update")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"SO261229143005.txt"});
+    EXPECT_FALSE(WriteNewFileDurably(folder.filePath("Cache"), "x"));
+}
+
 TEST(Inflate, TrustsNeitherTheLengthNorTheStream)
 {
     const QByteArray content = QByteArray("abc").repeated(100'000);
