@@ -4,11 +4,37 @@
 
 namespace pellora::server::books {
 
+const PartnerKind& Customers()
+{
+    static const PartnerKind customers{.table = "TslCustomers",
+                                       .key = "customerID",
+                                       .number = "customerNo",
+                                       .balance = "depositSL",
+                                       .balanceIsAdvance = true};
+    return customers;
+}
+
+const PartnerKind& Suppliers()
+{
+    static const PartnerKind suppliers{
+        .table = "TprSuppliers", .key = "supplierID", .number = "supplierNo", .balance = "amountPayable"};
+    return suppliers;
+}
+
+const PartnerKind* KindOfPartner(QStringView table)
+{
+    for (const PartnerKind* kind : {&Customers(), &Suppliers()})
+        if (SameText(kind->table, table))
+            return kind;
+    return nullptr;
+}
+
 const std::vector<BillKind>& BillKinds()
 {
     static const std::vector<BillKind> kinds{
-        // Sales: an order books nothing yet; a delivery takes goods out and carries to its order; a return brings
-        // them back at what they cost and carries to its delivery.
+        // Sales: an order takes its deposit ahead; a delivery takes goods out, carries to its order and bills the
+        // customer; a return brings them back at what they cost, carries to its delivery and pays back, keeps ahead
+        // or offsets the money.
         {.header = "TslOrders",
          .key = "slOrderID",
          .number = "slOrderNo",
@@ -18,7 +44,12 @@ const std::vector<BillKind>& BillKinds()
          .partner = "customerID",
          .quantity = "qty",
          .pricing = Pricing::Taxed,
-         .price = "unitPrice"},
+         .price = "unitPrice",
+         .settlement = {.effect = PartnerEffect::Deposit,
+                        .partner = &Customers(),
+                        .money = "deposit",
+                        .accountSign = +1,
+                        .billed = "amountBilled"}},
         {.header = "TslDelivery",
          .key = "deliveryID",
          .number = "deliveryNo",
@@ -33,7 +64,15 @@ const std::vector<BillKind>& BillKinds()
          .stock = StockEffect::Out,
          .source =
              {.header = "TslOrders", .billColumn = "slOrderID", .itemColumn = "soItemNo", .carried = "qtyDelivered"},
-         .outstanding = "amountReceivable"},
+         .outstanding = "amountReceivable",
+         .settlement = {.effect = PartnerEffect::Billed,
+                        .partner = &Customers(),
+                        .money = "amountThisTime",
+                        .accountSign = +1,
+                        .billed = "amountBilled",
+                        .settled = "amountGathered",
+                        .offset = "amountRejected",
+                        .advanceMethod = "销售预收款"}},
         {.header = "TslRejects",
          .key = "rejectID",
          .number = "rejectNo",
@@ -48,9 +87,16 @@ const std::vector<BillKind>& BillKinds()
          .stock = StockEffect::In,
          .inCost = InCost::SourceCost,
          .source =
-             {.header = "TslDelivery", .billColumn = "deliveryID", .itemColumn = "sdItemNo", .carried = "qtyRejected"}},
+             {.header = "TslDelivery", .billColumn = "deliveryID", .itemColumn = "sdItemNo", .carried = "qtyRejected"},
+         .settlement = {.effect = PartnerEffect::Return,
+                        .partner = &Customers(),
+                        .money = "amountHasRejected",
+                        .accountSign = -1,
+                        .billed = "amountBilled",
+                        .refundTypes = {"0001"},
+                        .advanceTypes = {"0003"}}},
 
-        // Purchases: the mirror of sales, goods coming in at what they cost before tax.
+        // Purchases: the mirror of sales, goods coming in at what they cost before tax, and the money going out.
         {.header = "TprOrders",
          .key = "prOrderID",
          .number = "prOrderNo",
@@ -60,7 +106,12 @@ const std::vector<BillKind>& BillKinds()
          .partner = "supplierID",
          .quantity = "qty",
          .pricing = Pricing::Taxed,
-         .price = "unitPrice"},
+         .price = "unitPrice",
+         .settlement = {.effect = PartnerEffect::Deposit,
+                        .partner = &Suppliers(),
+                        .money = "deposit",
+                        .accountSign = -1,
+                        .billed = "amountBilled"}},
         {.header = "TprReceival",
          .key = "receivalID",
          .number = "receivalNo",
@@ -76,7 +127,14 @@ const std::vector<BillKind>& BillKinds()
          .inCost = InCost::Amount,
          .source =
              {.header = "TprOrders", .billColumn = "prOrderID", .itemColumn = "poItemNo", .carried = "qtyReceived"},
-         .outstanding = "amountPayable"},
+         .outstanding = "amountPayable",
+         .settlement = {.effect = PartnerEffect::Billed,
+                        .partner = &Suppliers(),
+                        .money = "amountThisTime",
+                        .accountSign = -1,
+                        .billed = "amountBilled",
+                        .settled = "amountPaid",
+                        .offset = "amountRejected"}},
         {.header = "TprRejects",
          .key = "rejectID",
          .number = "rejectNo",
@@ -90,7 +148,13 @@ const std::vector<BillKind>& BillKinds()
          .price = "unitPrice",
          .stock = StockEffect::Out,
          .source =
-             {.header = "TprReceival", .billColumn = "receivalID", .itemColumn = "paItemNo", .carried = "qtyRejected"}},
+             {.header = "TprReceival", .billColumn = "receivalID", .itemColumn = "paItemNo", .carried = "qtyRejected"},
+         .settlement = {.effect = PartnerEffect::Return,
+                        .partner = &Suppliers(),
+                        .money = "amountHasRejected",
+                        .accountSign = +1,
+                        .billed = "amountBilled",
+                        .refundTypes = {"0001"}}},
 
         // Stock inside one organisation.
         {.header = "TstStockIn",

@@ -57,6 +57,61 @@ struct SourceBill {
     QString carried;
 };
 
+/// A kind of partner whose account the bills keep: customers or suppliers.
+struct PartnerKind {
+    QString table;
+    /// Its key, which the bills' headers and the partner journal name it by.
+    QString key;
+    QString number;
+    /// The partner's column that the books keep as a running total of its journal entries: a customer's advance,
+    /// or what is owed to a supplier.
+    QString balance;
+    /// The balance is the advance alone, as a customer's is; else it is what is outstanding, with what is left of
+    /// the opening debt, less the advance, as a supplier's is. Money that joins such a partner's advance clears the
+    /// opening debt first.
+    bool balanceIsAdvance = false;
+};
+
+/// The partners of the bills, each once.
+const PartnerKind& Customers();
+const PartnerKind& Suppliers();
+/// The partner kind whose table this is, without regard to case; null when it is none.
+const PartnerKind* KindOfPartner(QStringView table);
+
+/// What an audit does to the partner's account.
+enum class PartnerEffect {
+    None,
+    /// Money paid ahead with the bill, as an order's deposit, joins the partner's advance.
+    Deposit,
+    /// The bill's total is billed to the partner, and the money paid with it settles it; what is paid beyond the
+    /// total joins the advance.
+    Billed,
+    /// Goods sent back: by the return type, a part of the bill's total goes back in money or joins the advance, and
+    /// the rest is offset against what the source bills still have outstanding.
+    Return,
+};
+
+/// The money side of a kind of bill, by its header's columns.
+struct Settlement {
+    PartnerEffect effect = PartnerEffect::None;
+    const PartnerKind* partner = nullptr;
+    /// The money that comes with the bill: a deposit, what is paid this time, what goes back on a return.
+    QString money;
+    /// +1 when that money comes into the account, -1 when it goes out.
+    int accountSign = 0;
+    /// The header's columns of the bill's total, what was settled on it and what returns offset; the outstanding
+    /// rest is BillKind::outstanding.
+    QString billed;
+    QString settled;
+    QString offset;
+    /// A settle method of this name pays out of the partner's advance, and moves no account.
+    QString advanceMethod;
+    /// The return types whose money goes back through the account, and those whose money joins the advance; a
+    /// return of any other type is offset whole.
+    QStringList refundTypes;
+    QStringList advanceTypes;
+};
+
 /// One kind of bill: its tables and fields, the bill it draws on, and its effects.
 struct BillKind {
     QString header;
@@ -86,9 +141,11 @@ struct BillKind {
     SourceBill source;
     /// The header's amount that is still to be settled; a bill is not done, nor closed, while it is not zero.
     QString outstanding;
+    Settlement settlement;
 
     bool DrawsOnSource() const { return !source.header.isEmpty(); }
     bool MovesStock() const { return stock != StockEffect::None; }
+    bool MovesMoney() const { return settlement.effect != PartnerEffect::None; }
 };
 
 /// Every kind of bill that the books know.

@@ -1,5 +1,6 @@
 #include "server/books/books.h"
 
+#include "server/books/partner_ledger.h"
 #include "server/books/status_steps.h"
 
 namespace pellora::server::books {
@@ -87,6 +88,13 @@ void Books::RowWritten(Writer& writer, const TableSpec& table, const RowChange& 
         HeaderWritten(writer, *kind, table, change);
     else if (const BillKind* kind = KindOfLines(table.name))
         LineWritten(writer, *kind, table, change);
+    else if (const PartnerKind* partner = KindOfPartner(table.name);
+             partner && writer.GetAuthor() == Writer::Author::Client) {
+        // A balance that a client may type is the partner's opening entry; the server's own writes of it are the
+        // books' running totals.
+        Writer server(writer.GetDatabase(), writer.GetSchema(), writer.AspID(), Writer::Author::Server);
+        BookOpening(server, *partner, table, change);
+    }
 }
 
 } // namespace pellora::server::books

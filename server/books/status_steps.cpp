@@ -1,6 +1,7 @@
 #include "server/books/status_steps.h"
 
 #include "server/books/amounts.h"
+#include "server/books/partner_ledger.h"
 #include "server/books/settings.h"
 #include "server/books/sources.h"
 #include "server/books/stock_ledger.h"
@@ -37,10 +38,11 @@ QString RowOf(const BillLine& line)
         .join(u'|');
 }
 
-/// Works out each line's amounts, and what comes into stock at: the amount before tax, or quantity x price.
-std::vector<Money> PriceBill(const BillKind& kind, const std::vector<BillLine>& lines, LineFigures& figures)
+/// Works out each line's amounts: before tax (what goods come into stock at, quantity x price where there is no tax)
+/// and the tax.
+std::vector<LineAmounts> PriceBill(const BillKind& kind, const std::vector<BillLine>& lines, LineFigures& figures)
 {
-    std::vector<Money> values(lines.size());
+    std::vector<LineAmounts> values(lines.size());
     if (kind.pricing == Pricing::None)
         return values;
     if (kind.pricing == Pricing::PriceChange) {
@@ -58,7 +60,7 @@ std::vector<Money> PriceBill(const BillKind& kind, const std::vector<BillLine>& 
                           .discount = kind.pricing == Pricing::Taxed ? line.discount : 100});
     const std::vector<LineAmounts> amounts = PriceLines(priced);
     for (size_t i = 0; i < lines.size(); ++i) {
-        values[i] = amounts[i].net;
+        values[i] = amounts[i];
         if (kind.pricing == Pricing::Taxed) {
             figures[i].push_back({"Damount", amounts[i].net});
             figures[i].push_back({"Tamount", amounts[i].tax});
@@ -145,7 +147,9 @@ void Audit(Writer& server, const BillHeader& bill)
         throw Error(QString("单据%1没有明细，不能审核").arg(bill.Named()));
 
     LineFigures figures(lines.size());
-    const std::vector<Money> values = PriceBill(kind, lines, figures);
+    const std::vector<LineAmounts> values = PriceBill(kind, lines, figures);
+    std::vector<BilledLine> billed;
+    billed.reserve(lines.size());
 
     std::optional<Carrier> carrier;
     if (kind.DrawsOnSource())
@@ -156,10 +160,12 @@ void Audit(Writer& server, const BillHeader& bill)
         if (carrier)
             carrier->Carry(lines[i]);
         if (kind.MovesStock())
-            figures[i].push_back({"cost", BookLine(stock, bill, lines[i], values[i], source, figures[i])});
+            figures[i].push_back({"cost", BookLine(stock, bill, lines[i], values[i].net, source, figures[i])});
+        billed.push_back({.amount = values[i].net + values[i].tax, .source = source ? lines[i].sourceBill : Value()});
     }
     CheckZeroStock(stock, bill, settings);
     stock.Save();
+    BookMoney(server, bill, billed);
     if (carrier)
         carrier->Save();
     WriteFigures(server, kind, lines, figures);
@@ -172,6 +178,7 @@ void Undo(Writer& server, const BillHeader& bill)
     CheckPeriod(bill, settings, "不允许反审核");
     const std::vector<BillLine> lines = ReadLines(server.GetDatabase(), kind, bill.key);
 
+    TakeOutMoney(server, bill);
     if (kind.DrawsOnSource()) {
         Carrier carrier(server, bill, -1);
         for (const BillLine& line : lines)
