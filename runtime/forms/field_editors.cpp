@@ -345,6 +345,22 @@ void TfrmBasic::BindEditor(QWidget& editor, bool withFocusHandlers)
 
 // The handlers
 
+namespace {
+
+/// Whether a lookup field's text is still the name or code of the record whose key it keeps.
+bool ShowsKeptRecord(const QLineEdit& edit, const DataSet* rows, const TFieldInfo& info)
+{
+    const QString key = KeyHint(edit).trimmed();
+    if (key.isEmpty() || rows == nullptr || !rows->HasField(info.KeyField) || !rows->HasField(info.NameField) ||
+        !rows->HasField(info.CodeField))
+        return false;
+    const std::optional<Row> kept = rows->Find(info.KeyField, key);
+    const QString text = edit.text().trimmed();
+    return kept && (kept->Text(info.NameField).trimmed() == text || kept->Text(info.CodeField).trimmed() == text);
+}
+
+} // namespace
+
 void TfrmBasic::EditOnEnter(QWidget& sender)
 {
     const TFieldInfo info = GetFieldInfo(sender);
@@ -381,8 +397,9 @@ void TfrmBasic::EditOnExist(QWidget& sender)
         } else if (row) {
             edit->setText(row->Text(info.NameField).trimmed());
             SetKeyHint(*edit, row->Text(info.KeyField).trimmed());
-        } else if (text != edit->property(kEnteredText).toString()) {
-            // A changed text that is no code keeps no key: the old one would be saved under the new text.
+        } else if (text != edit->property(kEnteredText).toString() && !ShowsKeptRecord(*edit, rows, info)) {
+            // A changed text that is no code keeps no key: the old one would be saved under the new text. A text that
+            // the window filled in while the field had the focus still names the record it keeps.
             SetKeyHint(*edit, {});
         }
     }

@@ -3,12 +3,14 @@
 #include "shell/bill/bill.h"
 #include "shell/bill/bill_number.h"
 #include "shell/bill/bill_parts.h"
+#include "shell/bill/waiting_folder.h"
 #include "shell/document/document_parts.h"
 
 #include "controls/column_dialog/property_dialog.h"
 #include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
 #include "controls/library/wait_cursor.h"
+#include "platform/error.h"
 #include "runtime/cache/cache.h"
 
 #include <QDate>
@@ -243,6 +245,7 @@ void TfrmBill::FormShow()
         if (auto* frame = findChild<QFrame*>("shp" + field))
             frame->resize(frame->width(), 22);
     }
+    SendWaiting();
 }
 
 void TfrmBill::FormResize()
@@ -413,22 +416,44 @@ void TfrmBill::Save()
         FillText();
         return;
     }
-    if (!SaveToServer()) {
+    // What the window holds until the bill's file has been written: a refusal takes the window back to it.
+    const DataSet before = rows;
+    const auto again = [&](const QString& reason) {
+        if (!reason.isEmpty())
+            ShowHintMessage(reason);
+        rows = before;
         EditAgain(editing, typed);
         throw SilentAbort();
+    };
+    if (Cache() == nullptr)
+        again(kOffline);
+    BillFileState state = BillFileState::Refused;
+    try {
+        const WaitCursor wait;
+        state = SaveBill(*Cache(), m_billCode, rows, ToBillFile(), this);
+    } catch (const Error& error) {
+        // A cell that the file cannot write, or a file that the disk does not take: nothing has been kept.
+        again(error.Message());
     }
-    rows.MergeChangeLog();
-    if (Cache() != nullptr && !CodeField().isEmpty()) {
+    // The server's reason has been shown, and the file set aside.
+    if (state == BillFileState::Refused)
+        again({});
+    if (!CodeField().isEmpty()) {
         try {
             BillNumberSaved(*Cache(), m_billCode, rows.Get(CodeField()).Text());
         } catch (const Error& error) {
-            // The bill is stored; only the memory of its number for a silent server is not.
-            Cache()->Notify(QString::fromUtf8(error.what()));
+            // The bill is kept; only the memory of its number for a silent server is not.
+            Cache()->Notify(error.Message());
         }
     }
     FillText();
+    if (state == BillFileState::Waiting) {
+        // Nothing is said but by the connection button: the lines stay as typed, since the server has none of them
+        // yet, and the bill arrives with the next show or save of a window of its code while online.
+        return;
+    }
     FillGrid();
-    if (Cache() != nullptr && Cache()->GetConfig().autoCheck && rows.Get("status").Text().trimmed() == kOpen)
+    if (Cache()->GetConfig().autoCheck && rows.Get("status").Text().trimmed() == kOpen)
         Confirm();
 }
 

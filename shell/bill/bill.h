@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/grid/column.h"
+#include "shell/bill/bill_file.h"
 #include "shell/document/document.h"
 
 #include <initializer_list>
@@ -107,7 +108,9 @@ public:
     void Insert() override;
     /// Refused for a bill that is not open.
     void Edit() override;
-    /// Refused while the system is not enabled; the header and its lines are stored together, or not at all.
+    /// Refused while the system is not enabled. The header and its lines are written to the bill's file, which the
+    /// server stores whole or not at all: a bill saved offline waits in the file and arrives later, and one that the
+    /// server refuses is edited again with what was typed.
     void Save() override;
     void Cancle() override;
     /// Refused for a bill that is not open; only the header's deletion is sent, its lines go with it.
@@ -222,10 +225,12 @@ protected:
     /// the stock of the current row's style in the user's warehouse.
     void FormKeyDown(QKeyEvent& key) override;
 
-    /// Stores the bill on the server: the header and its lines as one batch of statements, which the server takes
-    /// whole or not at all. A bill stored before is replaced, its lines with it. Shows why, and returns false, when
-    /// the server did not take it.
-    virtual bool SaveToServer();
+    /// The bill of the current header and the detail grid's rows, as its file holds it. Throws Error when a cell
+    /// holds no number where one is written.
+    BillFile ToBillFile();
+    /// Sends the waiting files of the bill code to the server, when online: the reason of each that it refuses is
+    /// shown, and the file set aside.
+    void SendWaiting();
     /// The columns that the base adds to the module's for the layout, and the module's formulas renumbered after
     /// them: the ingredient column after a style column when the configuration shows ingredients.
     void AddSizeColumn();
@@ -238,8 +243,10 @@ private:
     std::optional<QString> StoredStatus();
     /// After a save the server did not take: the bill is edited again with what was typed.
     void EditAgain(TqxState state, const std::vector<Value>& typed);
-    /// The statements that store the current bill: the old header out, the header in, a line each.
-    QStringList SaveStatements();
+    /// The header's fields that hold a record's key, written as Null when empty.
+    QSet<QString> HeaderKeyFields();
+    /// The rows of the detail grid down to the first empty one, in the columns that the file writes.
+    BillLines DetailLines() const;
     /// Runs one stock check; true when it found lines that it has shown.
     bool RunStockCheck(const QString& pattern, const QString& message);
     void PlaceBillButtons();

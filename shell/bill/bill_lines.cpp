@@ -1,18 +1,18 @@
 // The bill's lines: the detail grid's columns that the base adds, its titles and lookups, loading a bill's lines,
-// the checks before a save, and storing the header with its lines on the server.
+// the checks before a save, and the bill file that the header and its lines make.
 #include "shell/bill/bill.h"
 #include "shell/bill/bill_parts.h"
+#include "shell/bill/waiting_folder.h"
 #include "shell/document/document_parts.h"
 
 #include "controls/grid/grid.h"
 #include "controls/library/wait_cursor.h"
 #include "platform/error.h"
 #include "platform/text/sql_text.h"
-#include "platform/values/guid.h"
-#include "platform/wire/message.h"
 #include "runtime/cache/cache.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -22,29 +22,6 @@ using namespace bill;
 using namespace document;
 
 namespace {
-
-/// The fields of a line that the base writes itself, whatever the grid shows.
-bool IsLineFrame(const QString& field, const QString& lineKey, const QString& billKey)
-{
-    return field.compare(lineKey, Qt::CaseInsensitive) == 0 || field.compare(billKey, Qt::CaseInsensitive) == 0 ||
-           field.compare(u"itemNo", Qt::CaseInsensitive) == 0 || field.compare(u"aspID", Qt::CaseInsensitive) == 0;
-}
-
-/// What a typed cell stores in a field of a line. A line break would end the line of a bill file: it becomes a
-/// blank. An empty number is none, 0, but for a discount, where none is the full price, 100.
-Value CellValue(const Field& field, const QString& cell)
-{
-    QString text = cell;
-    text.replace(QRegularExpression("[\r\n]+"), " ");
-    if (field.type == FieldType::Integer || field.type == FieldType::Money) {
-        if (text.trimmed().isEmpty())
-            return field.Accept(field.name.contains(u"discount", Qt::CaseInsensitive) ? qint64(100) : qint64(0));
-        return field.Accept(text.trimmed());
-    }
-    if (text.trimmed().isEmpty() && field.type != FieldType::Text)
-        return {};
-    return field.Accept(text);
-}
 
 /// Renumbers the column references of a module's formula: column s of the module's layout is now at `last` + s - 1.
 /// All references are mapped at once, so no new number is mapped again.
@@ -244,82 +221,62 @@ void TfrmBill::CheckError(QString& message)
     message = faults.join(QChar(13));
 }
 
-QStringList TfrmBill::SaveStatements()
+QSet<QString> TfrmBill::HeaderKeyFields()
 {
-    const DataSet& rows = *GetDataSet();
-    const Value key = rows.Get(KeyField());
-    QStringList statements;
-    // A bill saved before is replaced whole: its lines go with its header.
-    statements << ComposeSql(
-        "Delete From %TableName% Where %KeyField%=%KeyValue%",
-        {{"TableName", SqlText::Name(TableName())}, {"KeyField", SqlText::Name(KeyField())}, {"KeyValue", key}});
-    std::vector<SqlText> names;
-    std::vector<SqlText> values;
-    for (const Field& field : rows.Fields()) {
-        names.push_back(SqlText::Name(field.name));
-        values.push_back(rows.Get(field.name));
+    // Records are named by their keys, which the product calls "...ID"; the tenant's "aspID" is a name of its own.
+    QSet<QString> keys{KeyField(), "operator", "checker"};
+    for (const Field& field : GetDataSet()->Fields()) {
+        if (field.name.endsWith(u"ID") && field.name.compare(u"aspID", Qt::CaseInsensitive) != 0)
+            keys.insert(field.name);
     }
-    statements << ComposeSql("Insert Into %TableName% (%Names%) Values (%Values%)",
-                             {{"TableName", SqlText::Name(TableName())},
-                              {"Names", SqlText::List(names)},
-                              {"Values", SqlText::List(values)}});
-    if (!m_details.IsOpen() || m_grid == nullptr)
-        return statements;
-
-    const QString lineKey = m_details.Fields().front().name;
-    struct Written {
-        int col;
-        Field field;
-    };
-    // The grid's columns that name a field of the lines, each written once. A computed amount is the server's.
-    std::vector<Written> written;
-    for (int col = 1; col < m_grid->ColCount(); ++col) {
-        const TqxColumn* column = m_grid->Columns(col);
-        if (column == nullptr || column->FieldName().isEmpty() || !m_details.HasField(column->FieldName()) ||
-            IsLineFrame(column->FieldName(), lineKey, KeyField()))
-            continue;
-        if (!column->Formula().isEmpty() && column->FieldName().compare(m_qtyField, Qt::CaseInsensitive) != 0)
-            continue;
-        if (std::ranges::any_of(written, [&](const Written& w) {
-                return w.field.name.compare(column->FieldName(), Qt::CaseInsensitive) == 0;
-            }))
-            continue;
-        written.push_back({col, m_details.FieldByName(column->FieldName())});
+    for (const QString& field : {WareHouseField(), OrgField()}) {
+        if (!field.isEmpty())
+            keys.insert(field);
     }
-    for (int row = 1; row <= m_grid->LastDataRow() && !m_grid->Cells(1, row).trimmed().isEmpty(); ++row) {
-        std::vector<SqlText> lineNames{SqlText::Name(lineKey), SqlText::Name(KeyField()), SqlText::Name("itemNo")};
-        std::vector<SqlText> lineValues{NewGuid(), key, QString::number(row)};
-        for (const Written& w : written) {
-            lineNames.push_back(SqlText::Name(w.field.name));
-            lineValues.push_back(CellValue(w.field, m_grid->Cells(w.col, row)));
-        }
-        statements << ComposeSql("Insert Into %DTable% (%Names%) Values (%Values%)",
-                                 {{"DTable", SqlText::Name(m_detailTableName)},
-                                  {"Names", SqlText::List(lineNames)},
-                                  {"Values", SqlText::List(lineValues)}});
-    }
-    return statements;
+    return keys;
 }
 
-bool TfrmBill::SaveToServer()
+BillLines TfrmBill::DetailLines() const
 {
-    if (Cache() == nullptr || !OnLine()) {
-        ShowHintMessage(kOffline);
-        return false;
+    BillLines lines{.table = m_detailTableName};
+    if (m_grid == nullptr)
+        return lines;
+    std::vector<int> written;
+    for (int col = 1; col < m_grid->ColCount(); ++col) {
+        const TqxColumn* column = m_grid->Columns(col);
+        // A computed amount is the server's to work out, and a size cell's quantity is its product's line.
+        if (column == nullptr || column->FieldName().isEmpty() || !column->Formula().isEmpty() ||
+            column->IsMutiCurrency() || IsSizeColumn(*column))
+            continue;
+        if (std::ranges::any_of(lines.columns, [&](const BillFileColumn& taken) {
+                return taken.field.compare(column->FieldName(), Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        BillFileColumn form = BillFileColumnOf(*column);
+        // A lookup cell holds its record's key: none is no record, not an empty name.
+        if (form.form == BillCell::Text && column->ColumnType() == ctLookUp)
+            form.form = BillCell::Key;
+        lines.columns.push_back(form);
+        written.push_back(col);
     }
-    QStringList statements;
-    try {
-        statements = SaveStatements();
-    } catch (const Error& error) {
-        // A cell that its field does not take: the user corrects it and saves again.
-        ShowHintMessage(QString::fromUtf8(error.what()));
-        return false;
+    for (int row = 1; row <= m_grid->LastDataRow() && !m_grid->Cells(1, row).trimmed().isEmpty(); ++row) {
+        QStringList& cells = lines.rows.emplace_back();
+        for (const int col : written)
+            cells << m_grid->Cells(col, row);
     }
-    const WaitCursor wait;
-    if (Cache()->Call(wire::Batch{statements}))
-        return true;
-    ShowHintMessage(Cache()->LastError().isEmpty() ? kOffline : Cache()->LastError());
-    return false;
+    return lines;
+}
+
+BillFile TfrmBill::ToBillFile()
+{
+    return MakeBillFile(TableName(), KeyField(), *GetDataSet(), HeaderKeyFields(), DetailLines());
+}
+
+void TfrmBill::SendWaiting()
+{
+    if (Cache() == nullptr || !OnLine() || m_billCode.isEmpty() || m_options.Contains(boSingle))
+        return;
+    WaitingFolder(*Cache(), this).SendWaiting(m_billCode);
 }
 
 } // namespace pellora

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -132,6 +133,20 @@ void CellEditor::keyPressEvent(QKeyEvent* event)
         }
         TypeCharacter(key);
     });
+}
+
+void CellEditor::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A pop-up editor of the cell, or another window, takes the focus only for a while: the cell is still being
+    // edited. Any other focus that goes elsewhere than into the grid leaves the cell, as Tab does to the next field.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !isVisible())
+        return;
+    const QWidget* now = QApplication::focusWidget();
+    if (now != nullptr && (now == &m_grid || m_grid.isAncestorOf(now)))
+        return;
+    Guarded([&] { m_grid.ApplyEditText(); });
 }
 
 void CellEditor::inputMethodEvent(QInputMethodEvent* event)

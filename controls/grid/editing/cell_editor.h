@@ -25,6 +25,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    /// Leaving the grid leaves the cell: what was typed reaches it, a lookup cell's code as its record's key.
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     /// The column's filter and the owner's say on a typed character; a null character is refused.

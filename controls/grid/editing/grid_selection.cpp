@@ -133,6 +133,9 @@ void TqxGrid::FocusCellEdit(int col, int row)
     if (col == m_col && row == m_row && IsDataRow(row)) {
         if (m_editCol < 0)
             PlaceEditor(col, row);
+        else if (hasFocus() && m_editor->isVisible())
+            // The grid took the focus back from its box: what is typed next goes into the box, and leaves with it.
+            m_editor->setFocus();
         return;
     }
     if (!SelectCell(col, row))

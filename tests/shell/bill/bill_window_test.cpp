@@ -3,6 +3,7 @@
 // when the server does not take a step.
 
 #include "shell/bill/bill.h"
+#include "shell/bill/waiting_folder.h"
 
 #include "controls/grid/grid.h"
 #include "platform/text/sql_text.h"
@@ -10,6 +11,7 @@
 #include "tests/shell/bill/bill_chain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -47,7 +49,11 @@ public:
                   .codeField = m_number,
                   .dateField = m_date,
                   .wareHouseField = "warehouseID",
-                  .fields = {{.fieldName = "remark", .bounds = {110, 140, 190, 16}}},
+                  .fields = {{.fieldName = "warehouseID",
+                              .tag = kTagLookUp,
+                              .hint = "TstWarehouses:warehouseID:warehouseNo:warehouseName",
+                              .bounds = {110, 120, 190, 16}},
+                             {.fieldName = "remark", .order = 1, .bounds = {110, 140, 190, 16}}},
                   .columns = {{m_date, 100}, {"warehouseID", 150}}});
         SetDetailTableName(m_lines);
         SetBillCode(m_table == u"TstStockIn" ? "SI" : "SX");
@@ -136,21 +142,24 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-    /// Types into a cell of the detail grid as the user does, and leaves it with Enter.
+    /// Types into a cell of the detail grid as the user does, the keys going where the focus is, and leaves it with
+    /// Tab for the next field.
     void TypeCell(int col, int row, const QString& text)
     {
         Activate();
         TqxGrid& grid = *m_window->Grid();
         grid.setFocus(Qt::MouseFocusReason);
         grid.FocusCellEdit(col, row);
-        QLineEdit& box = *grid.EditBox();
-        box.selectAll();
+        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
+        QWidget& box = *QApplication::focusWidget();
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&box, Qt::Key_Backspace);
         TypeText(box, text);
         QTest::keyClick(&box, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), grid.EditBox());
     }
-    /// Puts the first product into a row, as its pop-up list does once the user picks it.
-    void PickProduct(int row) { m_window->Grid()->SetEditText(1, row, FirstProduct().Text("productID")); }
+    /// Types the first product's code into a row, as the user does.
+    void PickProduct(int row) { TypeCell(1, row, FirstProduct().Text("productNo").trimmed()); }
     void TypeField(const QString& field, const QString& text)
     {
         Activate();
@@ -275,7 +284,7 @@ TEST_P(BillLifeTest, AStockInIsCheckedSavedAuditedAndTakenBack)
     EXPECT_EQ(Stored("Select siNo From TstStockIn Where siID=%K%", {{"K", key}}), number);
     EXPECT_EQ(Stored("Select count(*) From TstStockInDetails Where siID=%K%", {{"K", key}}), "2");
     EXPECT_EQ(Stored("Select Sum(qtyIn) From TstStockInDetails Where siID=%K%", {{"K", key}}), "8");
-    EXPECT_EQ(Stored("Select remark From TstStockInDetails Where siID=%K% And itemNo='1'", {{"K", key}}),
+    EXPECT_EQ(Stored("Select remark From TstStockInDetails Where siID=%K% And itemNo='0001'", {{"K", key}}),
               "第一行 换行");
 
     // Saved again after an edit, the bill is replaced whole: the removed line is gone, nothing doubles.
@@ -431,6 +440,96 @@ TEST_F(BillWindowTest, EachStepNeedsItsRightAnOpenPeriodAndTheServersConsent)
     Key(Qt::Key_F12);
     EXPECT_EQ(Last(answerer), "你没有执行此项操作的权限");
     EXPECT_EQ(Stored("Select status From TstStockIn Where siID=%K%", {{"K", key}}), "C");
+}
+
+TEST_F(BillWindowTest, TheWarehouseOfTheUserStaysWhenTheFocusPassesThroughIt)
+{
+    MessageBoxAnswerer answerer(AnswerYes);
+    Open("E03");
+    const QString warehouse = m_cache->WareHouseID();
+    ASSERT_FALSE(warehouse.isEmpty());
+    auto* edit = m_window->findChild<QLineEdit*>("edtwarehouseID");
+    ASSERT_NE(edit, nullptr);
+    // The field has the focus, still empty, when the new bill fills it; then the user tabs on and back through it.
+    edit->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_F1);
+    ASSERT_EQ(m_window->State(), TqxState::isInsert);
+    const QString shown = edit->text();
+    EXPECT_FALSE(shown.isEmpty()) << "the user's warehouse is filled in";
+    Key(Qt::Key_Tab);
+    edit->setFocus(Qt::BacktabFocusReason);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(edit->text(), shown);
+    PickProduct(1);
+    TypeCell(2, 1, "2");
+    TypeCell(3, 1, "3");
+    Key(Qt::Key_F3);
+    ASSERT_EQ(m_window->State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    EXPECT_EQ(Stored("Select warehouseID From TstStockIn Where siID=%K%", {{"K", BillKey()}}), warehouse);
+}
+
+TEST_F(BillWindowTest, ABillSavedWhileTheServerIsDownArrivesOnceTheWindowIsShownAgain)
+{
+    MessageBoxAnswerer answerer(AnswerYes);
+    Open("E03");
+    const WaitingFolder folder(*m_cache);
+    Key(Qt::Key_F1);
+    const QString number = Field("siNo");
+    PickProduct(1);
+    TypeCell(2, 1, "6");
+    TypeCell(3, 1, "7.5");
+    Chain().Stop();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(m_window->State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+    ASSERT_EQ(folder.Waiting("SI").size(), 1);
+    EXPECT_EQ(m_window->Grid()->Cells(1, 1), FirstProduct().Text("productID")) << "the lines stay as typed";
+    EXPECT_EQ(m_window->Grid()->Cells(2, 1), "6");
+    EXPECT_EQ(Button(), "审核F12");
+    const QString key = BillKey();
+
+    Chain().Serve();
+    ASSERT_TRUE(m_cache->Connect(false));
+    for (int shown = 0; shown < 2; ++shown) {
+        m_window.reset();
+        Open("E03");
+        EXPECT_TRUE(folder.Waiting("SI").isEmpty());
+        EXPECT_EQ(Stored("Select count(*) From TstStockIn Where siID=%K%", {{"K", key}}), "1");
+        EXPECT_EQ(Stored("Select siNo From TstStockIn Where siID=%K%", {{"K", key}}), number);
+        EXPECT_EQ(Stored("Select count(*) From TstStockInDetails Where siID=%K%", {{"K", key}}), "1");
+        EXPECT_EQ(Stored("Select Sum(qtyIn) From TstStockInDetails Where siID=%K%", {{"K", key}}), "6");
+    }
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
+}
+
+TEST_F(BillWindowTest, ABillThatTheServerRefusesIsSetAsideAndEditedAgain)
+{
+    MessageBoxAnswerer answerer(AnswerYes);
+    Open("E03");
+    ASSERT_NO_FATAL_FAILURE(EnterOneLine(4));
+    const QString key = BillKey();
+    // Audited meanwhile elsewhere: the window still holds it open, and its changes are refused.
+    Chain().Sql(ComposeSql("Update TstStockIn Set status='C' Where siID=%K%", {{"K", key}}));
+    Key(Qt::Key_F2);
+    ASSERT_EQ(m_window->State(), TqxState::isEdit);
+    TypeField("remark", "改过");
+    TypeCell(2, 1, "9");
+    Key(Qt::Key_F3);
+    EXPECT_EQ(m_window->State(), TqxState::isEdit);
+    EXPECT_EQ(Field("remark"), "改过");
+    EXPECT_EQ(m_window->Grid()->Cells(2, 1), "9");
+    ASSERT_EQ(m_notices.size(), 1);
+    EXPECT_TRUE(m_notices[0].startsWith("服务器没有接受单据文件 SI")) << m_notices[0].toStdString();
+    const WaitingFolder folder(*m_cache);
+    EXPECT_TRUE(folder.Waiting("SI").isEmpty());
+    EXPECT_EQ(QDir(folder.RefusedPath()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(Stored("Select Sum(qtyIn) From TstStockInDetails Where siID=%K%", {{"K", key}}), "4");
+
+    // Cancelled, the window shows the bill as stored.
+    Key(Qt::Key_F4);
+    EXPECT_EQ(m_window->State(), TqxState::isBrowser);
+    EXPECT_EQ(Field("remark"), "");
+    EXPECT_EQ(m_window->Grid()->Cells(2, 1), "4");
 }
 
 } // namespace
