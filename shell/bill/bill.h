@@ -80,7 +80,7 @@ enum TBillGridType : quint8 {
 ///         SetCodeField("siNo");
 ///         SetDateField("dateIn");
 ///         SetWareHouseField("warehouseID");
-///         SetBillCode("SI");
+///         SetBillCode("II");
 ///         SetOptions({boInventory, boIn});
 ///         SetQtyField("qtyIn");
 ///         SetBillGridType(btNormal);

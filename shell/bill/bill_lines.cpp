@@ -27,7 +27,7 @@ namespace {
 /// All references are mapped at once, so no new number is mapped again.
 QString Renumbered(const QString& formula, int last)
 {
-    static const QRegularExpression reference(QStringLiteral("\\[C([1-9])\\]"));
+    static const QRegularExpression reference(QStringLiteral("\\[C([0-9]+)\\]"));
     QString result;
     qsizetype from = 0;
     for (const QRegularExpressionMatch& match : reference.globalMatch(formula)) {

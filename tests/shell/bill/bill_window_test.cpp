@@ -56,7 +56,7 @@ public:
                              {.fieldName = "remark", .order = 1, .bounds = {110, 140, 190, 16}}},
                   .columns = {{m_date, 100}, {"warehouseID", 150}}});
         SetDetailTableName(m_lines);
-        SetBillCode(m_table == u"TstStockIn" ? "SI" : "SX");
+        SetBillCode(m_table == u"TstStockIn" ? "II" : "IO");
         SetOptions(m_options);
         SetQtyField(m_quantity);
         SetBillGridType(btNormal);
@@ -248,7 +248,7 @@ TEST_P(BillLifeTest, AStockInIsCheckedSavedAuditedAndTakenBack)
     ASSERT_EQ(window.State(), TqxState::isInsert);
     const QString today = QDate::currentDate().toString("yyyyMMdd");
     const QString number = Field("siNo");
-    EXPECT_EQ(number, "SI-001-" + today + "-0001");
+    EXPECT_EQ(number, "II-001-" + today + "-0001");
     EXPECT_EQ(Field("dateIn"), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_EQ(Status(), "U");
     EXPECT_EQ(window.GetDataSet()->Get("operator").Text(), m_cache->EmpID());
@@ -319,7 +319,7 @@ TEST_P(BillLifeTest, AStockInIsCheckedSavedAuditedAndTakenBack)
 
     // The next bill of the day follows; deleted, it leaves the server with its lines.
     Key(Qt::Key_F1);
-    EXPECT_EQ(Field("siNo"), "SI-001-" + today + "-0002");
+    EXPECT_EQ(Field("siNo"), "II-001-" + today + "-0002");
     Key(Qt::Key_F4);
     Key(Qt::Key_F5);
     EXPECT_EQ(Stored("Select count(*) From TstStockIn Where siID=%K%", {{"K", key}}), "0");
@@ -482,7 +482,7 @@ TEST_F(BillWindowTest, ABillSavedWhileTheServerIsDownArrivesOnceTheWindowIsShown
     Key(Qt::Key_F3);
     EXPECT_EQ(m_window->State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
     EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
-    ASSERT_EQ(folder.Waiting("SI").size(), 1);
+    ASSERT_EQ(folder.Waiting("II").size(), 1);
     EXPECT_EQ(m_window->Grid()->Cells(1, 1), FirstProduct().Text("productID")) << "the lines stay as typed";
     EXPECT_EQ(m_window->Grid()->Cells(2, 1), "6");
     EXPECT_EQ(Button(), "审核F12");
@@ -493,7 +493,7 @@ TEST_F(BillWindowTest, ABillSavedWhileTheServerIsDownArrivesOnceTheWindowIsShown
     for (int shown = 0; shown < 2; ++shown) {
         m_window.reset();
         Open("E03");
-        EXPECT_TRUE(folder.Waiting("SI").isEmpty());
+        EXPECT_TRUE(folder.Waiting("II").isEmpty());
         EXPECT_EQ(Stored("Select count(*) From TstStockIn Where siID=%K%", {{"K", key}}), "1");
         EXPECT_EQ(Stored("Select siNo From TstStockIn Where siID=%K%", {{"K", key}}), number);
         EXPECT_EQ(Stored("Select count(*) From TstStockInDetails Where siID=%K%", {{"K", key}}), "1");
@@ -521,7 +521,7 @@ TEST_F(BillWindowTest, ABillThatTheServerRefusesIsSetAsideAndEditedAgain)
     ASSERT_EQ(m_notices.size(), 1);
     EXPECT_TRUE(m_notices[0].startsWith("服务器没有接受单据文件 SI")) << m_notices[0].toStdString();
     const WaitingFolder folder(*m_cache);
-    EXPECT_TRUE(folder.Waiting("SI").isEmpty());
+    EXPECT_TRUE(folder.Waiting("II").isEmpty());
     EXPECT_EQ(QDir(folder.RefusedPath()).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(Stored("Select Sum(qtyIn) From TstStockInDetails Where siID=%K%", {{"K", key}}), "4");
 
