@@ -519,7 +519,7 @@ TEST_F(BillWindowTest, ABillThatTheServerRefusesIsSetAsideAndEditedAgain)
     EXPECT_EQ(Field("remark"), "改过");
     EXPECT_EQ(m_window->Grid()->Cells(2, 1), "9");
     ASSERT_EQ(m_notices.size(), 1);
-    EXPECT_TRUE(m_notices[0].startsWith("服务器没有接受单据文件 SI")) << m_notices[0].toStdString();
+    EXPECT_TRUE(m_notices[0].startsWith("服务器没有接受单据文件 II")) << m_notices[0].toStdString();
     const WaitingFolder folder(*m_cache);
     EXPECT_TRUE(folder.Waiting("II").isEmpty());
     EXPECT_EQ(QDir(folder.RefusedPath()).entryList(QDir::Files).size(), 1);
