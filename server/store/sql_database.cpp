@@ -14,6 +14,10 @@ namespace {
 /// How long a statement waits for another connection's write lock before it gives up as busy.
 constexpr int kBusyTimeoutMilliseconds = 15'000;
 
+/// How many prepared statements a connection keeps: more than the writer, the books and a window's queries use
+/// between them.
+constexpr int kKeptStatements = 256;
+
 QString NewConnectionName()
 {
     static std::atomic<quint64> next = 0;
@@ -45,6 +49,15 @@ QVariant ToStored(const Value& value)
         return value.Bytes();
     }
     return {};
+}
+
+/// Whether the statement defines, changes or removes a table, an index or the like.
+bool ChangesDefinitions(const QString& sql)
+{
+    const QStringView verb = QStringView(sql).trimmed().left(6);
+    return verb.compare(u"CREATE", Qt::CaseInsensitive) == 0 ||
+           verb.left(5).compare(u"ALTER", Qt::CaseInsensitive) == 0 ||
+           verb.left(4).compare(u"DROP", Qt::CaseInsensitive) == 0;
 }
 
 bool IsWholeNumber(const QVariant& stored)
@@ -190,6 +203,7 @@ QtSqlDatabase::~QtSqlDatabase()
             Rollback();
         } catch (...) {
         }
+    ClearStatements();
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
@@ -202,30 +216,79 @@ void QtSqlDatabase::Fail(const QSqlError& error, const QString& sql) const
     throw StoreError(KindOf(error.nativeErrorCode()), "数据库拒绝了语句：" + reason.trimmed());
 }
 
-QSqlQuery QtSqlDatabase::Run(const QString& sql, const std::vector<Value>& parameters)
+/// Ends a statement that Run() left active when its caller is done with it, so that a kept statement holds no rows
+/// or locks between its runs.
+class QtSqlDatabase::Running {
+public:
+    explicit Running(QSqlQuery& query) : m_query(query) {}
+    ~Running() { m_query.finish(); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    QSqlQuery& m_query;
+};
+
+QtSqlDatabase::Prepared& QtSqlDatabase::PreparedStatement(const QString& sql, size_t parameters)
 {
+    if (const auto found = m_statementsBySql.constFind(sql); found != m_statementsBySql.cend()) {
+        m_statements.splice(m_statements.begin(), m_statements, *found);
+        Prepared& statement = m_statements.front();
+        if (statement.parameters != parameters)
+            throw StoreError(StoreError::Kind::Other,
+                             QString("语句需要 %1 个参数，而给出了 %2 个").arg(statement.parameters).arg(parameters));
+        return statement;
+    }
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     // Exact numbers with decimals come as text, not as a double that would round them.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (parameters.empty()) {
-        // Unprepared, since PostgreSQL prepares no definitions of tables.
-        if (!query.exec(sql))
-            Fail(query.lastError(), sql);
-        return query;
-    }
     if (!query.prepare(sql))
         Fail(query.lastError(), sql);
+    if (std::ssize(m_statements) == kKeptStatements) {
+        m_statementsBySql.remove(m_statements.back().sql);
+        m_statements.pop_back();
+    }
+    m_statements.push_front({.sql = sql, .query = std::move(query), .parameters = parameters});
+    m_statementsBySql.insert(sql, m_statements.begin());
+    return m_statements.front();
+}
+
+void QtSqlDatabase::ClearStatements()
+{
+    m_statementsBySql.clear();
+    m_statements.clear();
+    m_unprepared = QSqlQuery();
+}
+
+QSqlQuery& QtSqlDatabase::Run(const QString& sql, const std::vector<Value>& parameters)
+{
+    if (parameters.empty()) {
+        // A statement kept from before a table's definition changed could read it as it was.
+        if (ChangesDefinitions(sql))
+            ClearStatements();
+        m_unprepared = QSqlQuery(m_database);
+        m_unprepared.setForwardOnly(true);
+        m_unprepared.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!m_unprepared.exec(sql))
+            Fail(m_unprepared.lastError(), sql);
+        return m_unprepared;
+    }
+    QSqlQuery& query = PreparedStatement(sql, parameters.size()).query;
     for (int i = 0; i < std::ssize(parameters); ++i)
         query.bindValue(i, ToStored(parameters[i]));
-    if (!query.exec())
-        Fail(query.lastError(), sql);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        Fail(error, sql);
+    }
     return query;
 }
 
 Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields)
 {
-    QSqlQuery query = Run(sql, parameters);
+    QSqlQuery& query = Run(sql, parameters);
+    const Running running(query);
     const int columns = query.record().count();
     if (columns != fields.size())
         throw StoreError(StoreError::Kind::Other,
@@ -257,7 +320,8 @@ Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& paramet
 
 qint64 QtSqlDatabase::Execute(const QString& sql, const std::vector<Value>& parameters)
 {
-    const QSqlQuery query = Run(sql, parameters);
+    QSqlQuery& query = Run(sql, parameters);
+    const Running running(query);
     return std::max(0, query.numRowsAffected());
 }
 

@@ -6,7 +6,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QHash>
+
 #include <functional>
+#include <list>
 
 namespace pellora::server {
 
@@ -59,13 +62,32 @@ protected:
     virtual StoreError::Kind KindOf(const QString& nativeCode) const = 0;
 
 private:
+    /// A statement with parameters, prepared once and kept for the next run of the same text.
+    struct Prepared {
+        QString sql;
+        QSqlQuery query;
+        size_t parameters;
+    };
+    class Running;
+
     [[noreturn]] void Fail(const QSqlError& error, const QString& sql) const;
-    QSqlQuery Run(const QString& sql, const std::vector<Value>& parameters);
+    /// The statement run with its parameters. It stays active, holding its rows, until Running ends it.
+    QSqlQuery& Run(const QString& sql, const std::vector<Value>& parameters);
+    /// The prepared statement of this text, made the most recently used. Prepares it when it is not kept, and forgets
+    /// the least recently used one when too many are kept.
+    Prepared& PreparedStatement(const QString& sql, size_t parameters);
+    /// Forgets every prepared statement, as the connection closes.
+    void ClearStatements();
 
     QString m_connection;
     QString m_display;
     QSqlDatabase m_database;
     bool m_inTransaction = false;
+    /// Statements without parameters run unprepared: PostgreSQL prepares no definitions of tables.
+    QSqlQuery m_unprepared;
+    /// The prepared statements, the most recently used first, found by their text.
+    std::list<Prepared> m_statements;
+    QHash<QString, std::list<Prepared>::iterator> m_statementsBySql;
 };
 
 /// A tenant's database in one SQLite file, written ahead to a log and synced on every commit. A transaction takes

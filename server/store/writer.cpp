@@ -103,10 +103,11 @@ void Writer::CheckTenant(const TableSpec& table, int column, const Value& value)
 
 std::optional<std::vector<Value>> Writer::Find(const TableSpec& table, const Value& key)
 {
-    const pellora::Table rows =
-        m_database.Query(QString("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(ColumnList(table), QuoteName(table.name), QuoteName(table.Key().name)),
-                         {key}, table.Fields());
+    const QString& sql = Statement(Purpose::Find, table, {}, [&] {
+        return QString("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(ColumnList(table), QuoteName(table.name), QuoteName(table.Key().name));
+    });
+    const pellora::Table rows = m_database.Query(sql, {key}, table.Fields());
     if (rows.RowCount() == 0)
         return std::nullopt;
     return rows.RowValues(0);
@@ -120,14 +121,19 @@ void Writer::CheckUnique(const TableSpec& table, const std::vector<Value>& row, 
         const bool isKey = column == kKey && !table.keyless;
         if (row[column].IsNull() || !(spec.unique || isKey))
             continue;
-        QString sql = QString("SELECT %1 FROM %2 WHERE %3 = ?")
-                          .arg(QuoteName(table.Key().name), QuoteName(table.name), QuoteName(spec.name));
+        const bool ofOther = !ownKey.IsNull();
+        const QString& sql = Statement(ofOther ? Purpose::UniqueOfOther : Purpose::Unique, table, {column}, [&] {
+            QString sql = QString("SELECT %1 FROM %2 WHERE %3 = ?")
+                              .arg(QuoteName(table.Key().name), QuoteName(table.name), QuoteName(spec.name));
+            if (ofOther)
+                sql += QString(" AND %1 <> ?").arg(QuoteName(table.Key().name));
+            return sql + " LIMIT 1";
+        });
         std::vector<Value> parameters{row[column]};
-        if (!ownKey.IsNull()) {
-            sql += QString(" AND %1 <> ?").arg(QuoteName(table.Key().name));
+        if (ofOther)
             parameters.push_back(ownKey);
-        }
-        const pellora::Table twins = m_database.Query(sql + " LIMIT 1", parameters, {table.Fields().front()});
+        const pellora::Table twins = m_database.Query(
+            sql, parameters, {{.name = table.Key().name, .type = table.Key().type, .size = table.Key().size}});
         if (twins.RowCount() > 0)
             throw Error(isKey ? QString("表 %1 中关键字%2已经存在").arg(table.name, Shown(row[column]))
                               : QString("%1%2已经存在").arg(spec.name, Shown(row[column])));
@@ -149,8 +155,10 @@ void Writer::CheckAncestry(const TableSpec& table, const std::vector<Value>& row
     // Deeper than any chain of shops: a walk this long has found a loop that is in the data already.
     constexpr int kDeepestTree = 100;
     const ColumnSpec& spec = table.columns[column];
-    const QString parentOf = QString("SELECT %1 FROM %2 WHERE %3 = ?")
-                                 .arg(QuoteName(spec.name), QuoteName(table.name), QuoteName(table.Key().name));
+    const QString parentOf = Statement(Purpose::Parent, table, {column}, [&] {
+        return QString("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(QuoteName(spec.name), QuoteName(table.name), QuoteName(table.Key().name));
+    });
     const Field parent = table.Fields()[column];
     Value ancestor = row[column];
     for (int depth = 0; !ancestor.IsNull(); ++depth) {
@@ -169,16 +177,19 @@ void Writer::CheckAncestry(const TableSpec& table, const std::vector<Value>& row
 void Writer::CheckUnreferenced(const TableSpec& table, const std::vector<Value>& row)
 {
     for (const auto& [other, column] : m_schema.ReferencesTo(table)) {
-        QString sql = QString("SELECT 1 FROM %1 WHERE %2 = ?")
-                          .arg(QuoteName(other->name), QuoteName(other->columns[column].name));
-        std::vector<Value> parameters{row[kKey]};
         // A row of a tree does not keep itself.
-        if (SameText(other->name, table.name)) {
-            sql += QString(" AND %1 <> ?").arg(QuoteName(table.Key().name));
+        const bool tree = SameText(other->name, table.name);
+        const QString& sql = Statement(Purpose::Referenced, *other, {column}, [&] {
+            QString sql = QString("SELECT 1 FROM %1 WHERE %2 = ?")
+                              .arg(QuoteName(other->name), QuoteName(other->columns[column].name));
+            if (tree)
+                sql += QString(" AND %1 <> ?").arg(QuoteName(table.Key().name));
+            return sql + " LIMIT 1";
+        });
+        std::vector<Value> parameters{row[kKey]};
+        if (tree)
             parameters.push_back(row[kKey]);
-        }
-        if (m_database.Query(sql + " LIMIT 1", parameters, {{.name = "found", .type = FieldType::Integer}}).RowCount() >
-            0)
+        if (m_database.Query(sql, parameters, {{.name = "found", .type = FieldType::Integer}}).RowCount() > 0)
             throw Error(
                 QString("表 %1 中%2仍被表 %3 引用，不能删除").arg(table.name, RowName(table, row), other->name));
     }
@@ -188,13 +199,29 @@ void Writer::CheckMaster(const TableSpec& table, const std::vector<Value>& row)
 {
     const TableSpec& master = TableNamed(table.master);
     const Value& key = row[table.FindColumn(table.masterKey)];
-    // The share lock holds off another transaction that would delete the master row before this one commits.
-    const QString lock = m_database.GetDialect() == Dialect::Postgres ? " FOR SHARE" : "";
-    const QString sql =
-        QString("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(QuoteName(master.name), QuoteName(master.Key().name), lock);
+    const QString& sql = Statement(Purpose::Master, master, {}, [&] {
+        // The share lock holds off another transaction that would delete the master row before this one commits.
+        const QString lock = m_database.GetDialect() == Dialect::Postgres ? " FOR SHARE" : "";
+        return QString("SELECT 1 FROM %1 WHERE %2 = ?%3")
+            .arg(QuoteName(master.name), QuoteName(master.Key().name), lock);
+    });
     if (key.IsNull() || m_database.Query(sql, {key}, {{.name = "found", .type = FieldType::Integer}}).RowCount() == 0)
         throw Error(QString("表 %1 的明细%2所属的 %3 %4在表 %5 中不存在")
                         .arg(table.name, Shown(row[kKey]), table.masterKey, Shown(key), master.name));
+}
+
+template <typename Compose>
+const QString& Writer::Statement(Purpose purpose, const TableSpec& table, std::vector<int> columns, Compose compose)
+{
+    const std::vector<TableSpec>& tables = m_schema.Tables();
+    if (tables.empty() || &table < &tables.front() || &table > &tables.back()) {
+        m_composed = compose();
+        return m_composed;
+    }
+    auto [at, added] = m_statements.try_emplace({purpose, &table, std::move(columns)});
+    if (added)
+        at->second = compose();
+    return at->second;
 }
 
 void Writer::Tell(const TableSpec& table, const RowChange& change)
@@ -228,7 +255,9 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
         if (!named[column])
             row[column] = Accept(table, column, table.columns[column].defaultValue);
 
-    if (row[kKey].IsNull()) {
+    // A key that the writer makes itself is new: only a given one is looked for among the stored rows.
+    const bool newKey = row[kKey].IsNull();
+    if (newKey) {
         if (!table.Key().guid)
             throw Error(QString("表 %1 的关键字 %2 不能为空").arg(table.name, table.Key().name));
         row[kKey] = NewGuid();
@@ -250,6 +279,8 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
 
     std::vector<int> all(count);
     std::iota(all.begin(), all.end(), 0);
+    if (newKey)
+        all.erase(all.begin());
     CheckUnique(table, row, all, Value());
     if (!table.master.isEmpty())
         CheckMaster(table, row);
@@ -257,13 +288,15 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
         if (NamesItsOwnTable(table, column))
             CheckAncestry(table, row, column);
 
-    QStringList placeholders;
-    for (int column = 0; column < count; ++column)
-        placeholders.append("?");
+    const QString& sql = Statement(Purpose::Insert, table, {}, [&] {
+        QStringList placeholders;
+        for (int column = 0; column < count; ++column)
+            placeholders.append("?");
+        return QString("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QuoteName(table.name), ColumnList(table), placeholders.join(", "));
+    });
     try {
-        m_database.Execute(QString("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(QuoteName(table.name), ColumnList(table), placeholders.join(", ")),
-                           row);
+        m_database.Execute(sql, row);
     } catch (const StoreError& error) {
         if (error.GetKind() == StoreError::Kind::Duplicate)
             Duplicate(table, row);
@@ -332,17 +365,19 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
         if (NamesItsOwnTable(table, column))
             CheckAncestry(table, after, column);
 
-    QStringList assignments;
+    const QString& sql = Statement(Purpose::Update, table, changed, [&] {
+        QStringList assignments;
+        for (const int column : changed)
+            assignments.append(QuoteName(table.columns[column].name) + " = ?");
+        return QString("UPDATE %1 SET %2 WHERE %3 = ?")
+            .arg(QuoteName(table.name), assignments.join(", "), QuoteName(table.Key().name));
+    });
     std::vector<Value> parameters;
-    for (const int column : changed) {
-        assignments.append(QuoteName(table.columns[column].name) + " = ?");
+    for (const int column : changed)
         parameters.push_back(after[column]);
-    }
     parameters.push_back((*stored)[kKey]);
     try {
-        m_database.Execute(QString("UPDATE %1 SET %2 WHERE %3 = ?")
-                               .arg(QuoteName(table.name), assignments.join(", "), QuoteName(table.Key().name)),
-                           parameters);
+        m_database.Execute(sql, parameters);
     } catch (const StoreError& error) {
         if (error.GetKind() == StoreError::Kind::Duplicate)
             Duplicate(table, after);
@@ -364,17 +399,23 @@ bool Writer::Delete(const TableSpec& table, const Value& key)
     CheckUnreferenced(table, *stored);
 
     for (const TableSpec* detail : m_schema.Details(table)) {
-        const pellora::Table lines = m_database.Query(
-            QString("SELECT %1 FROM %2 WHERE %3 = ?")
-                .arg(QuoteName(detail->Key().name), QuoteName(detail->name), QuoteName(detail->masterKey)),
-            {storedKey}, {detail->Fields().front()});
+        const QString& sql = Statement(Purpose::DetailKeys, *detail, {}, [&] {
+            return QString("SELECT %1 FROM %2 WHERE %3 = ?")
+                .arg(QuoteName(detail->Key().name), QuoteName(detail->name), QuoteName(detail->masterKey));
+        });
+        const pellora::Table lines = m_database.Query(sql, {storedKey}, {detail->Fields().front()});
         for (int line = 0; line < lines.RowCount(); ++line)
             if (!Delete(*detail, lines.At(line, kKey)))
                 throw Error(QString("表 %1 的明细%2删除失败").arg(detail->name, Shown(lines.At(line, kKey))));
     }
 
-    m_database.Execute(QString("DELETE FROM %1 WHERE %2 = ?").arg(QuoteName(table.name), QuoteName(table.Key().name)),
-                       {storedKey});
+    m_database.Execute(
+        Statement(
+            Purpose::Delete, table, {},
+            [&] {
+                return QString("DELETE FROM %1 WHERE %2 = ?").arg(QuoteName(table.name), QuoteName(table.Key().name));
+            }),
+        {storedKey});
     if (table.cached)
         LogDeletedRow(m_database, table, storedKey, m_aspID);
     Tell(table, {.kind = RowChange::Kind::Delete, .before = *stored});

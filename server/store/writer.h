@@ -4,6 +4,9 @@
 #include "server/store/database.h"
 #include "server/store/schema.h"
 
+#include <map>
+#include <tuple>
+
 namespace pellora::server {
 
 class Writer;
@@ -83,11 +86,20 @@ private:
     void CheckMaster(const TableSpec& table, const std::vector<Value>& row);
     void Tell(const TableSpec& table, const RowChange& change);
 
+    /// What a statement of the writer does to a table.
+    enum class Purpose { Find, Insert, Update, Delete, Unique, UniqueOfOther, Parent, Referenced, Master, DetailKeys };
+    /// The statement's text, composed by `compose` the first time that it is asked for with the same purpose, table
+    /// and columns, and kept for the writer's life. A table that is not one of the schema's is composed every time.
+    template <typename Compose>
+    const QString& Statement(Purpose purpose, const TableSpec& table, std::vector<int> columns, Compose compose);
+
     Database& m_database;
     const Schema& m_schema;
     QString m_aspID;
     Author m_author;
     std::vector<WriteObserver*> m_observers;
+    std::map<std::tuple<Purpose, const TableSpec*, std::vector<int>>, QString> m_statements;
+    QString m_composed;
 };
 
 /// Applies a client's changes to a table, row by row through the writer, inside the caller's transaction. Rows are

@@ -191,6 +191,45 @@ TEST_P(DatabaseRoundTrip, AWriterWaitsForAnotherAndGivesUpOnlyAsBusy)
     other->Rollback();
 }
 
+TEST_P(DatabaseRoundTrip, AStatementRunAgainSeesItsNewParametersAndWhatOthersCommitted)
+{
+    const QString named = "SELECT thingName FROM TbsThings WHERE thingNo = ?";
+    const auto nameOf = [&](const QString& number) {
+        const Table rows = Db().Query(named, {number}, {{.name = "thingName"}});
+        return rows.RowCount() == 1 ? rows.At(0, 0).Text() : QString("(%1 rows)").arg(rows.RowCount());
+    };
+    Insert({"{A}", "1", "大衣", 1, 0, false, Value(), Value(), Value()});
+    Insert({"{B}", "2", "衬衫", 1, 0, false, Value(), Value(), Value()});
+    EXPECT_EQ(nameOf("1"), "大衣");
+    EXPECT_EQ(nameOf("2"), "衬衫");
+
+    // A statement that the database refused runs again, and a read left nothing open that hides another's commit.
+    EXPECT_THROW(Insert({"{A}", "3", "", 1, 0, false, Value(), Value(), Value()}), StoreError);
+    Insert({"{C}", "3", "外套", 1, 0, false, Value(), Value(), Value()});
+    Connect()->Execute("UPDATE TbsThings SET thingName = ? WHERE thingNo = ?", {"长大衣", "1"});
+    EXPECT_EQ(nameOf("1"), "长大衣");
+    EXPECT_EQ(nameOf("3"), "外套");
+
+    // More statements than a connection keeps, and then the first of them again.
+    for (int qty = 0; qty < 300; ++qty)
+        EXPECT_EQ(Db().Execute(QString("UPDATE TbsThings SET qty = %1 WHERE thingNo = ?").arg(qty), {"2"}), 1);
+    EXPECT_EQ(nameOf("2"), "衬衫");
+    EXPECT_EQ(
+        Db().Query("SELECT qty FROM TbsThings WHERE thingNo = ?", {"2"}, {{.name = "qty", .type = FieldType::Integer}})
+            .At(0, 0),
+        Value(299));
+    EXPECT_THROW(Db().Query(named, {"1", "2"}, {{.name = "thingName"}}), StoreError) << "a parameter too many";
+
+    // A statement kept from before the table's definition changed reads it as it is now.
+    const QString every = "SELECT * FROM TbsThings WHERE thingNo = ?";
+    EXPECT_EQ(Db().Query(every, {"3"}, Things().Fields()).RowCount(), 1);
+    Db().Execute("ALTER TABLE TbsThings ADD COLUMN colour " +
+                 QString(GetDialect() == Dialect::Postgres ? "citext" : "TEXT"));
+    QList<Field> coloured = Things().Fields();
+    coloured.append({.name = "colour"});
+    EXPECT_EQ(Db().Query(every, {"3"}, coloured).RowCount(), 1);
+}
+
 PELLORA_ON_BOTH_DATABASES(DatabaseRoundTrip);
 
 TEST(Ddl, DescribesTablesInBothDialects)
