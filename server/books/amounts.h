@@ -10,27 +10,28 @@
 
 namespace pellora::server::books {
 
-/// What a line's amount is made of. Lines that share `row` (their style, colour, source bill and price) are one row
-/// on the screen and on paper.
+/// What a line's amount is made of. Lines that share `row` are one row on the screen and on paper.
 struct PricedLine {
     QString row;
     qint64 quantity = 0;
     Money price;
     /// In whole percent.
     qint64 taxRate = 0;
-    /// In whole percent, where 100 is none.
-    qint64 discount = 100;
+    /// In percent, where 100 is none: exact, since a price list's discount may have been scaled.
+    Money discount = Money(100);
 };
 
 struct LineAmounts {
     /// Before tax.
     Money net;
     Money tax;
+
+    Money Total() const { return net + tax; }
 };
 
 /// Each line's amount before tax and its tax, in the order of `lines`. The lines of one row are rounded together,
-/// half away from zero, to 0.01, and the row's last line takes the remainder, so that a row's stored total is its
-/// printed total.
+/// half away from zero, to 0.01, and the row's last line takes the remainder: the total with tax and the amount
+/// before it are rounded so, and the tax is their difference, so that a row's stored total is its printed total.
 std::vector<LineAmounts> PriceLines(const std::vector<PricedLine>& lines);
 
 } // namespace pellora::server::books

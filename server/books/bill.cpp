@@ -49,6 +49,15 @@ std::optional<BillHeader> FindHeader(Writer& writer, const BillKind& kind, const
     return ReadHeader(kind, table, *row);
 }
 
+QString RowOf(const BillKind& kind, const BillLine& line)
+{
+    QStringList row{line.style.Text().toUpper(), line.colour.Text().toUpper(),  line.sourceBill.Text().toUpper(),
+                    line.price.Text(),           QString::number(line.taxRate), line.discount.Text()};
+    if (kind.enteredByLine)
+        row << line.key.Text();
+    return row.join(u'|');
+}
+
 std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey)
 {
     QStringList columns{"l." + QuoteName(kind.lineKey), "l." + QuoteName(u"itemNo"), "l." + QuoteName(u"productID"),
@@ -62,7 +71,7 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
     add(kind.quantity, FieldType::Integer);
     add(kind.price, FieldType::Money);
     add(taxed ? QString("taxRate") : QString(), FieldType::Integer);
-    add(taxed ? QString("discount") : QString(), FieldType::Integer);
+    add(taxed ? QString("discount") : QString(), FieldType::Money);
     add(kind.priceBefore, FieldType::Money);
     add(kind.bookQuantity, FieldType::Integer);
     add(kind.source.billColumn, FieldType::Text);
@@ -92,7 +101,7 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
             .price = rows.At(row, 5).Amount(),
             .taxRate = rows.At(row, 6).Int(),
             // A line that names no discount has none.
-            .discount = discount.IsNull() ? 100 : discount.Int(),
+            .discount = discount.IsNull() ? Money(100) : discount.Amount(),
             .priceBefore = rows.At(row, 8).Amount(),
             .bookQuantity = rows.At(row, 9),
             .sourceBill = rows.At(row, 10).Text().trimmed().isEmpty() ? Value() : rows.At(row, 10),

@@ -39,7 +39,8 @@ struct BillLine {
     qint64 quantity = 0;
     Money price;
     qint64 taxRate = 0;
-    qint64 discount = 100;
+    /// In percent, where 100 is none.
+    Money discount = Money(100);
     Money priceBefore;
     /// A stock-take's book quantity; null when the line has none.
     Value bookQuantity;
@@ -51,6 +52,11 @@ struct BillLine {
     /// The style's cost price: the price of goods that never had one.
     Money styleCost;
 };
+
+/// The row of the screen and of paper that a line stands in, which its amounts are rounded with. In the size layouts
+/// the lines of one style, colour, source bill, price, tax and discount are one row; a bill entered line by line has
+/// a row for each line.
+QString RowOf(const BillKind& kind, const BillLine& line);
 
 /// The bill's lines, in the order of their numbers.
 std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey);

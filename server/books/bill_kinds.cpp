@@ -212,7 +212,8 @@ const std::vector<BillKind>& BillKinds()
          .pricing = Pricing::PriceChange,
          .price = "costPriceAfter",
          .priceBefore = "costPriceBefore",
-         .stock = StockEffect::Revalue},
+         .stock = StockEffect::Revalue,
+         .enteredByLine = true},
     };
     return kinds;
 }

@@ -136,6 +136,9 @@ struct BillKind {
     /// A stock-take's book quantity, which the audit takes from stock when the line has none.
     QString bookQuantity;
     StockEffect stock = StockEffect::None;
+    /// The bill is entered line by line, in the plain layout, not by style and colour in sizes: each line is a row of
+    /// its own on the screen and on paper, even beside another of the same product and price.
+    bool enteredByLine = false;
     InCost inCost = InCost::Amount;
     /// Only when the bill draws on another.
     SourceBill source;

@@ -6,6 +6,8 @@
 #include "server/books/sources.h"
 #include "server/books/stock_ledger.h"
 
+#include "platform/text/collation.h"
+
 namespace pellora::server::books {
 namespace {
 
@@ -30,12 +32,21 @@ void CheckZeroStock(StockLedger& stock, const BillHeader& bill, const Settings& 
                         .arg(lacking.join(u'\n'), bill.Named(), bill.status == "C" ? "审核" : "反审核"));
 }
 
-/// The row of the screen and of paper that a line stands in, for rounding.
-QString RowOf(const BillLine& line)
+/// Goods are booked in a warehouse that the bill names, and a transfer moves them between two.
+void CheckWarehouses(const BillHeader& bill)
 {
-    return QStringList{line.style.Text().toUpper(), line.colour.Text().toUpper(),  line.sourceBill.Text().toUpper(),
-                       line.price.Text(),           QString::number(line.taxRate), QString::number(line.discount)}
-        .join(u'|');
+    const BillKind& kind = *bill.kind;
+    if (!kind.MovesStock())
+        return;
+    const auto named = [](const Value& warehouse) { return !warehouse.Text().trimmed().isEmpty(); };
+    if (!named(bill.warehouse))
+        throw Error(QString("单据%1没有指定仓库，不能审核").arg(bill.Named()));
+    if (kind.stock != StockEffect::Transfer)
+        return;
+    if (!named(bill.warehouseIn))
+        throw Error(QString("单据%1没有指定调入仓库，不能审核").arg(bill.Named()));
+    if (SameText(bill.warehouse.Text().trimmed(), bill.warehouseIn.Text().trimmed()))
+        throw Error(QString("单据%1的调出仓库与调入仓库相同，不能审核").arg(bill.Named()));
 }
 
 /// Works out each line's amounts: before tax (what goods come into stock at, quantity x price where there is no tax)
@@ -53,18 +64,18 @@ std::vector<LineAmounts> PriceBill(const BillKind& kind, const std::vector<BillL
     std::vector<PricedLine> priced;
     priced.reserve(lines.size());
     for (const BillLine& line : lines)
-        priced.push_back({.row = RowOf(line),
+        priced.push_back({.row = RowOf(kind, line),
                           .quantity = line.quantity,
                           .price = line.price,
                           .taxRate = kind.pricing == Pricing::Taxed ? line.taxRate : 0,
-                          .discount = kind.pricing == Pricing::Taxed ? line.discount : 100});
+                          .discount = kind.pricing == Pricing::Taxed ? line.discount : Money(100)});
     const std::vector<LineAmounts> amounts = PriceLines(priced);
     for (size_t i = 0; i < lines.size(); ++i) {
         values[i] = amounts[i];
         if (kind.pricing == Pricing::Taxed) {
             figures[i].push_back({"Damount", amounts[i].net});
             figures[i].push_back({"Tamount", amounts[i].tax});
-            figures[i].push_back({"amount", amounts[i].net + amounts[i].tax});
+            figures[i].push_back({"amount", amounts[i].Total()});
         } else {
             figures[i].push_back({"amountStocked", amounts[i].net});
         }
@@ -142,6 +153,7 @@ void Audit(Writer& server, const BillHeader& bill)
     const BillKind& kind = *bill.kind;
     const Settings settings = ReadSettings(server.GetDatabase(), server.AspID());
     CheckPeriod(bill, settings, "不允许审核");
+    CheckWarehouses(bill);
     const std::vector<BillLine> lines = ReadLines(server.GetDatabase(), kind, bill.key);
     if (lines.empty())
         throw Error(QString("单据%1没有明细，不能审核").arg(bill.Named()));
@@ -161,7 +173,7 @@ void Audit(Writer& server, const BillHeader& bill)
             carrier->Carry(lines[i]);
         if (kind.MovesStock())
             figures[i].push_back({"cost", BookLine(stock, bill, lines[i], values[i].net, source, figures[i])});
-        billed.push_back({.amount = values[i].net + values[i].tax, .source = source ? lines[i].sourceBill : Value()});
+        billed.push_back({.amount = values[i].Total(), .source = source ? lines[i].sourceBill : Value()});
     }
     CheckZeroStock(stock, bill, settings);
     stock.Save();

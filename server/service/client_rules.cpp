@@ -32,11 +32,47 @@ bool Enabled(Writer& writer)
     return rows.RowCount() > 0 && rows.At(0, 0).Bool();
 }
 
+qint64 Count(Writer& writer, const QString& table, const Value& warehouse, const Value& product)
+{
+    return writer.GetDatabase()
+        .Query(QString("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                   .arg(QuoteName(table), QuoteName(u"warehouseID"), QuoteName(u"productID")),
+               {warehouse, product}, {{.name = "n", .type = FieldType::Integer}})
+        .At(0, 0)
+        .Int();
+}
+
+/// A stock row is the running total of the stock journal for its warehouse and product, and the only one: the books
+/// post onto it, so a client may not take it away while it holds anything, nor set a second beside it.
+void CheckStockRow(Writer& writer, const TableSpec& table, const RowChange& change)
+{
+    const int warehouse = table.FindColumn(u"warehouseID");
+    const int product = table.FindColumn(u"productID");
+    if (change.after.empty()) {
+        const std::vector<Value>& row = change.before;
+        const qint64 quantity = row[table.FindColumn(u"qty")].Int();
+        const Money value = row[table.FindColumn(u"amountStocked")].Amount();
+        if (quantity != 0 || !value.IsZero())
+            throw Error(QString("库存记录还有库存 %1 件、金额 %2，不能删除").arg(quantity).arg(value.Fixed(2)));
+        if (Count(writer, "TstStockJournal", row[warehouse], row[product]) > 0)
+            throw Error("该货品在此仓库已有库存流水，库存记录不能删除");
+        return;
+    }
+    const bool samePair = !change.before.empty() && change.before[warehouse] == change.after[warehouse] &&
+                          change.before[product] == change.after[product];
+    if (!samePair && Count(writer, table.name, change.after[warehouse], change.after[product]) > 1)
+        throw Error("该货品在此仓库已有库存记录，不能再建一条");
+}
+
 } // namespace
 
 void ClientRules::RowWritten(Writer& writer, const TableSpec& table, const RowChange& change)
 {
-    if (writer.GetAuthor() != Writer::Author::Client || change.after.empty())
+    if (writer.GetAuthor() != Writer::Author::Client)
+        return;
+    if (SameText(table.name, u"TstInventory"))
+        CheckStockRow(writer, table, change);
+    if (change.after.empty())
         return;
     for (const Conditional& rule : kConditional) {
         if (!SameText(table.name, rule.table))

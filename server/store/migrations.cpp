@@ -4,6 +4,7 @@
 #include "server/store/versions.h"
 
 #include "platform/text/collation.h"
+#include "platform/values/money.h"
 
 #include <QSet>
 
@@ -52,6 +53,17 @@ void CheckMigrations(const Schema& schema, const std::vector<Migration>& migrati
                 throw refuse("列 " + name + " 已经加过");
             added.insert(name.toCaseFolded());
         }
+        for (const Migration::Retyped& column : migration.retyped) {
+            const QString name = column.table + "." + column.column;
+            const TableSpec& table = TableOf(schema, column.table, migration.number);
+            const int index = table.FindColumn(column.column);
+            if (index <= 0)
+                throw refuse("列 " + name + " 没有定义，或是关键字");
+            if (!made.contains(column.table.toCaseFolded()))
+                throw refuse("列 " + name + " 所在的表尚未建立");
+            if (column.from != FieldType::Integer || table.columns[index].type != FieldType::Money)
+                throw refuse("列 " + name + " 只能从整数改为金额");
+        }
         for (const QString& table : migration.tables) {
             TableOf(schema, table, migration.number);
             if (made.contains(table.toCaseFolded()))
@@ -61,10 +73,16 @@ void CheckMigrations(const Schema& schema, const std::vector<Migration>& migrati
     }
 }
 
-/// The table as a migration makes it: without the columns that later migrations add.
+/// The table as a migration makes it: without the columns that later migrations add, and with the types that later
+/// ones change.
 TableSpec AsMadeBy(const TableSpec& table, const std::vector<Migration>& migrations, int migration)
 {
     TableSpec made = table;
+    // The earliest later change of a column's type names the type that it was made with.
+    for (auto later = migrations.rbegin(); later != migrations.rend() && later->number > migration; ++later)
+        for (const Migration::Retyped& column : later->retyped)
+            if (SameText(column.table, table.name))
+                made.columns[made.FindColumn(column.column)].type = column.from;
     for (const Migration& later : migrations)
         if (later.number > migration)
             for (const Migration::Column& column : later.columns)
@@ -87,6 +105,12 @@ void Apply(Database& database, const Schema& schema, const std::vector<Migration
         for (const auto& [statement, parameters] : AddColumnStatements(table, column, database.GetDialect()))
             database.Execute(statement, parameters);
         AddVersionCounters(database, table);
+    }
+    for (const Migration::Retyped& retyped : migration.retyped) {
+        // A whole number n is the amount n, which is stored in ten-thousandths.
+        const QString column = QuoteName(retyped.column);
+        database.Execute(
+            QString("UPDATE %1 SET %2 = %2 * %3").arg(QuoteName(retyped.table), column).arg(Money::kScale));
     }
     database.Execute(QString("INSERT INTO %1 (number, appliedAt) VALUES (?, ?)").arg(kApplied),
                      {migration.number, Timestamp::Now()});

@@ -6,17 +6,26 @@
 namespace pellora::server {
 
 /// One step of a tenant database's history: the tables that it brings and the columns that it adds to tables of
-/// earlier steps, each made from its description in the schema.
+/// earlier steps, each made from its description in the schema, and the columns of earlier steps whose type it
+/// changes.
 struct Migration {
     struct Column {
         QString table;
         QString column;
+    };
+    /// A column that held another type before this step: its stored values become the schema's type. Only a whole
+    /// number that becomes an exact amount can change so, since both are stored as integers.
+    struct Retyped {
+        QString table;
+        QString column;
+        FieldType from = FieldType::Integer;
     };
 
     /// From 1 on, without gaps: the order in which the steps are taken.
     int number = 0;
     QStringList tables;
     std::vector<Column> columns;
+    std::vector<Retyped> retyped;
 };
 
 /// Brings a database up to date: each migration that it lacks is applied in order, in one transaction of its own,

@@ -32,6 +32,14 @@ std::vector<Migration> TenantMigrations(const Schema& schema)
         {.number = 2, .tables = {"TstInventory"}},
         {.number = 3, .tables = NamesOf({SaleBillTables, PurchaseBillTables, StockBillTables, JournalTables})},
         {.number = 4, .columns = {{"TstInventory", "amountStocked"}}},
+        // A bill line's discount was a whole percent; a price list's may be scaled, so it is an exact amount.
+        {.number = 5,
+         .retyped = {{"TslOrderDetails", "discount"},
+                     {"TslDeliveryDetails", "discount"},
+                     {"TslRejectDetails", "discount"},
+                     {"TprOrderDetails", "discount"},
+                     {"TprReceivalDetails", "discount"},
+                     {"TprRejectDetails", "discount"}}},
     };
     Migration first{.number = 1};
     for (const TableSpec& table : schema.Tables()) {

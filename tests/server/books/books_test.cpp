@@ -271,7 +271,10 @@ TEST_P(Books, CarriedQuantitiesAndStatusesFollowOrderDeliveryAndReturn)
     EXPECT_NE(RefusedStep(kDelivery, "{D1}", "U"), "");
     Step(kSaleReturn, "{J1}", "U");
     EXPECT_EQ(Status(kDelivery, "{D1}"), "C");
+    // 20 received, 6 and 4 delivered: the 2 returned at 10 have gone again.
+    EXPECT_EQ(Stock(), "10|10|100");
     Step(kDelivery, "{D2}", "U");
+    EXPECT_EQ(Stock(), "14|10|140");
     EXPECT_EQ(Status(kSaleOrder, "{O1}"), "R");
     EXPECT_EQ(Select("select itemNo, qtyDelivered from TslOrderDetails order by 1"), "0001|6; 0002|5");
 
@@ -362,6 +365,113 @@ TEST_P(Books, TwoAuditsAtOnceCannotBothTakeTheLastPiece)
     EXPECT_EQ(refused, kClients - 1);
     EXPECT_EQ(Stock(), "0|10|0");
     EXPECT_EQ(Select("select count(*) from TslDelivery where status='C'"), "1");
+}
+
+TEST_P(Books, ATaxedRowStoresItsPrintedTotalAndADiscountMayHaveAFraction)
+{
+    // Two lines of one style and price are one row: 2 x 10.05 x 1.2 x 0.5 = 12.06, of which 10.05 before tax. The
+    // first line rounds on its own (5.025 and 6.03), the last takes what is left.
+    Save(kSaleOrder, "{O1}", "{C1}", {{"{P1}", 1, "10.05"}, {"{P2}", 1, "10.05"}});
+    Execute(*m_acme, "Update TslOrderDetails Set taxRate=20, discount='50' Where slOrderID='{O1}'");
+    // A price list's discount scaled by the bulk adjustment: 2 x 33.33 x 0.855 = 56.9943, with 13% 64.403559.
+    Save(kReceipt, "{R1}", "{S1}", {{"{P1}", 2, "33.33"}});
+    Execute(*m_acme, "Update TprReceivalDetails Set taxRate=13, discount='85.5' Where receivalID='{R1}'");
+    Step(kSaleOrder, "{O1}", "C");
+    Step(kReceipt, "{R1}", "C");
+
+    EXPECT_EQ(Select("select itemNo, Damount, Tamount, amount from TslOrderDetails order by 1"),
+              "0001|5.03|1|6.03; 0002|5.02|1.01|6.03");
+    EXPECT_EQ(Select("select amountBilled from TslOrders"), "12.06");
+    EXPECT_EQ(Select("select discount, Damount, Tamount, amount from TprReceivalDetails"), "85.5|56.99|7.41|64.4");
+    EXPECT_EQ(Select("select amountBilled, amountPayable from TprReceival"), "64.4|64.4");
+    // The goods come in at their amount before tax.
+    EXPECT_EQ(Stock(), "2|28.495|56.99");
+    EXPECT_EQ(Verify(), QStringList());
+}
+
+TEST_P(Books, AStockBillIsAuditedOnlyInTheWarehousesItNames)
+{
+    Save(kReceipt, "{R1}", "{S1}", {{"{P1}", 5, "10"}});
+    Step(kReceipt, "{R1}", "C");
+    Save(kDelivery, "{D1}", "{C1}", {{"{P1}", 1, "30"}}, kToday, "");
+    const auto transfer = [&](const QString& key, const QString& in) {
+        Run({"Insert Into TstStockTransfer (stID,aspID,stNo,dateTransfered,warehouseIDout,warehouseIDin,status) "
+             "Values ('" +
+                 key + "','Acme','" + key.mid(1, 2) + "','" + kToday + "','{W1}'," + in + ",'U')",
+             "Insert Into TstStockTransferDetails (stID,itemNo,productID,qty) Values ('" + key + "','0001','{P1}',1)"});
+    };
+    transfer("{T1}", "Null");
+    transfer("{T2}", "'{w1}'");
+    const QString books = Books_();
+
+    struct Case {
+        const Kind& kind;
+        QString key;
+        QString reason;
+    };
+    const Case cases[] = {
+        {kDelivery, "{D1}", "单据“D1”没有指定仓库，不能审核"},
+        {kTransfer, "{T1}", "单据“T1”没有指定调入仓库，不能审核"},
+        {kTransfer, "{T2}", "单据“T2”的调出仓库与调入仓库相同，不能审核"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefusedStep(c.kind, c.key, "C"), c.reason);
+        EXPECT_EQ(Status(c.kind, c.key), "U");
+    }
+    EXPECT_EQ(Books_(), books);
+    EXPECT_EQ(Select("select count(*) from TstInventory where warehouseID is null"), "0");
+}
+
+TEST_P(Books, AStockRowIsTheOnlyOneOfItsWarehouseAndProductAndGoesOnlyEmpty)
+{
+    // The stock-limit window's statement: the row's limits change, or the row is made with them.
+    const auto limits = [&](const QString& key, const QString& warehouse, int minimum) {
+        Execute(*m_acme, QString("if exists(select * from TstInventory where warehouseID='%2' and ProductID='{P1}') "
+                                 "update TstInventory set minQty=%3,maxQty=100 where warehouseID='%2' and "
+                                 "ProductID='{P1}' else insert into TstInventory (InventoryID,AspID,warehouseID,"
+                                 "ProductID,minQty,maxQty,unitID,stockPrice) values('%1','Acme','%2','{P1}',%3,100,"
+                                 "Null,8)")
+                             .arg(key, warehouse)
+                             .arg(minimum));
+    };
+    Save(kReceipt, "{R1}", "{S1}", {{"{P1}", 5, "10"}});
+    Step(kReceipt, "{R1}", "C");
+    Save(kReceipt, "{R2}", "{S1}", {{"{P2}", 2, "10"}});
+    Step(kReceipt, "{R2}", "C");
+    Save(kDelivery, "{D2}", "{C1}", {{"{P2}", 2, "30"}});
+    Step(kDelivery, "{D2}", "C");
+    limits("{L1}", "{W1}", 2);
+    limits("{L2}", "{W2}", 3);
+    limits("{L3}", "{W2}", 4);
+    EXPECT_EQ(Select("select warehouseID, productID, qty, minQty from TstInventory order by 1, 2"),
+              "{W1}|{P1}|5|2; {W1}|{P2}|0|0; {W2}|{P1}|0|4");
+    const QString books = Books_();
+
+    struct Case {
+        QString statement;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"Delete From TstInventory Where warehouseID='{W1}' and productID='{P1}'",
+         "库存记录还有库存 5 件、金额 50.00，不能删除"},
+        // Goods came in and went out again: the journal still holds them.
+        {"Delete From TstInventory Where warehouseID='{W1}' and productID='{P2}'",
+         "该货品在此仓库已有库存流水，库存记录不能删除"},
+        {"Insert Into TstInventory (InventoryID,AspID,warehouseID,ProductID,minQty) Values "
+         "('{00000000-0000-0000-0000-000000000000}','Acme','{W1}','{P1}',1)",
+         "该货品在此仓库已有库存记录，不能再建一条"},
+        {"Update TstInventory Set warehouseID='{W1}' Where warehouseID='{W2}'",
+         "该货品在此仓库已有库存记录，不能再建一条"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Refused(c.statement), c.reason) << c.statement.toStdString();
+        EXPECT_EQ(Books_(), books) << c.statement.toStdString();
+    }
+
+    // A row of limits alone holds nothing.
+    Execute(*m_acme, "Delete From TstInventory Where warehouseID='{W2}'");
+    EXPECT_EQ(Select("select count(*) from TstInventory where warehouseID='{W2}'"), "0");
+    EXPECT_EQ(Verify(), QStringList());
 }
 
 TEST_P(Books, VerifyNamesWhatWasBrokenByHand)

@@ -241,6 +241,42 @@ TEST_P(BillMigration, ADatabaseOfAnEarlierReleaseGetsTheBillsAndJournals)
     EXPECT_EQ(Db().Query("SELECT status FROM TprOrders", {}, {{.name = "status"}}).At(0, 0), Value("U"));
 }
 
+TEST_P(BillMigration, ALineDiscountOfAnEarlierReleaseKeepsItsPercentAsAnExactAmount)
+{
+    const Schema schema = tables::TenantSchema();
+    const std::vector<Migration> migrations = tables::TenantMigrations(schema);
+    ASSERT_GE(migrations.size(), 5u);
+    // The release of the fourth step stored a line's discount as a whole percent.
+    Migrate(Db(), schema, {migrations.begin(), migrations.begin() + 4});
+    Db().Execute("INSERT INTO TslDeliveryDetails (slDeliveryDetailID, deliveryID, itemNo, discount) VALUES "
+                 "('{L1}', '{D1}', '0001', 85), ('{L2}', '{D1}', '0002', NULL), ('{L3}', '{D1}', '0003', 100)");
+    Db().Execute("INSERT INTO TprReceivalDetails (prReceivalDetailID, receivalID, itemNo, discount) VALUES "
+                 "('{L4}', '{R1}', '0001', 70)");
+
+    Migrate(Db(), schema, migrations);
+    Migrate(Db(), schema, migrations);
+    const auto discounts = [&](const QString& table) {
+        const Table rows = Db().Query("SELECT discount FROM " + table + " ORDER BY itemNo", {},
+                                      {{.name = "discount", .type = FieldType::Money}});
+        QStringList found;
+        for (int row = 0; row < rows.RowCount(); ++row)
+            found << (rows.At(row, 0).IsNull() ? "null" : rows.At(row, 0).Amount().Fixed(4));
+        return found.join(", ");
+    };
+    EXPECT_EQ(discounts("TslDeliveryDetails"), "85.0000, null, 100.0000");
+    EXPECT_EQ(discounts("TprReceivalDetails"), "70.0000");
+
+    // From now on a line takes a discount with a fraction, and one that names none gets none.
+    Writer writer(Db(), schema, "Acme");
+    Transaction transaction(Db());
+    writer.Insert(writer.TableNamed(u"TprOrders"), {{"prOrderID", "{PO}"}, {"prOrderNo", "PO-1"}});
+    writer.Insert(writer.TableNamed(u"TprOrderDetails"),
+                  {{"prOrderID", "{PO}"}, {"itemNo", "0001"}, {"qty", 6}, {"discount", "85.5"}});
+    writer.Insert(writer.TableNamed(u"TprOrderDetails"), {{"prOrderID", "{PO}"}, {"itemNo", "0002"}, {"qty", 6}});
+    transaction.Commit();
+    EXPECT_EQ(discounts("TprOrderDetails"), "85.5000, 100.0000");
+}
+
 PELLORA_ON_BOTH_DATABASES(BillMigration);
 
 } // namespace

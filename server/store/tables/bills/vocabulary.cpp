@@ -22,6 +22,11 @@ Column Booked(const QString& name)
     return Amount(name).Kept();
 }
 
+Column LineDiscount(const QString& name)
+{
+    return Amount(name).Default(Money(100));
+}
+
 Column SourceItem(const QString& name)
 {
     return Text(name, 10);

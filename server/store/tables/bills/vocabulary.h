@@ -16,6 +16,9 @@ Column Quantity(const QString& name);
 Column Carried(const QString& name);
 /// An amount that the server works out: a line's formula, the goods' cost, what is settled or outstanding.
 Column Booked(const QString& name);
+/// A line's discount in percent, where 100 is none: exact, since a price list's discount may have been scaled. A line
+/// that names none gets no discount.
+Column LineDiscount(const QString& name);
 /// The line number of the source bill's line that a line draws on, as the source numbered it.
 Column SourceItem(const QString& name);
 /// The key of another bill, which the line or header draws on.
