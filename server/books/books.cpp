@@ -64,7 +64,9 @@ void HeaderWritten(Writer& writer, const BillKind& kind, const TableSpec& table,
                         .arg(before.Named(), before.status, after.status));
 }
 
-void LineWritten(Writer& writer, const BillKind& kind, const TableSpec& table, const RowChange& change)
+} // namespace
+
+void Books::LineWritten(Writer& writer, const BillKind& kind, const TableSpec& table, const RowChange& change)
 {
     if (writer.GetAuthor() != Writer::Author::Client)
         return;
@@ -74,22 +76,28 @@ void LineWritten(Writer& writer, const BillKind& kind, const TableSpec& table, c
         if (row->empty() || (*row)[headerKey] == checked)
             continue;
         checked = (*row)[headerKey];
+        const QString id = kind.header + u'|' + checked.Text();
+        if (m_open && m_open->contains(id))
+            continue;
         const std::optional<BillHeader> bill = FindHeader(writer, kind, checked);
         if (bill && bill->status != "U")
             Locked(*bill);
+        if (bill && m_open)
+            m_open->insert(id);
     }
 }
 
-} // namespace
-
 void Books::RowWritten(Writer& writer, const TableSpec& table, const RowChange& change)
 {
-    if (const BillKind* kind = KindOfHeader(table.name))
+    if (const BillKind* kind = KindOfHeader(table.name)) {
+        // Whatever a header's write does to its status, the bills found open are read again.
+        if (m_open)
+            m_open->clear();
         HeaderWritten(writer, *kind, table, change);
-    else if (const BillKind* kind = KindOfLines(table.name))
+    } else if (const BillKind* kind = KindOfLines(table.name)) {
         LineWritten(writer, *kind, table, change);
-    else if (const PartnerKind* partner = KindOfPartner(table.name);
-             partner && writer.GetAuthor() == Writer::Author::Client) {
+    } else if (const PartnerKind* partner = KindOfPartner(table.name);
+               partner && writer.GetAuthor() == Writer::Author::Client) {
         // A balance that a client may type is the partner's opening entry; the server's own writes of it are the
         // books' running totals.
         Writer server(writer.GetDatabase(), writer.GetSchema(), writer.AspID(), Writer::Author::Server);

@@ -167,6 +167,8 @@ void Audit(Writer& server, const BillHeader& bill)
     if (kind.DrawsOnSource())
         carrier.emplace(server, bill, +1);
     StockLedger stock(server, bill);
+    if (kind.MovesStock())
+        stock.Read(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
         const SourceLine* source = carrier ? carrier->SourceOf(lines[i]) : nullptr;
         if (carrier)

@@ -2,6 +2,10 @@
 
 #include "server/store/ddl.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace pellora::server::books {
 namespace {
 
@@ -18,29 +22,81 @@ StockLedger::StockLedger(Writer& server, const BillHeader& bill)
 {
 }
 
+void StockLedger::Read(const std::vector<BillLine>& lines)
+{
+    std::vector<Value> warehouses{m_bill.warehouse};
+    if (m_bill.kind->stock == StockEffect::Transfer)
+        warehouses.push_back(m_bill.warehouseIn);
+    std::vector<Value> products;
+    products.reserve(lines.size());
+    for (const BillLine& line : lines)
+        products.push_back(line.product);
+    Read(warehouses, products);
+}
+
+void StockLedger::Read(const std::vector<Value>& warehouses, const std::vector<Value>& products)
+{
+    // Each row is asked for once, and a query names a bounded number of products, well within what either database
+    // takes as parameters.
+    constexpr size_t kProductsPerQuery = 500;
+    QSet<QString> seen;
+    std::vector<Value> wanted;
+    for (const Value& product : products)
+        for (const Value& warehouse : warehouses)
+            if (const QString id = RowId(warehouse, product); !m_rows.contains(id) && !m_read.contains(id)) {
+                m_read.insert(id, std::nullopt);
+                if (!seen.contains(product.Text())) {
+                    seen.insert(product.Text());
+                    wanted.push_back(product);
+                }
+            }
+    if (wanted.empty())
+        return;
+
+    Database& database = m_server.GetDatabase();
+    // Every writer of a tenant waits for the others in the database; the row lock says so where it matters, should
+    // that ever change.
+    const QString lock = database.GetDialect() == Dialect::Postgres ? " FOR UPDATE" : "";
+    const QStringList inWarehouses(static_cast<qsizetype>(warehouses.size()), QString("?"));
+    for (size_t first = 0; first < wanted.size(); first += kProductsPerQuery) {
+        const size_t count = std::min(kProductsPerQuery, wanted.size() - first);
+        const auto from = wanted.begin() + static_cast<std::ptrdiff_t>(first);
+        std::vector<Value> parameters(warehouses);
+        parameters.insert(parameters.end(), from, from + static_cast<std::ptrdiff_t>(count));
+        const Table rows = database.Query(
+            QString("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %2 IN (%8) AND %3 IN (%9) ORDER BY %1%10")
+                .arg(QuoteName(u"InventoryID"), QuoteName(u"warehouseID"), QuoteName(u"productID"), QuoteName(u"qty"),
+                     QuoteName(u"amountStocked"), QuoteName(u"stockPrice"), QuoteName(m_stock.name),
+                     inWarehouses.join(", "), QStringList(static_cast<qsizetype>(count), QString("?")).join(", "))
+                .arg(lock),
+            parameters,
+            {{.name = "key"},
+             {.name = "warehouseID"},
+             {.name = "productID"},
+             {.name = "qty", .type = FieldType::Integer},
+             {.name = "value", .type = FieldType::Money},
+             {.name = "price", .type = FieldType::Money}});
+        // The first row of a warehouse and product by key is the one that counts, as for a single read.
+        for (int row = 0; row < rows.RowCount(); ++row)
+            if (auto found = m_read.find(RowId(rows.At(row, 1), rows.At(row, 2))); found != m_read.end() && !*found)
+                *found = Stored{rows.At(row, 0),
+                                {rows.At(row, 3).Int(), rows.At(row, 4).Amount(), rows.At(row, 5).Amount()}};
+    }
+}
+
 StockLedger::Row& StockLedger::Load(const Value& warehouse, const Value& product, const Value& unit, Money startPrice)
 {
     const QString id = RowId(warehouse, product);
     if (const auto found = m_rows.find(id); found != m_rows.end())
         return *found;
 
-    Database& database = m_server.GetDatabase();
-    // Every writer of a tenant waits for the others in the database; the row lock says so where it matters, should
-    // that ever change.
-    const QString lock = database.GetDialect() == Dialect::Postgres ? " FOR UPDATE" : "";
-    const Table rows = database.Query(
-        QString("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 = ? ORDER BY %1 LIMIT 1%8")
-            .arg(QuoteName(u"InventoryID"), QuoteName(u"qty"), QuoteName(u"amountStocked"), QuoteName(u"stockPrice"),
-                 QuoteName(m_stock.name), QuoteName(u"warehouseID"), QuoteName(u"productID"), lock),
-        {warehouse, product},
-        {{.name = "key"},
-         {.name = "qty", .type = FieldType::Integer},
-         {.name = "value", .type = FieldType::Money},
-         {.name = "price", .type = FieldType::Money}});
+    if (!m_read.contains(id))
+        Read({warehouse}, {product});
+    const std::optional<Stored> stored = m_read.take(id);
     Row row{.warehouse = warehouse, .product = product, .unit = unit};
-    if (rows.RowCount() > 0) {
-        row.key = rows.At(0, 0);
-        row.before = {rows.At(0, 1).Int(), rows.At(0, 2).Amount(), rows.At(0, 3).Amount()};
+    if (stored) {
+        row.key = stored->key;
+        row.before = stored->state;
         // A row made for its limits brings the cost it starts from; before any, the style's.
         if (row.before.quantity == 0 && row.before.value.IsZero() && row.before.price.IsZero())
             row.before.price = startPrice;
@@ -106,6 +162,14 @@ void StockLedger::TakeOut(const std::vector<Entry>& entries)
 {
     // A row's entries are taken out together, so that only what is left at the end is corrected.
     QHash<QString, std::pair<qint64, Money>> totals;
+    std::vector<Value> warehouses;
+    std::vector<Value> products;
+    for (const Entry& entry : entries) {
+        if (std::ranges::find(warehouses, entry.warehouse) == warehouses.end())
+            warehouses.push_back(entry.warehouse);
+        products.push_back(entry.product);
+    }
+    Read(warehouses, products);
     for (const Entry& entry : entries) {
         Load(entry.warehouse, entry.product, {}, Money());
         auto& [quantity, cost] = totals[RowId(entry.warehouse, entry.product)];

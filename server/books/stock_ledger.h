@@ -14,6 +14,10 @@ class StockLedger {
 public:
     StockLedger(Writer& server, const BillHeader& bill);
 
+    /// Reads the stock rows of these lines' products in the warehouses that the bill names, with one query for many
+    /// products, and locks them as Stock() would, which then finds them without a query of its own.
+    void Read(const std::vector<BillLine>& lines);
+
     /// The stock of a product in a warehouse as this bill has left it so far. A product that was never stocked there
     /// starts from its style's cost price.
     const StockState& Stock(const Value& warehouse, const Value& product, const BillLine& line);
@@ -49,6 +53,13 @@ private:
         StockState before;
         StockState now;
     };
+    /// A stock row as it is stored, before this bill.
+    struct Stored {
+        Value key;
+        StockState state;
+    };
+    /// Reads the rows of these products in these warehouses into m_read, noting those that are not there.
+    void Read(const std::vector<Value>& warehouses, const std::vector<Value>& products);
     Row& Load(const Value& warehouse, const Value& product, const Value& unit, Money startPrice);
     void WriteEntry(const Row& row, const Value& line, qint64 quantity, Money cost);
 
@@ -57,6 +68,8 @@ private:
     const TableSpec& m_stock;
     const TableSpec& m_journal;
     QHash<QString, Row> m_rows;
+    /// The rows read ahead of their first use; none for a row that is not stored.
+    QHash<QString, std::optional<Stored>> m_read;
     /// The order in which rows were first touched, so that they are written in a fixed order.
     QStringList m_order;
 };

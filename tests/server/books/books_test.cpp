@@ -336,6 +336,33 @@ TEST_P(Books, ARefusedStepOrChangeSaysWhyAndChangesNothing)
     EXPECT_EQ(Stock(), "2|10|20");
 }
 
+TEST_P(Books, ALineIsRefusedOnceItsBillIsAuditedInTheSameBatchOrByAnotherClient)
+{
+    Save(kReceipt, "{R1}", "{S1}", {{"{P1}", 5, "10"}});
+    const auto line = [](const QString& item) {
+        return QString("Insert Into TprReceivalDetails (receivalID,itemNo,productID,qty,unitPrice) Values "
+                       "('{R1}','%1','{P1}',1,10)")
+            .arg(item);
+    };
+    const QString books = Books_();
+    QString reason;
+    try {
+        Run({line("0002"), "Update TprReceival Set status='C' Where receivalID='{R1}'", line("0003")});
+    } catch (const wire::RefusedError& error) {
+        reason = error.Message();
+    }
+    EXPECT_TRUE(reason.contains("单据“R1”的状态为“C”")) << reason.toStdString();
+    EXPECT_EQ(Books_(), books);
+    EXPECT_EQ(Select("select count(*) from TprReceivalDetails"), "1");
+
+    // What one client found open another may audit before the first writes again.
+    Execute(*m_acme, line("0002"));
+    auto other = Connect(m_a, "Acme");
+    Execute(*other, "Update TprReceival Set status='C' Where receivalID='{R1}'");
+    EXPECT_TRUE(Refused(line("0003")).contains("单据“R1”的状态为“C”"));
+    EXPECT_EQ(Stock(), "6|10|60");
+}
+
 TEST_P(Books, TwoAuditsAtOnceCannotBothTakeTheLastPiece)
 {
     Execute(*m_acme, "Update TssConfiguration Set ZeroStock=1");
