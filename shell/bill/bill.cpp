@@ -460,21 +460,9 @@ void TfrmBill::Save()
 void TfrmBill::EditAgain(TqxState state, const std::vector<Value>& typed)
 {
     DataSet& rows = *GetDataSet();
-    const int keyField = rows.FieldIndex(KeyField());
     // The header goes back to what the server holds, and the window to what the user typed.
     rows.CancelUpdates();
-    if (state == TqxState::isInsert) {
-        rows.Append();
-    } else {
-        rows.Locate(KeyField(), typed[keyField]);
-        rows.Edit();
-    }
-    for (int field = 0; field < static_cast<int>(typed.size()); ++field) {
-        if (rows.Get(field) != typed[field])
-            rows.Set(field, typed[field]);
-    }
-    SetState(state);
-    EnableEdit(true);
+    TfrmDocument::EditAgain(rows, state, typed);
     DetailGridEditable(true);
 }
 

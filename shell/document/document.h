@@ -197,6 +197,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void done(int result) override;
 
+    /// After a save that the server refused: the row is edited again with what the editors hold.
+    void EditAgain(DataSet& rows, TqxState state, const std::vector<Value>& typed);
+
 private:
     QToolButton* AddBarButton(QWidget& bar, const QString& name, const QString& text, const char* glyph);
     void PlaceButtons();
@@ -204,8 +207,6 @@ private:
     void WriteEditors(DataSet& rows);
     /// The server takes the row's changes, or they are taken back out of the rows and false returned.
     bool SendChanges(DataSet& rows);
-    /// After a save that the server refused: the row is edited again with what the editors hold.
-    void EditAgain(DataSet& rows, TqxState state, const std::vector<Value>& typed);
     void RefreshList();
     /// The conditions of the search, each joined with " And ".
     QString SearchConditions();

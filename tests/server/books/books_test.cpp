@@ -1,7 +1,7 @@
 // What the books post as clients audit, undo and close bills through the real server, on both databases.
 
 #include "server/books/invariants.h"
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/books/tenant_books.h"
 
 #include <gtest/gtest.h>
 
@@ -49,15 +49,12 @@ const Kind kCostAdjust{"TstCostAdjust", "caID", "caNo", "dateAdjusted", "TstCost
 const Kind kTransfer{"TstStockTransfer",        "stID", "stNo",      "dateTransfered",
                      "TstStockTransferDetails", "qty",  "stockPrice"};
 
-class Books : public ServedTenants {
+class Books : public TenantBooks {
 protected:
     void SetUp() override
     {
-        ServedTenants::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_acme = Connect(m_a, "Acme");
-        Run({"Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','01','总仓')",
+        SetUpTenant(
+            {"Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','01','总仓')",
              "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','02','门店')",
              "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C1}','Acme','01','甲')",
              "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C2}','Acme','02','乙')",
@@ -68,9 +65,6 @@ protected:
              "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID) Values "
              "('{P2}','Acme','T100-02','衬衫红L','{ST}')"});
     }
-
-    void Run(const QStringList& statements) { m_acme->Call<wire::Done>(wire::Batch{statements}, 10s); }
-    QString Select(const QString& statement) { return ServedTenants::Select(*m_acme, statement); }
 
     /// Saves an open bill as a bill file replays it: its header, then its lines.
     void Save(const Kind& kind, const QString& key, const QString& partner, const std::vector<Line>& lines,
@@ -110,24 +104,6 @@ protected:
         }
         Run(batch);
     }
-    void Step(const Kind& kind, const QString& key, const QString& status)
-    {
-        Execute(*m_acme, QString("Update %1 Set status='%2' Where %3='%4'").arg(kind.header, status, kind.key, key));
-    }
-    /// The reason why the server refused a statement; empty when it took it.
-    QString Refused(const QString& statement)
-    {
-        try {
-            Execute(*m_acme, statement);
-        } catch (const wire::RefusedError& error) {
-            return error.Message();
-        }
-        return {};
-    }
-    QString RefusedStep(const Kind& kind, const QString& key, const QString& status)
-    {
-        return Refused(QString("Update %1 Set status='%2' Where %3='%4'").arg(kind.header, status, kind.key, key));
-    }
     QString Status(const Kind& kind, const QString& key)
     {
         return Select(QString("select status from %1 where %2='%3'").arg(kind.header, kind.key, key));
@@ -151,8 +127,6 @@ protected:
         std::unique_ptr<Database> database = m_store->Open(u"Acme");
         return books::CheckBooks(*database);
     }
-
-    std::unique_ptr<wire::Connection> m_acme;
 };
 
 TEST_P(Books, StockAndCostFollowTheAuditsAndAnUndoRestoresThemExactly)

@@ -2,7 +2,7 @@
 // server, on both databases.
 
 #include "server/books/invariants.h"
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/books/tenant_books.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +54,12 @@ struct Bill {
     QString header = {};
 };
 
-class MoneyBooks : public ServedTenants {
+class MoneyBooks : public TenantBooks {
 protected:
     void SetUp() override
     {
-        ServedTenants::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_acme = Connect(m_a, "Acme");
-        Run({"Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','01','总仓')",
+        SetUpTenant(
+            {"Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','01','总仓')",
              "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C1}','Acme','01','甲')",
              "Insert Into TprSuppliers (supplierID,aspID,supplierNo,amountPayable) Values ('{S1}','Acme','01',300)",
              "Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A1}','Acme','6222-01','工行')",
@@ -71,9 +68,6 @@ protected:
              "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID) Values "
              "('{P1}','Acme','T100-01','衬衫红M','{ST}')"});
     }
-
-    void Run(const QStringList& statements) { m_acme->Call<wire::Done>(wire::Batch{statements}, 10s); }
-    QString Select(const QString& statement) { return ServedTenants::Select(*m_acme, statement); }
 
     /// The key of a return type or settle method by its number.
     QString Code(const QString& table, const QString& prefix, const QString& number)
@@ -112,23 +106,6 @@ protected:
         Run({QString("Insert Into %1 (%2) Values (%3)").arg(kind.header, columns, values),
              QString("Insert Into %1 (%2) Values (%3)").arg(kind.lines, lineColumns, lineValues)});
     }
-    void Step(const Kind& kind, const QString& key, const QString& status)
-    {
-        Execute(*m_acme, QString("Update %1 Set status='%2' Where %3='%4'").arg(kind.header, status, kind.key, key));
-    }
-    QString Refused(const QString& statement)
-    {
-        try {
-            Execute(*m_acme, statement);
-        } catch (const wire::RefusedError& error) {
-            return error.Message();
-        }
-        return {};
-    }
-    QString RefusedStep(const Kind& kind, const QString& key, const QString& status)
-    {
-        return Refused(QString("Update %1 Set status='%2' Where %3='%4'").arg(kind.header, status, kind.key, key));
-    }
 
     /// The customer's advance, what is owed to the supplier, the two accounts' balances, and the partners' journal
     /// balances: billed - settled - offset - advance.
@@ -164,8 +141,6 @@ protected:
         std::unique_ptr<Database> database = m_store->Open(u"Acme");
         return books::CheckBooks(*database);
     }
-
-    std::unique_ptr<wire::Connection> m_acme;
 };
 
 TEST_P(MoneyBooks, AuditsBookPartnersAndAccountsAsWorkedOutByHandAndUndoesTakeThemOut)
