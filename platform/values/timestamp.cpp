@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <ctime>
 
 namespace pellora {
 namespace {
@@ -50,8 +51,18 @@ Timestamp::Timestamp(QDate date, QTime time)
 
 Timestamp Timestamp::Now()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    return Timestamp(now.date(), now.time());
+    // The C library reads the time zone once, where the local time of QDateTime looks at the zone's file again on
+    // every call: a server stamps each row that it writes.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    // A leap second is the last second of its minute.
+    return Timestamp(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                     QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)));
 }
 
 std::optional<Timestamp> Timestamp::Parse(QStringView text)

@@ -36,6 +36,7 @@ const std::vector<BillKind>& BillKinds()
         // customer; a return brings them back at what they cost, carries to its delivery and pays back, keeps ahead
         // or offsets the money.
         {.header = "TslOrders",
+         .program = "D05",
          .key = "slOrderID",
          .number = "slOrderNo",
          .date = "dateOrdered",
@@ -51,6 +52,7 @@ const std::vector<BillKind>& BillKinds()
                         .accountSign = +1,
                         .billed = "amountBilled"}},
         {.header = "TslDelivery",
+         .program = "D06",
          .key = "deliveryID",
          .number = "deliveryNo",
          .date = "dateDelivered",
@@ -74,6 +76,7 @@ const std::vector<BillKind>& BillKinds()
                         .offset = "amountRejected",
                         .advanceMethod = "销售预收款"}},
         {.header = "TslRejects",
+         .program = "D07",
          .key = "rejectID",
          .number = "rejectNo",
          .date = "dateRejected",
@@ -98,6 +101,7 @@ const std::vector<BillKind>& BillKinds()
 
         // Purchases: the mirror of sales, goods coming in at what they cost before tax, and the money going out.
         {.header = "TprOrders",
+         .program = "C03",
          .key = "prOrderID",
          .number = "prOrderNo",
          .date = "dateOrdered",
@@ -113,6 +117,7 @@ const std::vector<BillKind>& BillKinds()
                         .accountSign = -1,
                         .billed = "amountBilled"}},
         {.header = "TprReceival",
+         .program = "C04",
          .key = "receivalID",
          .number = "receivalNo",
          .date = "receivalDate",
@@ -136,6 +141,7 @@ const std::vector<BillKind>& BillKinds()
                         .settled = "amountPaid",
                         .offset = "amountRejected"}},
         {.header = "TprRejects",
+         .program = "C05",
          .key = "rejectID",
          .number = "rejectNo",
          .date = "dateRejected",
@@ -158,6 +164,7 @@ const std::vector<BillKind>& BillKinds()
 
         // Stock inside one organisation.
         {.header = "TstStockIn",
+         .program = "E03",
          .key = "siID",
          .number = "siNo",
          .date = "dateIn",
@@ -170,6 +177,7 @@ const std::vector<BillKind>& BillKinds()
          .stock = StockEffect::In,
          .inCost = InCost::Stocked},
         {.header = "TstStockOut",
+         .program = "E04",
          .key = "soID",
          .number = "soNo",
          .date = "dateOut",
@@ -181,6 +189,7 @@ const std::vector<BillKind>& BillKinds()
          .price = "stockPrice",
          .stock = StockEffect::Out},
         {.header = "TstStockTransfer",
+         .program = "E05",
          .key = "stID",
          .number = "stNo",
          .date = "dateTransfered",
@@ -193,6 +202,7 @@ const std::vector<BillKind>& BillKinds()
          .price = "stockPrice",
          .stock = StockEffect::Transfer},
         {.header = "TstInventoryAdjust",
+         .program = "E06",
          .key = "iaID",
          .number = "iaNo",
          .date = "dateAdjusted",
@@ -203,6 +213,7 @@ const std::vector<BillKind>& BillKinds()
          .bookQuantity = "qtyAccount",
          .stock = StockEffect::Count},
         {.header = "TstCostAdjust",
+         .program = "E07",
          .key = "caID",
          .number = "caNo",
          .date = "dateAdjusted",

@@ -115,6 +115,8 @@ struct Settlement {
 /// One kind of bill: its tables and fields, the bill it draws on, and its effects.
 struct BillKind {
     QString header;
+    /// The code of the program whose window keeps the bill, under which rights to audit, undo and close are granted.
+    QString program;
     QString key;
     QString number;
     QString date;

@@ -140,10 +140,13 @@ Money BookLine(StockLedger& stock, const BillHeader& bill, const BillLine& line,
 
 void WriteFigures(Writer& server, const BillKind& kind, const std::vector<BillLine>& lines, const LineFigures& figures)
 {
-    const TableSpec& table = server.TableNamed(kind.lines);
+    std::vector<Writer::RowUpdate> updates;
+    updates.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!figures[i].empty() && !server.Update(table, lines[i].key, figures[i]))
-            throw Error(QString("单据明细%1已被删除").arg(lines[i].key.Text()));
+        if (!figures[i].empty())
+            updates.push_back({lines[i].key, figures[i]});
+    if (!server.UpdateEach(server.TableNamed(kind.lines), updates))
+        throw Error("单据的明细已被删除，请重新打开单据");
 }
 
 } // namespace

@@ -211,21 +211,24 @@ QStringList StockLedger::BelowZero()
 
 void StockLedger::Save()
 {
+    std::vector<Writer::RowUpdate> updates;
     for (const QString& id : m_order) {
         Row& row = m_rows[id];
         if (row.now == row.before && !row.key.IsNull())
             continue;
-        const ColumnValues figures{
+        ColumnValues figures{
             {"qty", row.now.quantity}, {"amountStocked", row.now.value}, {"stockPrice", row.now.price}};
         if (row.key.IsNull()) {
             ColumnValues values{{"warehouseID", row.warehouse}, {"productID", row.product}, {"unitID", row.unit}};
             values.insert(values.end(), figures.begin(), figures.end());
             row.key = m_server.Insert(m_stock, values).front();
-        } else if (!m_server.Update(m_stock, row.key, figures)) {
-            throw Error("库存记录已被删除，请重试");
+        } else {
+            updates.push_back({row.key, std::move(figures)});
         }
         row.before = row.now;
     }
+    if (!m_server.UpdateEach(m_stock, updates))
+        throw Error("库存记录已被删除，请重试");
 }
 
 } // namespace pellora::server::books

@@ -49,6 +49,7 @@ void AddSampleChain(TenantStore& store, const QString& tenant, const QString& pa
     AddPartners(seed);
     AddSalePrices(seed);
     AddConfiguration(seed);
+    AddBills(seed);
     transaction.Commit();
 }
 

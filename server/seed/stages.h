@@ -50,5 +50,9 @@ void AddPartners(Seeder& seed);
 void AddSalePrices(Seeder& seed);
 /// The configuration row: the switches, and the system switched on with the open period behind it.
 void AddConfiguration(Seeder& seed);
+/// Some months of the chain's business since the system was switched on: the opening count, buying, selling and
+/// stocking the shops, entered and audited as the clients do it, so that the books hold what they made of it. The
+/// bills of the last days are still open.
+void AddBills(Seeder& seed);
 
 } // namespace pellora::server::seed

@@ -12,6 +12,8 @@ TenantWork::TenantWork(TenantStore& tenants, const QString& tenant, const Schema
       m_register(tenants), m_runner(m_writer, tenants, procedures, schema)
 {
     m_writer.AddObserver(m_rules);
+    // A step that the user may not take is refused before the books do its work.
+    m_writer.AddObserver(m_rights);
     m_writer.AddObserver(m_books);
     m_writer.AddObserver(m_register);
 }
@@ -31,15 +33,18 @@ void TenantWork::Transact(Work work)
             break;
         } catch (const StoreError& error) {
             m_register.RolledBack();
+            m_rights.RolledBack();
             if (error.GetKind() != StoreError::Kind::Busy || attempt == kTries)
                 throw;
             QThread::msleep(QRandomGenerator::global()->bounded(10, 50) * attempt);
         } catch (...) {
             m_register.RolledBack();
+            m_rights.RolledBack();
             throw;
         }
     }
     m_register.Committed();
+    m_rights.Committed();
 }
 
 Table TenantWork::Run(const QString& text)

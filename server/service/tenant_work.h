@@ -3,6 +3,7 @@
 #include "server/books/books.h"
 #include "server/service/client_rules.h"
 #include "server/service/statements.h"
+#include "server/service/status_rights.h"
 #include "server/service/tenant_register.h"
 
 namespace pellora::server {
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<Database> m_database;
     Writer m_writer;
     ClientRules m_rules;
+    StatusRights m_rights;
     books::Books m_books;
     TenantRegister m_register;
     StatementRunner m_runner;

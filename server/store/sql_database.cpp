@@ -274,9 +274,20 @@ QSqlQuery& QtSqlDatabase::Run(const QString& sql, const std::vector<Value>& para
             Fail(m_unprepared.lastError(), sql);
         return m_unprepared;
     }
-    QSqlQuery& query = PreparedStatement(sql, parameters.size()).query;
-    for (int i = 0; i < std::ssize(parameters); ++i)
-        query.bindValue(i, ToStored(parameters[i]));
+    Prepared& prepared = PreparedStatement(sql, parameters.size());
+    QSqlQuery& query = prepared.query;
+    for (int i = 0; i < std::ssize(parameters); ++i) {
+        // A prepared statement keeps its values from one run to the next, and binding one costs Qt more than
+        // comparing it: once all are bound, a value that is bound already, of the same type, stays.
+        QVariant stored = ToStored(parameters[i]);
+        if (prepared.bound) {
+            const QVariant bound = query.boundValue(i);
+            if (bound.typeId() == stored.typeId() && bound.isNull() == stored.isNull() && bound == stored)
+                continue;
+        }
+        query.bindValue(i, std::move(stored));
+    }
+    prepared.bound = true;
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         query.finish();

@@ -67,6 +67,8 @@ private:
         QString sql;
         QSqlQuery query;
         size_t parameters;
+        /// Whether each parameter has been bound once.
+        bool bound = false;
     };
     class Running;
 

@@ -7,6 +7,8 @@
 #include "server/store/passwords.h"
 #include "server/store/versions.h"
 
+#include <QSet>
+
 #include <numeric>
 
 namespace pellora::server {
@@ -312,8 +314,71 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
     const std::optional<std::vector<Value>> stored = Find(table, Accept(table, kKey, key));
     if (!stored)
         return false;
+    Change(table, *stored, values);
+    return true;
+}
 
-    std::vector<Value> after = *stored;
+QHash<QString, std::vector<Value>> Writer::FindEach(const TableSpec& table, const std::vector<Value>& keys)
+{
+    // A query names a bounded number of keys. Its list is padded to a power of two with the last key again, so that
+    // few texts of it are prepared.
+    constexpr size_t kKeysPerQuery = 256;
+    QHash<QString, std::vector<Value>> rows;
+    rows.reserve(static_cast<qsizetype>(keys.size()));
+    for (size_t first = 0; first < keys.size(); first += kKeysPerQuery) {
+        const size_t count = std::min(kKeysPerQuery, keys.size() - first);
+        size_t listed = 1;
+        while (listed < count)
+            listed *= 2;
+        const QString& sql = Statement(Purpose::FindEach, table, {static_cast<int>(listed)}, [&] {
+            return QString("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                .arg(ColumnList(table), QuoteName(table.name), QuoteName(table.Key().name),
+                     QStringList(static_cast<qsizetype>(listed), QString("?")).join(", "));
+        });
+        std::vector<Value> parameters(keys.begin() + static_cast<std::ptrdiff_t>(first),
+                                      keys.begin() + static_cast<std::ptrdiff_t>(first + count));
+        parameters.resize(listed, parameters.back());
+        const pellora::Table found = m_database.Query(sql, parameters, table.Fields());
+        for (int row = 0; row < found.RowCount(); ++row)
+            rows.insert(found.At(row, kKey).Text(), found.RowValues(row));
+    }
+    return rows;
+}
+
+bool Writer::UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& updates)
+{
+    RequireKey(table);
+    if (!m_observers.empty() || updates.size() < 2) {
+        for (const RowUpdate& update : updates)
+            if (!Update(table, update.key, update.values))
+                return false;
+        return true;
+    }
+    std::vector<Value> keys;
+    keys.reserve(updates.size());
+    for (const RowUpdate& update : updates)
+        keys.push_back(Accept(table, kKey, update.key));
+    const QHash<QString, std::vector<Value>> stored = FindEach(table, keys);
+    QSet<QString> written;
+    for (size_t i = 0; i < updates.size(); ++i) {
+        const QString id = keys[i].Text();
+        const auto found = stored.constFind(id);
+        // A row written already, or one whose key the database matches without regard to case but the list spells
+        // otherwise, is read again by itself.
+        if (found == stored.cend() || written.contains(id)) {
+            if (!Update(table, keys[i], updates[i].values))
+                return false;
+            continue;
+        }
+        written.insert(id);
+        Change(table, *found, updates[i].values);
+    }
+    return true;
+}
+
+void Writer::Change(const TableSpec& table, const std::vector<Value>& stored, const ColumnValues& values)
+{
+    std::vector<Value> after = stored;
     std::vector<int> changed;
     std::vector<bool> named(table.columns.size(), false);
     const int tenant = TenantColumn(table);
@@ -324,11 +389,11 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
         named[column] = true;
         const ColumnSpec& spec = table.columns[column];
         // A row read and written back holds the hash, not the password.
-        if (spec.password && given.value == (*stored)[column])
+        if (spec.password && given.value == stored[column])
             continue;
         Value value = Accept(table, column, given.value);
         if (column == kKey) {
-            if (!SameText(value.Text(), (*stored)[kKey].Text()))
+            if (!SameText(value.Text(), stored[kKey].Text()))
                 throw Error(QString("表 %1 的关键字 %2 不能修改").arg(table.name, spec.name));
             continue;
         }
@@ -336,7 +401,7 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
             CheckTenant(table, column, value);
             value = m_aspID;
         }
-        if (value == (*stored)[column])
+        if (value == stored[column])
             continue;
         if (ByClient() && !ClientMayWrite(table, spec)) {
             if (table.readOnly)
@@ -350,7 +415,7 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
         changed.push_back(column);
     }
     if (changed.empty())
-        return true;
+        return;
 
     if (table.cached) {
         const int version = table.FindColumn(u"Version");
@@ -358,7 +423,7 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
         if (std::ranges::find(changed, version) == changed.end())
             changed.push_back(version);
     }
-    CheckUnique(table, after, changed, (*stored)[kKey]);
+    CheckUnique(table, after, changed, stored[kKey]);
     if (!table.master.isEmpty() && std::ranges::find(changed, table.FindColumn(table.masterKey)) != changed.end())
         CheckMaster(table, after);
     for (const int column : changed)
@@ -375,7 +440,7 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
     std::vector<Value> parameters;
     for (const int column : changed)
         parameters.push_back(after[column]);
-    parameters.push_back((*stored)[kKey]);
+    parameters.push_back(stored[kKey]);
     try {
         m_database.Execute(sql, parameters);
     } catch (const StoreError& error) {
@@ -383,8 +448,7 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
             Duplicate(table, after);
         throw;
     }
-    Tell(table, {.kind = RowChange::Kind::Update, .before = *stored, .after = after});
-    return true;
+    Tell(table, {.kind = RowChange::Kind::Update, .before = stored, .after = after});
 }
 
 bool Writer::Delete(const TableSpec& table, const Value& key)

@@ -4,6 +4,8 @@
 #include "server/store/database.h"
 #include "server/store/schema.h"
 
+#include <QHash>
+
 #include <map>
 #include <tuple>
 
@@ -62,6 +64,17 @@ public:
     /// Changes the named columns of the row with this key; a column given its stored value is left alone. Returns
     /// false when no row has the key.
     [[nodiscard]] bool Update(const TableSpec& table, const Value& key, const ColumnValues& values);
+    /// A change of one row, as Update() takes it.
+    struct RowUpdate {
+        Value key;
+        ColumnValues values;
+    };
+    /// Changes several rows of one table, each as Update() does and in this order. A writer that no observer follows
+    /// reads the stored rows with one query for many keys before it writes any; one that is followed reads each row
+    /// just before it writes it, since an observer may write the others meanwhile. Each key names its own row.
+    /// Returns false when no row has one of the keys, and then the rows before it may have been changed: the caller
+    /// rolls its transaction back.
+    [[nodiscard]] bool UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& updates);
     /// Deletes the row with this key, and the rows of its detail tables with it. Returns false when no row has the
     /// key. Refuses, for the server's own writes too, while a row of another table, or another row of this one, refers
     /// to it (see ColumnSpec::references).
@@ -84,10 +97,27 @@ private:
     void CheckUnreferenced(const TableSpec& table, const std::vector<Value>& row);
     /// Refuses a detail row whose master row is not there, such as a bill's line that names no header.
     void CheckMaster(const TableSpec& table, const std::vector<Value>& row);
+    /// Changes the named columns of the stored row, as Update() does once it has found it.
+    void Change(const TableSpec& table, const std::vector<Value>& stored, const ColumnValues& values);
+    /// The stored rows with these keys, found with as few queries as a statement's parameters allow, by the text of
+    /// their keys as stored.
+    QHash<QString, std::vector<Value>> FindEach(const TableSpec& table, const std::vector<Value>& keys);
     void Tell(const TableSpec& table, const RowChange& change);
 
     /// What a statement of the writer does to a table.
-    enum class Purpose { Find, Insert, Update, Delete, Unique, UniqueOfOther, Parent, Referenced, Master, DetailKeys };
+    enum class Purpose {
+        Find,
+        FindEach,
+        Insert,
+        Update,
+        Delete,
+        Unique,
+        UniqueOfOther,
+        Parent,
+        Referenced,
+        Master,
+        DetailKeys
+    };
     /// The statement's text, composed by `compose` the first time that it is asked for with the same purpose, table
     /// and columns, and kept for the writer's life. A table that is not one of the schema's is composed every time.
     template <typename Compose>

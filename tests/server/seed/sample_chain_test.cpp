@@ -1,5 +1,8 @@
 #include "server/seed/sample_chain.h"
 
+#include "server/books/bill_kinds.h"
+#include "server/books/invariants.h"
+
 #include "platform/text/collation.h"
 #include "server/store/ddl.h"
 #include "server/store/passwords.h"
@@ -68,6 +71,128 @@ const Reference kReferences[] = {
     {"TbsVipCustomers", "vipTypeID", "TbsVIPtypes"},
     {"TbsVipCustomers", "orgID", "TbsOrganizations"},
     {"TslVIPPresents", "vipID", "TbsVipCustomers"},
+    // The bills, their lines and what the books made of them.
+    {"TslOrders", "customerID", "TslCustomers"},
+    {"TslOrders", "orgID", "TbsOrganizations"},
+    {"TslOrders", "operator", "TbsEmployees"},
+    {"TslOrders", "checker", "TbsEmployees", false},
+    {"TslOrderDetails", "slOrderID", "TslOrders"},
+    {"TslOrderDetails", "productID", "TbsProducts"},
+    {"TslOrderDetails", "unitID", "TbsUnits"},
+    {"TslDelivery", "customerID", "TslCustomers"},
+    {"TslDelivery", "orgID", "TbsOrganizations"},
+    {"TslDelivery", "warehouseID", "TstWarehouses"},
+    {"TslDelivery", "methodID", "TbsSettleMethods", false},
+    {"TslDelivery", "accountID", "TbsBankAccounts", false},
+    {"TslDelivery", "operator", "TbsEmployees"},
+    {"TslDelivery", "checker", "TbsEmployees", false},
+    {"TslDeliveryDetails", "deliveryID", "TslDelivery"},
+    {"TslDeliveryDetails", "productID", "TbsProducts"},
+    {"TslDeliveryDetails", "unitID", "TbsUnits"},
+    {"TslDeliveryDetails", "slOrderID", "TslOrders"},
+    {"TslRejects", "customerID", "TslCustomers"},
+    {"TslRejects", "orgID", "TbsOrganizations"},
+    {"TslRejects", "warehouseID", "TstWarehouses"},
+    {"TslRejects", "rejectTypeID", "TbsRejectTypes"},
+    {"TslRejects", "rejectReasonID", "TbsRejectReasons"},
+    {"TslRejects", "operator", "TbsEmployees"},
+    {"TslRejects", "checker", "TbsEmployees", false},
+    {"TslRejectDetails", "rejectID", "TslRejects"},
+    {"TslRejectDetails", "productID", "TbsProducts"},
+    {"TslRejectDetails", "unitID", "TbsUnits"},
+    {"TslRejectDetails", "deliveryID", "TslDelivery"},
+    {"TprOrders", "supplierID", "TprSuppliers"},
+    {"TprOrders", "orgID", "TbsOrganizations"},
+    {"TprOrders", "operator", "TbsEmployees"},
+    {"TprOrders", "checker", "TbsEmployees", false},
+    {"TprOrderDetails", "prOrderID", "TprOrders"},
+    {"TprOrderDetails", "productID", "TbsProducts"},
+    {"TprOrderDetails", "unitID", "TbsUnits"},
+    {"TprReceival", "supplierID", "TprSuppliers"},
+    {"TprReceival", "orgID", "TbsOrganizations"},
+    {"TprReceival", "warehouseID", "TstWarehouses"},
+    {"TprReceival", "operator", "TbsEmployees"},
+    {"TprReceival", "checker", "TbsEmployees", false},
+    {"TprReceivalDetails", "receivalID", "TprReceival"},
+    {"TprReceivalDetails", "productID", "TbsProducts"},
+    {"TprReceivalDetails", "unitID", "TbsUnits"},
+    {"TprReceivalDetails", "prOrderID", "TprOrders"},
+    {"TprRejects", "supplierID", "TprSuppliers"},
+    {"TprRejects", "orgID", "TbsOrganizations"},
+    {"TprRejects", "warehouseID", "TstWarehouses"},
+    {"TprRejects", "rejectTypeID", "TbsRejectTypes"},
+    {"TprRejects", "rejectReasonID", "TbsRejectReasons"},
+    {"TprRejects", "operator", "TbsEmployees"},
+    {"TprRejects", "checker", "TbsEmployees", false},
+    {"TprRejectDetails", "rejectID", "TprRejects"},
+    {"TprRejectDetails", "productID", "TbsProducts"},
+    {"TprRejectDetails", "unitID", "TbsUnits"},
+    {"TprRejectDetails", "receivalID", "TprReceival"},
+    {"TstStockIn", "warehouseID", "TstWarehouses"},
+    {"TstStockIn", "orgID", "TbsOrganizations"},
+    {"TstStockIn", "siTypeID", "TstStockInTypes"},
+    {"TstStockIn", "operator", "TbsEmployees"},
+    {"TstStockIn", "checker", "TbsEmployees", false},
+    {"TstStockInDetails", "siID", "TstStockIn"},
+    {"TstStockInDetails", "productID", "TbsProducts"},
+    {"TstStockInDetails", "unitID", "TbsUnits"},
+    {"TstStockOut", "warehouseID", "TstWarehouses"},
+    {"TstStockOut", "orgID", "TbsOrganizations"},
+    {"TstStockOut", "soTypeID", "TstStockOutTypes"},
+    {"TstStockOut", "operator", "TbsEmployees"},
+    {"TstStockOut", "checker", "TbsEmployees", false},
+    {"TstStockOutDetails", "soID", "TstStockOut"},
+    {"TstStockOutDetails", "productID", "TbsProducts"},
+    {"TstStockOutDetails", "unitID", "TbsUnits"},
+    {"TstStockTransfer", "warehouseIDout", "TstWarehouses"},
+    {"TstStockTransfer", "warehouseIDin", "TstWarehouses"},
+    {"TstStockTransfer", "orgID", "TbsOrganizations"},
+    {"TstStockTransfer", "operator", "TbsEmployees"},
+    {"TstStockTransfer", "checker", "TbsEmployees", false},
+    {"TstStockTransferDetails", "stID", "TstStockTransfer"},
+    {"TstStockTransferDetails", "productID", "TbsProducts"},
+    {"TstStockTransferDetails", "unitID", "TbsUnits"},
+    {"TstInventoryAdjust", "warehouseID", "TstWarehouses"},
+    {"TstInventoryAdjust", "orgID", "TbsOrganizations"},
+    {"TstInventoryAdjust", "operator", "TbsEmployees"},
+    {"TstInventoryAdjust", "checker", "TbsEmployees", false},
+    {"TstInventoryAdjustDetails", "iaID", "TstInventoryAdjust"},
+    {"TstInventoryAdjustDetails", "productID", "TbsProducts"},
+    {"TstInventoryAdjustDetails", "unitID", "TbsUnits"},
+    {"TstCostAdjust", "warehouseID", "TstWarehouses"},
+    {"TstCostAdjust", "orgID", "TbsOrganizations"},
+    {"TstCostAdjust", "operator", "TbsEmployees"},
+    {"TstCostAdjust", "checker", "TbsEmployees", false},
+    {"TstCostAdjustDetails", "caID", "TstCostAdjust"},
+    {"TstCostAdjustDetails", "productID", "TbsProducts"},
+    {"TstCostAdjustDetails", "unitID", "TbsUnits"},
+    {"TstInventory", "warehouseID", "TstWarehouses"},
+    {"TstInventory", "productID", "TbsProducts"},
+    {"TstInventory", "unitID", "TbsUnits", false},
+    {"TstStockJournal", "orgID", "TbsOrganizations", false},
+    {"TstStockJournal", "warehouseID", "TstWarehouses"},
+    {"TstStockJournal", "productID", "TbsProducts"},
+    {"TacPartnerJournal", "orgID", "TbsOrganizations", false},
+    {"TacPartnerJournal", "customerID", "TslCustomers", false},
+    {"TacPartnerJournal", "supplierID", "TprSuppliers", false},
+    {"TacAccountJournal", "orgID", "TbsOrganizations", false},
+    {"TacAccountJournal", "accountID", "TbsBankAccounts"},
+};
+
+/// Columns that name a row of the table that another column names, as a journal entry names its bill: the key
+/// column, the column of the table, and whether every row names one.
+struct NamedByTable {
+    const char* table;
+    const char* column;
+    const char* tableColumn;
+    bool required = true;
+};
+
+const NamedByTable kNamedByTable[] = {
+    {"TstStockJournal", "billID", "billTable"},
+    {"TacPartnerJournal", "billID", "billTable"},
+    {"TacAccountJournal", "billID", "billTable"},
+    {"TacPartnerJournal", "sourceID", "sourceTable", false},
 };
 
 class SampleChainTest : public testing::DatabaseTest {
@@ -164,9 +289,16 @@ TEST_P(SampleChainTest, EveryReferenceFindsItsRow)
 {
     const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
 
+    // Each table is read once, and each target's keys gathered once: the bills make some tables long.
+    std::map<QString, Table> tables;
+    std::map<QString, QSet<QString>> targets;
     for (const Reference& reference : kReferences) {
-        const QSet<QString> keys = Set(*database, reference.target, Spec(reference.target).Key().name);
-        const Table rows = All(*database, reference.table);
+        if (!targets.contains(reference.target))
+            targets.emplace(reference.target, Set(*database, reference.target, Spec(reference.target).Key().name));
+        const QSet<QString>& keys = targets.at(reference.target);
+        if (!tables.contains(reference.table))
+            tables.emplace(reference.table, All(*database, reference.table));
+        const Table& rows = tables.at(reference.table);
         ASSERT_GT(rows.RowCount(), 0) << reference.table;
         for (int row = 0; row < rows.RowCount(); ++row) {
             const Value value = rows.At(row, reference.column);
@@ -177,7 +309,40 @@ TEST_P(SampleChainTest, EveryReferenceFindsItsRow)
                     << reference.table << "." << reference.column << " " << value.Text();
         }
     }
-    // The list above covers every column that names a row; rows made by a login name a user of the tenant.
+    for (const NamedByTable& reference : kNamedByTable) {
+        const Table rows = All(*database, reference.table);
+        ASSERT_GT(rows.RowCount(), 0) << reference.table;
+        QHash<QString, QSet<QString>> keys;
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            const Value value = rows.At(row, reference.column);
+            const QString target = rows.At(row, reference.tableColumn).Text().trimmed();
+            if (value.IsNull() || target.isEmpty()) {
+                EXPECT_FALSE(reference.required) << reference.table << "." << reference.column << " is empty";
+                continue;
+            }
+            if (!keys.contains(target))
+                keys.insert(target, Set(*database, target, Spec(target).Key().name));
+            EXPECT_TRUE(keys[target].contains(value.Text().toCaseFolded()))
+                << reference.table << "." << reference.column << " " << target << " " << value.Text();
+        }
+    }
+    // A stock entry names the line that moved the goods, or none for a correction of cost.
+    QHash<QString, QHash<QString, std::vector<Value>>> lines;
+    for (const std::vector<Value>& entry : ByKey(*database, "TstStockJournal")) {
+        const Value line = Column(entry, "TstStockJournal", "lineID");
+        if (line.IsNull())
+            continue;
+        const books::BillKind* kind =
+            books::KindOfHeader(Column(entry, "TstStockJournal", "billTable").Text().trimmed());
+        ASSERT_NE(kind, nullptr);
+        if (!lines.contains(kind->lines))
+            lines.insert(kind->lines, ByKey(*database, kind->lines));
+        EXPECT_EQ(Column(lines[kind->lines].value(line.Text().toCaseFolded()), kind->lines, kind->key),
+                  Column(entry, "TstStockJournal", "billID"))
+            << "TstStockJournal.lineID " << line.Text();
+    }
+
+    // The lists above cover every column that names a row; rows made by a login name a user of the tenant.
     const QSet<QString> users = Set(*database, "TscUsers", "userName");
     for (const TableSpec& table : m_schema.Tables())
         for (int column = 1; column < table.columns.size(); ++column) {
@@ -188,6 +353,12 @@ TEST_P(SampleChainTest, EveryReferenceFindsItsRow)
             } else if (table.columns[column].guid && !Values(*database, table.name, name).isEmpty()) {
                 EXPECT_TRUE(std::ranges::any_of(kReferences,
                                                 [&](const Reference& reference) {
+                                                    return SameText(reference.table, table.name) &&
+                                                           SameText(reference.column, name);
+                                                }) ||
+                            SameText(name, u"lineID") ||
+                            std::ranges::any_of(kNamedByTable,
+                                                [&](const NamedByTable& reference) {
                                                     return SameText(reference.table, table.name) &&
                                                            SameText(reference.column, name);
                                                 }))
@@ -422,12 +593,16 @@ TEST_P(SampleChainTest, MovesWithToday)
     const std::unique_ptr<Database> later = NewTenant("Other", second);
 
     // Each date of the later chain is the same date of the earlier one, as many days on as the todays are apart.
-    for (const TableSpec& table : m_schema.Tables())
+    for (const TableSpec& table : m_schema.Tables()) {
+        // Each table is read once, since the bills make some of them long.
+        const Table earlierRows = All(*earlier, table.name);
+        const Table laterRows = All(*later, table.name);
         for (const ColumnSpec& column : table.columns) {
-            if (column.type != FieldType::Date && column.type != FieldType::DateTime)
+            // When the server booked a bill is the moment of booking, not a day of the chain's history.
+            if ((column.type != FieldType::Date && column.type != FieldType::DateTime) ||
+                (column.stamped && table.readOnly))
                 continue;
-            const auto dates = [&](Database& database, qint64 days) {
-                const Table rows = All(database, table.name);
+            const auto dates = [&](const Table& rows, qint64 days) {
                 QStringList texts;
                 for (int row = 0; row < rows.RowCount(); ++row) {
                     const Value value = rows.At(row, column.name);
@@ -440,8 +615,9 @@ TEST_P(SampleChainTest, MovesWithToday)
                 texts.sort();
                 return texts;
             };
-            EXPECT_EQ(dates(*earlier, shift), dates(*later, 0)) << table.name << "." << column.name;
+            EXPECT_EQ(dates(earlierRows, shift), dates(laterRows, 0)) << table.name << "." << column.name;
         }
+    }
 
     // Some six months are open for bills: the month in which the system was switched on is the closed one.
     for (const auto& [database, today] : {std::pair{earlier.get(), first}, std::pair{later.get(), second}}) {
@@ -473,6 +649,178 @@ TEST_P(SampleChainTest, IsRefusedWhereItWouldMixWithOtherDataOrLeaveUsersWithout
     EXPECT_EQ(Refusal([&] { AddSampleChain(Store(), "Other", "", QDate(2024, 5, 7)); }), "示例连锁的用户需要密码");
     EXPECT_EQ(Refusal([&] { AddSampleChain(Store(), "Nobody", kPassword, QDate(2024, 5, 7)); }), "租户 Nobody 不存在");
     EXPECT_EQ(Counts(*fresh), freshCounts);
+}
+
+/// The code that begins the numbers of each kind of bill, as the bill windows give them.
+const std::pair<const char*, const char*> kBillCodes[] = {
+    {"TslOrders", "SO"},        {"TslDelivery", "SD"},        {"TslRejects", "SR"},    {"TprOrders", "PO"},
+    {"TprReceival", "PA"},      {"TprRejects", "PR"},         {"TstStockIn", "II"},    {"TstStockOut", "IO"},
+    {"TstStockTransfer", "IC"}, {"TstInventoryAdjust", "IT"}, {"TstCostAdjust", "IP"},
+};
+
+TEST_P(SampleChainTest, HasMonthsOfBillsInEveryStatusNumberedByTheirDayWithBooksThatAddUp)
+{
+    const QDate today(2024, 5, 7);
+    const std::unique_ptr<Database> database = NewTenant("Zero", today);
+    EXPECT_EQ(books::CheckBooks(*database), QStringList());
+
+    const Table configurations = All(*database, "TssConfiguration");
+    const Row configuration(configurations, 0);
+    const QDate closed = QDate(2000 + configuration.Int("ClosingYear"), configuration.Int("ClosingMonth"), 1);
+    const QDate closing = closed.addDays(closed.daysInMonth() - 1);
+
+    QSet<QString> statuses;
+    int bills = 0;
+    int open = 0;
+    for (const auto& [table, code] : kBillCodes) {
+        const books::BillKind& kind = *books::KindOfHeader(QString(table));
+        const Table rows = All(*database, table);
+        EXPECT_GT(rows.RowCount(), 0) << table;
+        bills += rows.RowCount();
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            const QString status = rows.At(row, "status").Text().trimmed();
+            statuses.insert(status);
+            open += status == "U";
+            // Only open bills wait for their checker; every other was audited and can be, after the closing date.
+            EXPECT_EQ(rows.At(row, "checker").IsNull(), status == "U") << table << " " << status;
+            const QDate date = rows.At(row, kind.date).Date();
+            EXPECT_GE(date, closing) << table;
+            EXPECT_LT(date, today) << table;
+            const QString number = rows.At(row, kind.number).Text();
+            EXPECT_TRUE(QRegularExpression(QString("^%1-0\\d\\d-%2-\\d{4}$").arg(code, date.toString("yyyyMMdd")))
+                            .match(number)
+                            .hasMatch())
+                << table << " " << number;
+        }
+    }
+    EXPECT_EQ(statuses, (QSet<QString>{"U", "C", "R", "A", "M"}));
+    EXPECT_GE(bills, 200);
+    EXPECT_GT(open, 0);
+    EXPECT_LT(open, bills / 10);
+
+    // The chain checks stock, and no bill took any below zero.
+    const Table stock = All(*database, "TstInventory");
+    ASSERT_GT(stock.RowCount(), 0);
+    for (int row = 0; row < stock.RowCount(); ++row)
+        EXPECT_GE(stock.At(row, "qty").Int(), 0) << stock.At(row, "productID").Text();
+}
+
+/// An order, and the lines of later bills that take from its lines.
+struct Drawing {
+    const char* order;
+    const char* drawingLines;
+    const char* drawingHeader;
+};
+
+TEST_P(SampleChainTest, CarriesToEachOrderLineWhatItsAuditedReceiptsAndDeliveriesTook)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+    for (const Drawing& drawing : {Drawing{"TprOrders", "TprReceivalDetails", "TprReceival"},
+                                   Drawing{"TslOrders", "TslDeliveryDetails", "TslDelivery"}}) {
+        const books::BillKind& kind = *books::KindOfHeader(QString(drawing.order));
+        const books::BillKind& later = *books::KindOfHeader(QString(drawing.drawingHeader));
+        // What the audited later bills took, by order and line number, added up here from their lines.
+        const QHash<QString, std::vector<Value>> headers = ByKey(*database, drawing.drawingHeader);
+        QHash<QString, qint64> took;
+        for (const std::vector<Value>& line : ByKey(*database, drawing.drawingLines)) {
+            const std::vector<Value> header =
+                headers.value(Column(line, drawing.drawingLines, later.key).Text().toCaseFolded());
+            if (Column(header, drawing.drawingHeader, "status").Text().trimmed() == "U")
+                continue;
+            took[Column(line, drawing.drawingLines, later.source.billColumn).Text().toCaseFolded() + '|' +
+                 Column(line, drawing.drawingLines, later.source.itemColumn).Text().trimmed()] +=
+                Column(line, drawing.drawingLines, "qty").Int();
+        }
+
+        const QHash<QString, std::vector<Value>> orders = ByKey(*database, drawing.order);
+        QSet<QString> seen;
+        for (const std::vector<Value>& line : ByKey(*database, kind.lines)) {
+            const QString order = Column(line, kind.lines, kind.key).Text().toCaseFolded();
+            const QString status = Column(orders.value(order), drawing.order, "status").Text().trimmed();
+            const qint64 ordered = Column(line, kind.lines, "qty").Int();
+            const qint64 carried = Column(line, kind.lines, later.source.carried).Int();
+            EXPECT_EQ(carried, took.value(order + '|' + Column(line, kind.lines, "itemNo").Text().trimmed()))
+                << drawing.order << " " << status;
+            EXPECT_LE(carried, ordered);
+            if (status == "A") {
+                EXPECT_EQ(carried, ordered) << drawing.order << " taken whole";
+            }
+            if (status == "C" || status == "U") {
+                EXPECT_EQ(carried, 0) << drawing.order << " " << status;
+            }
+            // A partly taken order: some of it came, and some did not.
+            if (status == "R" && carried > 0 && carried < ordered)
+                seen.insert("R");
+            if (status == "M" && carried < ordered)
+                seen.insert("M");
+        }
+        EXPECT_EQ(seen, (QSet<QString>{"R", "M"})) << drawing.order << ": taken in part, and closed in part";
+    }
+}
+
+/// A kind of bill line that moves stock: its warehouse and quantity, and whether it brings goods in.
+struct Movement {
+    const char* lines;
+    const char* warehouse;
+    const char* qty;
+    int sign;
+};
+
+TEST_P(SampleChainTest, HoldsInStockWhatTheAuditedBillsMoved)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+    const Movement kMovements[] = {
+        {"TprReceivalDetails", "warehouseID", "qty", +1},
+        {"TprRejectDetails", "warehouseID", "qty", -1},
+        {"TslDeliveryDetails", "warehouseID", "qty", -1},
+        {"TslRejectDetails", "warehouseID", "qty", +1},
+        {"TstStockInDetails", "warehouseID", "qtyIn", +1},
+        {"TstStockOutDetails", "warehouseID", "qtyOut", -1},
+        {"TstStockTransferDetails", "warehouseIDout", "qty", -1},
+        {"TstStockTransferDetails", "warehouseIDin", "qty", +1},
+        // A count brings the stock to what was counted, from the book quantity that the audit found.
+        {"TstInventoryAdjustDetails", "warehouseID", "qtyAct", +1},
+        {"TstInventoryAdjustDetails", "warehouseID", "qtyAccount", -1},
+    };
+    QHash<QString, qint64> moved;
+    for (const Movement& movement : kMovements) {
+        const books::BillKind& kind = *books::KindOfLines(QString(movement.lines));
+        const QHash<QString, std::vector<Value>> headers = ByKey(*database, kind.header);
+        for (const std::vector<Value>& line : ByKey(*database, movement.lines)) {
+            const std::vector<Value> header =
+                headers.value(Column(line, movement.lines, kind.key).Text().toCaseFolded());
+            if (Column(header, kind.header, "status").Text().trimmed() == "U")
+                continue;
+            moved[Column(header, kind.header, movement.warehouse).Text().toCaseFolded() + '|' +
+                  Column(line, movement.lines, "productID").Text().toCaseFolded()] +=
+                movement.sign * Column(line, movement.lines, movement.qty).Int();
+        }
+    }
+    const Table stock = All(*database, "TstInventory");
+    qint64 pieces = 0;
+    for (int row = 0; row < stock.RowCount(); ++row) {
+        const QString key =
+            stock.At(row, "warehouseID").Text().toCaseFolded() + '|' + stock.At(row, "productID").Text().toCaseFolded();
+        EXPECT_EQ(stock.At(row, "qty").Int(), moved.take(key)) << key;
+        pieces += stock.At(row, "qty").Int();
+    }
+    for (auto left = moved.cbegin(); left != moved.cend(); ++left)
+        EXPECT_EQ(left.value(), 0) << left.key() << " moved without a stock row";
+    EXPECT_GT(pieces, 1000);
+
+    // One product in one warehouse, by its journal: the entries add up to its stock, quantity and value.
+    const Row busiest(stock, 0);
+    qint64 qty = 0;
+    Money value;
+    const Table journal = All(*database, "TstStockJournal");
+    for (int row = 0; row < journal.RowCount(); ++row)
+        if (journal.At(row, "warehouseID") == busiest.Get("warehouseID") &&
+            journal.At(row, "productID") == busiest.Get("productID")) {
+            qty += journal.At(row, "qty").Int();
+            value += journal.At(row, "cost").Amount();
+        }
+    EXPECT_EQ(qty, busiest.Int("qty"));
+    EXPECT_EQ(value, busiest.Amount("amountStocked"));
 }
 
 PELLORA_ON_BOTH_DATABASES(SampleChainTest);
