@@ -1,5 +1,6 @@
-// qxProcurement: the purchase side of the chain's partners, its suppliers and their types.
+// qxProcurement: buying from the chain's suppliers, their types, and the purchase order, receipt and return.
 
+#include "modules/procurement/purchase_bills.h"
 #include "modules/procurement/suppliers.h"
 #include "runtime/forms/class_registry.h"
 
@@ -8,6 +9,9 @@ namespace {
 
 const FormRegistration<TfrmTprSupplierTypes> supplierTypes{"TfrmTprSupplierTypes"};
 const FormRegistration<TfrmTprSuppliers> suppliers{"TfrmTprSuppliers"};
+const FormRegistration<TfrmTprOrders> orders{"TfrmTprOrders"};
+const FormRegistration<TfrmTprReceival> receipts{"TfrmTprReceival"};
+const FormRegistration<TfrmTprRejects> returns{"TfrmTprRejects"};
 
 } // namespace
 } // namespace pellora

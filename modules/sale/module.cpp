@@ -1,7 +1,8 @@
-// qxSale: the sale side of the chain's partners: customers and their types, and the sale prices with their bulk
-// adjustment.
+// qxSale: the sale side of the chain's partners: customers and their types, the sale prices with their bulk
+// adjustment, and the wholesale bills: orders, deliveries and returns.
 
 #include "modules/sale/customers.h"
+#include "modules/sale/sale_bills.h"
 #include "modules/sale/sale_price.h"
 #include "runtime/forms/class_registry.h"
 
@@ -11,6 +12,9 @@ namespace {
 const FormRegistration<TfrmTslCustomerTypes> customerTypes{"TfrmTslCustomerTypes"};
 const FormRegistration<TfrmTslCustomers> customers{"TfrmTslCustomers"};
 const FormRegistration<TfrmTslSalePrice> salePrice{"TfrmTslSalePrice"};
+const FormRegistration<TfrmTslOrders> orders{"TfrmTslOrders"};
+const FormRegistration<TfrmTslDelivery> deliveries{"TfrmTslDelivery"};
+const FormRegistration<TfrmTslRejects> returns{"TfrmTslRejects"};
 
 } // namespace
 } // namespace pellora

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace pellora {
 
 using namespace bill;
@@ -84,6 +86,8 @@ TfrmBill::TfrmBill(QWidget* owner) : TfrmDocument(owner)
     resize(800, 560);
     // The bill file stores a bill, not the table window's apply of its header.
     SetSendsRows(false);
+    // The detail grid's settings: its column properties and the layouts of its lines.
+    spbSetting()->show();
 
     m_shapeGrid = new QFrame(this);
     m_shapeGrid->setObjectName("ShapeGrid");
@@ -129,6 +133,14 @@ TfrmBill::TfrmBill(QWidget* owner) : TfrmDocument(owner)
     bevel->setFrameShape(QFrame::HLine);
     bevel->hide();
 
+    // The layouts that the user may pick for the lines, after the grid's properties.
+    for (const auto& [name, text, pick] : {std::tuple{"N4", "二维录入(&A)", &TfrmBill::N4Click},
+                                           {"B1", "叠加录入(&B)", &TfrmBill::B1Click},
+                                           {"C1", "展开录入(&C)", &TfrmBill::C1Click}}) {
+        QAction* item = popSetting()->addAction(text);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, [this, pick] { Guarded([&] { (this->*pick)(); }); });
+    }
     connect(m_confirm, &QToolButton::clicked, this, [this] { Guarded([&] { Confirm(); }); });
     connect(m_go, &QToolButton::clicked, this,
             [this] { Guarded([&] { m_popTopicGroup->exec(m_go->mapToGlobal(QPoint(0, m_go->height()))); }); });
@@ -138,6 +150,7 @@ TfrmBill::TfrmBill(QWidget* owner) : TfrmDocument(owner)
     };
     connect(m_pickerOk, &QToolButton::clicked, this, [pick] { pick(true); });
     connect(m_pickerCancel, &QToolButton::clicked, this, [pick] { pick(false); });
+    connect(m_selectBill, &QToolButton::clicked, this, [this] { Guarded([&] { spbSelectBillClick(); }); });
 }
 
 TfrmBill::~TfrmBill() = default;
@@ -192,6 +205,8 @@ void TfrmBill::SetGrid(TqxGrid* grid)
         Guarded([&] { OnSelectDetailGridCell(source, col, row, canSelect); });
     };
     events.AfterSetData = [this](QObject& editor) { Guarded([&] { AfterSetData(editor); }); };
+    events.OnDeleteClick = [this](TqxGrid& source) { Guarded([&] { OnDeleteRow(source); }); };
+    events.OnScrollGrid = [this](TqxGrid&, bool toLeft) { Guarded([&] { OnScrollGrid(toLeft); }); };
 }
 
 void TfrmBill::SetDetails(const DataSet& details)
@@ -257,6 +272,7 @@ void TfrmBill::FormResize()
         band->move(band->x(), 10);
         if (size() != QSize(760, 500))
             resize(760, 500);
+        PlacePickerPanel();
     }
     band->resize(band->width(), m_headerHeight > 0 ? m_headerHeight : GrowingHeaderHeight(height()));
     if (MasterGrid() != nullptr)
@@ -318,6 +334,8 @@ void TfrmBill::MoveIntoBottomBand()
 
 void TfrmBill::FormKeyDown(QKeyEvent& key)
 {
+    if (m_asBillSelected && PickerKeyDown(key))
+        return;
     TfrmDocument::FormKeyDown(key);
     if (key.isAccepted())
         return;
@@ -341,7 +359,8 @@ void TfrmBill::FormKeyDown(QKeyEvent& key)
         const QString style = m_grid->Cells(styleCol, m_grid->Row()).trimmed();
         if (style.isEmpty())
             return;
-        const QRect cell = m_grid->visualRect(m_grid->model()->index(m_grid->Row(), m_grid->Col()));
+        // The grid's model leaves out the title row and the row-number column.
+        const QRect cell = m_grid->visualRect(m_grid->model()->index(m_grid->Row() - 1, m_grid->Col() - 1));
         ShowInventory(style, Cache()->WareHouseID(),
                       QRect(m_grid->viewport()->mapTo(this, cell.topLeft()), cell.size()), *this);
     }

@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 
@@ -166,6 +168,14 @@ public:
     void SetQtyField(const QString& field) { m_qtyField = field; }
     TBillGridType BillGridType() const { return m_billGridType; }
     void SetBillGridType(TBillGridType type) { m_billGridType = type; }
+    /// Whether a product's line that is set to 0 or emptied stays, with the quantity 0: goods counted as none are
+    /// a count too. Off, the default, such a line goes.
+    bool KeepZeroLines() const { return m_keepZeroLines; }
+    void SetKeepZeroLines(bool on) { m_keepZeroLines = on; }
+    /// The fields of the lines that are written as NULL where a line's record holds none, rather than as 0: a
+    /// quantity that the server fills in when it books the bill.
+    const QStringList& NullableDetailFields() const { return m_nullableDetailFields; }
+    void SetNullableDetailFields(const QStringList& fields) { m_nullableDetailFields = fields; }
     /// The header band's height; 0, the default, lets it grow with the window.
     int HeaderHeight() const { return m_headerHeight; }
     void SetHeaderHeight(int height) { m_headerHeight = height; }
@@ -207,6 +217,45 @@ public:
     /// One line per size group of the stacked layout: the group's key, then its sizes' keys, comma-separated.
     QStringList& GroupSizeLines() { return m_groupSizeLines; }
 
+    // The lines as rows of the size layouts, for the picker and the modules
+
+    /// Puts `qty` of a product into row `row` of the detail grid in the current layout, and ties the product's record
+    /// to that row: its size cell in the stacked and expanded layouts, or the quantity-editor columns in the
+    /// two-dimensional one, adds the quantity to what it holds. An empty row first takes the product's style (and
+    /// colour); the record of the product already tied to the row adds the quantity too, else a new record is
+    /// appended with the product's keys, `qty` in QtyField() and `fields` (detail field and value, such as the
+    /// source item and the price). A record of the product tied to the row adds the quantity only when it has the
+    /// same source (the source item and the source bill's key, as `fields` give them): the lines of one product
+    /// picked from several source lines share the row's cell, which shows their sum, and keep their records apart.
+    /// The row's other cells are the caller's to fill. Throws Error when the product is not in the cached products,
+    /// or belongs to another style or colour than the row's.
+    void AddProductToRow(int row, const QString& productID, qint64 qty,
+                         const std::vector<std::pair<QString, Value>>& fields = {});
+    /// Ties the current record of Details to a row of the detail grid in the plain layout, as the lines that the
+    /// picker copies are: the row's line in the bill file takes the record's source item, and deleting the row
+    /// deletes the record.
+    void TieRecordToRow(int row);
+    /// The first data row whose column 1 is empty, the grid growing by one when none is left.
+    int FirstEmptyRow();
+    /// Loads the lines from a query that brings the product's styleID, colorID, sizeID and groupID with each detail
+    /// record, and fills the grid from them: rows per style and colour in the stacked and expanded layouts, rows per
+    /// style in the two-dimensional one.
+    void FillGridByStyle(const QString& statement);
+    /// Rebuilds the detail grid for the layout just set, through the module's Init(), which runs again: each named
+    /// object that it makes again (a header's placeholder, a menu item) replaces the one that its first run made
+    /// under that name and parent, so a module's Init() need not guard against a second run.
+    void ChangeGridType();
+    /// The layout items of the settings menu, after its grid properties: the two-dimensional, the stacked and the
+    /// expanded layout.
+    void N4Click();
+    void B1Click();
+    void C1Click();
+    /// The detail grid's column scroll, `value` its to-left flag: the size columns show while the view goes back left
+    /// to them, and hide while it goes right past them.
+    void OnScrollGrid(bool value);
+    /// The detail grid has deleted a row: the records tied to it go too.
+    void OnDeleteRow(TqxGrid& grid);
+
     QToolButton* spbConfirm() const { return m_confirm; }
     QToolButton* spbSelectBill() const { return m_selectBill; }
     QToolButton* spbGo() const { return m_go; }
@@ -214,6 +263,32 @@ public:
     QMenu* popTopicGroup() const { return m_popTopicGroup; }
     QLabel* imgChecked() const { return m_checked; }
     QLabel* imgFinished() const { return m_finished; }
+
+    // Picking a source bill: the lines of an open bill that this one continues
+
+    /// The select-bill button, while inserting or editing: a window of the source bill's class lists the bills that
+    /// MasterCommand finds for this header, and the lines of the one chosen are added below the lines typed. A
+    /// module's handler of the same name checks its header first and calls this one.
+    virtual void spbSelectBillClick();
+    /// Makes the window a picker of source bills for the one that owns it: the list, the lines of the bill chosen in
+    /// it through DetailCommand, and OK and cancel. It stays one for its one pick.
+    void SetAsBillSelected();
+    /// Lists the candidate bills in the picker, shows it modally, and copies the chosen bill's lines: with its key
+    /// and number, each line's quantity and the source line's number, every product into its own cell.
+    void PopupSelect(TfrmBill& picker);
+    /// The field of the lines that names the source bill's line: the first whose name holds "itemNo" and is not
+    /// "itemNo" itself; empty when the lines have none.
+    QString GetSourceItemField() const;
+
+private:
+    /// In a picker: the lines of the bill on which the list stands, through DetailCommand.
+    void FillPickerGrid();
+    /// In a picker, the function keys of the bill's operations do nothing: it only chooses.
+    bool PickerKeyDown(QKeyEvent& key);
+    /// OK and cancel in a band along the picker's bottom.
+    void PlacePickerPanel();
+    /// The key of the bill whose lines the picker shows.
+    QString m_pickerLinesKey;
 
 protected:
     using TfrmEditor::Confirm;
@@ -252,6 +327,45 @@ private:
     void PlaceBillButtons();
     void MoveIntoBottomBand();
 
+    // The size layouts' rows and records
+    /// The client-only field of Details that names the grid row a record belongs to; the bill file never writes it.
+    inline static const QString kRowTagField = QStringLiteral("rowTag");
+    /// The base's columns of the size layouts: the colour column, the first and the last size column, the hidden
+    /// column holding each row's tag; -1 for one that the grid lacks.
+    int ColorCol() const;
+    std::pair<int, int> SizeCols() const;
+    int RowTagCol() const;
+    /// Appends the row-tag column, once.
+    void AddRowTagColumn();
+    /// The row's tag, given it one when it has none.
+    int RowTag(int row);
+    /// The size column that shows a size of a group in the current layout; -1 when none does.
+    int SizeColOf(const QString& groupID, const QString& sizeID) const;
+    /// Details with the fields that typed records fill and the row tag, keeping its records.
+    void PrepareDetails();
+    /// The records of `all` (Details unfiltered) that a row of the grid stands for: those tied to it, and those of
+    /// its style (and colour) tied to no row when it is their first row.
+    std::vector<Row> RecordsOfRow(const DataSet& all, int row) const;
+    /// Moves the rows below `row` down by `count`, the grid growing as needed.
+    void InsertGridRows(int row, int count);
+    /// Grows the grid until `row` is a data row with an empty row below it.
+    void GrowGridTo(int row);
+    /// Runs Init() again, each named object of the first run giving way to the one made in its place.
+    void ReplayInit();
+    /// Brings Details in step with one size cell that the user has set.
+    void FindProductOfCell(int col, int row);
+    /// The fields of Details that tell a line's source apart: the source item field and the field that receives the
+    /// source bill's key, as far as Details has them.
+    QStringList SourceFields() const;
+    /// In the plain layout: gives every row loaded from Details its tag, and its record the same.
+    void TagLoadedRows();
+    /// In the plain layout: the record of Details tied to the row, if any.
+    std::optional<Row> RecordOfRow(const DataSet& all, int row) const;
+    /// How a field of the lines is written, with the window's nullable fields.
+    BillFileColumn DetailColumnOf(const TqxColumn& column) const;
+    /// The lines of a size layout for the bill file.
+    BillLines SizeDetailLines() const;
+
     QString m_detailTableName;
     QString m_billCode;
     TBillOptions m_options;
@@ -267,10 +381,15 @@ private:
     bool m_asBillSelected = false;
     bool m_selectConfirmed = false;
     bool m_expandColors = true;
+    bool m_keepZeroLines = false;
+    QStringList m_nullableDetailFields;
     QStringList m_groupSizeLines;
     TQtyEditData m_qtyEditData;
     DataSet m_details;
 
+    /// A tag for a grid row that has none yet.
+    int NewRowTag() { return ++m_lastRowTag; }
+    int m_lastRowTag = 0;
     TqxGrid* m_grid = nullptr;
     QFrame* m_shapeGrid = nullptr;
     QFrame* m_shapeBottom = nullptr;

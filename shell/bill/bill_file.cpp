@@ -53,6 +53,8 @@ QString CellLiteral(const BillFileColumn& column, const QString& cell)
     switch (column.form) {
     case BillCell::Number:
     case BillCell::Whole: {
+        if (text.isEmpty() && column.nullWhenEmpty)
+            return QStringLiteral("NULL");
         const QString number = text.isEmpty() ? column.whenEmpty : text;
         const std::optional<Money> amount = Money::Parse(number);
         if (!amount)

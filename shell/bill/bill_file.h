@@ -46,6 +46,9 @@ struct BillFileColumn {
     BillCell form = BillCell::Text;
     /// What an empty Number or Whole cell is written as: the column's default, such as 100 for a discount.
     QString whenEmpty = QStringLiteral("0");
+    /// An empty Number or Whole cell is written NULL instead: a value that the server works out, where 0 would be a
+    /// value of its own.
+    bool nullWhenEmpty = false;
 };
 
 /// How a detail grid's column is written: quantities whole, percents, whole numbers and currency bare, identifiers

@@ -11,6 +11,7 @@
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -22,21 +23,6 @@ using namespace bill;
 using namespace document;
 
 namespace {
-
-/// Renumbers the column references of a module's formula: column s of the module's layout is now at `last` + s - 1.
-/// All references are mapped at once, so no new number is mapped again.
-QString Renumbered(const QString& formula, int last)
-{
-    static const QRegularExpression reference(QStringLiteral("\\[C([0-9]+)\\]"));
-    QString result;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& match : reference.globalMatch(formula)) {
-        result += formula.mid(from, match.capturedStart() - from);
-        result += "[C" + QString::number(last + match.captured(1).toInt() - 1) + "]";
-        from = match.capturedEnd();
-    }
-    return result + formula.mid(from);
-}
 
 /// A size column: one of the base's, without a field of its own, titled by size.
 bool IsSizeColumn(const TqxColumn& column)
@@ -70,63 +56,6 @@ void InNumberOrder(DataSet& lines)
 
 } // namespace
 
-void TfrmBill::AddSizeColumn()
-{
-    if (m_grid == nullptr || m_grid->ColCount() < 2)
-        return;
-    int anchor = 1;
-    // The ingredient of a style: only where a row is one.
-    if (Cache() != nullptr && Cache()->GetConfig().displayIngredient &&
-        m_grid->Columns(1)->FieldName().compare(u"styleID", Qt::CaseInsensitive) == 0 &&
-        m_grid->ColumnIndex("ingredientID") < 0) {
-        TqxColumn& ingredient = *m_grid->InsertColumn(2);
-        ingredient.SetFieldName("ingredientID");
-        ingredient.SetCodeFieldName("ingredientNo");
-        ingredient.SetDisplayFieldName("ingredientName");
-        ingredient.SetLookupTable("TbsIngredients");
-        ingredient.SetColumnType(ctLookUp);
-        ingredient.SetWidth(180);
-        ingredient.SetReadOnly(true);
-        m_grid->Columns(1)->SetWidth(60);
-        anchor = 2;
-    }
-    if (anchor == 1)
-        return;
-    // Column s of the module's layout has moved to anchor + s - 1, or past the last size column where the layout
-    // has them; the quantity column adds them up.
-    int last = anchor;
-    QStringList sizes;
-    for (int col = anchor + 1; col < m_grid->ColCount(); ++col) {
-        TqxColumn& column = *m_grid->Columns(col);
-        if (IsSizeColumn(column)) {
-            sizes << "[C" + QString::number(col) + "]";
-            last = col;
-        } else if (!column.Formula().isEmpty()) {
-            column.SetFormula(Renumbered(column.Formula(), last));
-        }
-    }
-    if (const int qty = m_grid->ColumnIndex(m_qtyField); qty > 0 && !sizes.isEmpty()) {
-        TqxColumn& column = *m_grid->Columns(qty);
-        column.SetFormula(sizes.join('+'));
-        column.SetIsInteger(true);
-        column.SetReadOnly(true);
-    }
-}
-
-void TfrmBill::AdjustGridWidth()
-{
-    if (m_grid == nullptr || Cache() == nullptr)
-        return;
-    const TConfigInfo config = Cache()->GetConfig();
-    for (const auto& [field, shown] : {std::pair{"unitID", config.displayUnit},
-                                       {"taxRate", config.displayTaxRate},
-                                       {"ingredientID", config.displayIngredient}}) {
-        const int col = m_grid->ColumnIndex(field);
-        if (!shown && col > 0)
-            m_grid->Columns(col)->SetWidth(-1);
-    }
-}
-
 void TfrmBill::RefreshCaption()
 {
     TfrmDocument::RefreshCaption();
@@ -136,9 +65,13 @@ void TfrmBill::RefreshCaption()
         TqxColumn* column = m_grid->Columns(col);
         if (column == nullptr)
             continue;
-        const QString& name = column->DisplayFieldName().isEmpty() ? column->FieldName() : column->DisplayFieldName();
-        if (!name.isEmpty())
-            column->SetTitle(Cache()->GetFieldDesc(name));
+        // A looked-up column is titled by what it shows, or else by its field: the colour column shows a name that
+        // the dictionary may not describe.
+        QString title = Cache()->GetFieldDesc(column->DisplayFieldName());
+        if (title.isEmpty())
+            title = Cache()->GetFieldDesc(column->FieldName());
+        if (!title.isEmpty())
+            column->SetTitle(title);
     }
 }
 
@@ -149,24 +82,47 @@ void TfrmBill::RefreshLookupDataSet()
         InnerRefreshLookUpDataSet(*m_grid);
 }
 
-void TfrmBill::OnSetDetailGridCell(TqxGrid&, int, int, const QString&) {}
-
-void TfrmBill::OnSelectDetailGridCell(TqxGrid&, int, int, bool&) {}
-
 void TfrmBill::FillGrid()
 {
     TfrmDocument::FillGrid();
     if (m_grid == nullptr)
         return;
+    if (m_asBillSelected) {
+        FillPickerGrid();
+        return;
+    }
     const DataSet& rows = *GetDataSet();
     // A new bill being entered has its key before it is stored.
     const Value key = rows.IsOpen() && (!rows.IsEmpty() || rows.IsEditing()) ? rows.Get(KeyField()) : Value();
     if (m_detailTableName.isEmpty() || key.IsNull() || Cache() == nullptr || !OnLine()) {
         m_details.Close();
-        m_grid->RefreshData();
+        if (m_billGridType == btNormal) {
+            m_grid->RefreshData();
+        } else {
+            // Offline, a new bill's lines are typed into records of their own.
+            m_grid->Clear();
+            PrepareDetails();
+        }
         return;
     }
     const WaitCursor wait;
+    if (m_billGridType != btNormal) {
+        const QString statement =
+            m_asBillSelected && !m_detailCommand.isEmpty()
+                ? ComposeSql(m_detailCommand, {{"TableName", SqlText::Name(m_detailTableName)},
+                                               {"FieldName", SqlText::Name(KeyField())},
+                                               {"FieldValue", key}})
+                : ComposeSql("Select B.styleID,B.colorID,B.sizeID,C.groupID,C.ingredientID,A.* From %DTable% A, "
+                             "TbsProducts B, TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And "
+                             "A.%KeyField%=%KeyValue% Order By A.itemNo",
+                             {{"DTable", SqlText::Name(m_detailTableName)},
+                              {"KeyField", SqlText::Name(KeyField())},
+                              {"KeyValue", key}});
+        FillGridByStyle(statement);
+        m_grid->RefreshSum();
+        m_grid->HideEdit();
+        return;
+    }
     // A new bill's key has no lines yet: its empty result still brings the fields that new lines fill.
     const QString statement = ComposeSql(
         "Select * From %DTable% Where %KeyField%=%KeyValue% Order By itemNo",
@@ -178,9 +134,69 @@ void TfrmBill::FillGrid()
     }
     m_details.SetTableName(m_detailTableName);
     InNumberOrder(m_details);
+    PrepareDetails();
     m_grid->SetDataSet(&m_details);
     m_grid->RefreshData();
+    TagLoadedRows();
     m_grid->RefreshSum();
+}
+
+void TfrmBill::TagLoadedRows()
+{
+    const int tagCol = RowTagCol();
+    if (tagCol < 0 || !m_details.IsOpen() || !m_details.HasField(kRowTagField))
+        return;
+    // The grid has a row for each record, in their order.
+    for (int position = 0; position < m_details.RecordCount(); ++position) {
+        const int tag = NewRowTag();
+        m_grid->SetCells(tagCol, position + 1, QString::number(tag));
+        m_details.MoveTo(position);
+        m_details.Edit();
+        m_details.Set(kRowTagField, tag);
+        m_details.Post();
+    }
+    // The tags are the window's own: nothing of them is a change to the bill.
+    m_details.MergeChangeLog();
+    m_details.First();
+}
+
+void TfrmBill::TieRecordToRow(int row)
+{
+    if (m_grid == nullptr || !m_details.IsOpen() || m_details.IsEmpty())
+        return;
+    if (!m_details.HasField(kRowTagField)) {
+        // Widening the lines keeps their records, but not which one is current.
+        const int position = m_details.Position();
+        PrepareDetails();
+        m_details.MoveTo(position);
+    }
+    const int tag = RowTag(row);
+    m_details.Edit();
+    m_details.Set(kRowTagField, tag);
+    m_details.Post();
+}
+
+std::optional<Row> TfrmBill::RecordOfRow(const DataSet& all, int row) const
+{
+    const int tagCol = RowTagCol();
+    const int tag = tagCol > 0 ? m_grid->Cells(tagCol, row).toInt() : 0;
+    if (tag <= 0 || !all.IsOpen() || !all.HasField(kRowTagField))
+        return std::nullopt;
+    for (const Row record : all) {
+        if (record.Int(kRowTagField) == tag)
+            return record;
+    }
+    return std::nullopt;
+}
+
+BillFileColumn TfrmBill::DetailColumnOf(const TqxColumn& column) const
+{
+    BillFileColumn form = BillFileColumnOf(column);
+    // A lookup cell holds its record's key: none is no record, not an empty name.
+    if (form.form == BillCell::Text && column.ColumnType() == ctLookUp)
+        form.form = BillCell::Key;
+    form.nullWhenEmpty = m_nullableDetailFields.contains(column.FieldName(), Qt::CaseInsensitive);
+    return form;
 }
 
 void TfrmBill::CheckError(QString& message)
@@ -238,10 +254,19 @@ QSet<QString> TfrmBill::HeaderKeyFields()
 
 BillLines TfrmBill::DetailLines() const
 {
+    if (m_billGridType != btNormal && m_grid != nullptr)
+        return SizeDetailLines();
     BillLines lines{.table = m_detailTableName};
     if (m_grid == nullptr)
         return lines;
+    // The source line that a line continues is its record's, whether or not the grid shows it; -1 marks it.
+    const QString source = m_details.IsOpen() ? GetSourceItemField() : QString();
+    const bool sourceShown = !source.isEmpty() && m_grid->ColumnIndex(source) > 0;
     std::vector<int> written;
+    if (!source.isEmpty() && !sourceShown) {
+        lines.columns.push_back({.field = source, .form = BillCell::Text});
+        written.push_back(-1);
+    }
     for (int col = 1; col < m_grid->ColCount(); ++col) {
         const TqxColumn* column = m_grid->Columns(col);
         // A computed amount is the server's to work out, and a size cell's quantity is its product's line.
@@ -252,17 +277,20 @@ BillLines TfrmBill::DetailLines() const
                 return taken.field.compare(column->FieldName(), Qt::CaseInsensitive) == 0;
             }))
             continue;
-        BillFileColumn form = BillFileColumnOf(*column);
-        // A lookup cell holds its record's key: none is no record, not an empty name.
-        if (form.form == BillCell::Text && column->ColumnType() == ctLookUp)
-            form.form = BillCell::Key;
-        lines.columns.push_back(form);
+        lines.columns.push_back(DetailColumnOf(*column));
         written.push_back(col);
     }
+    const DataSet all = m_details.IsOpen() ? m_details.Unfiltered() : DataSet();
     for (int row = 1; row <= m_grid->LastDataRow() && !m_grid->Cells(1, row).trimmed().isEmpty(); ++row) {
         QStringList& cells = lines.rows.emplace_back();
-        for (const int col : written)
-            cells << m_grid->Cells(col, row);
+        for (const int col : written) {
+            if (col > 0) {
+                cells << m_grid->Cells(col, row);
+            } else {
+                const std::optional<Row> record = RecordOfRow(all, row);
+                cells << (record ? record->Text(source) : QString());
+            }
+        }
     }
     return lines;
 }
@@ -277,6 +305,567 @@ void TfrmBill::SendWaiting()
     if (Cache() == nullptr || !OnLine() || m_billCode.isEmpty() || m_options.Contains(boSingle))
         return;
     WaitingFolder(*Cache(), this).SendWaiting(m_billCode);
+}
+
+} // namespace pellora
+
+// The size layouts: a grid row is a style, or a style's colour, and Details holds a record per product, each tied to
+// its row by the row's tag.
+
+namespace pellora {
+
+using namespace bill;
+using namespace document;
+
+namespace {
+
+const QString kUndefinedProduct = QStringLiteral("货品未定义");
+
+bool IsSizeCol(const TqxColumn& column)
+{
+    return column.IsMutiTitle() && column.FieldName().isEmpty();
+}
+
+QString Trimmed(const Row& row, const QString& field)
+{
+    return row.Text(field).trimmed();
+}
+
+} // namespace
+
+void TfrmBill::PrepareDetails()
+{
+    QList<Field> fields = m_details.IsOpen() ? m_details.Fields() : QList<Field>();
+    bool missing = false;
+    // The plain layout's records are the detail table's own; only the row they belong to is added.
+    const QStringList names = m_billGridType == btNormal ? QStringList{kRowTagField}
+                                                         : QStringList{"productID", "styleID",  "colorID",   "sizeID",
+                                                                       "groupID",   m_qtyField, kRowTagField};
+    for (const QString& name : names) {
+        if (name.isEmpty() || std::ranges::any_of(fields, [&](const Field& field) {
+                return field.name.compare(name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        const bool whole = name == m_qtyField || name == kRowTagField;
+        fields.push_back(Field{.name = name, .type = whole ? FieldType::Integer : FieldType::Text});
+        missing = true;
+    }
+    if (!missing)
+        return;
+    DataSet widened{Table(fields)};
+    if (m_details.IsOpen()) {
+        const DataSet all = m_details.Unfiltered();
+        for (const Row record : all) {
+            FieldValues values;
+            for (int field = 0; field < all.Fields().size(); ++field)
+                values.push_back({field, record.Get(field)});
+            widened.AppendRecord(values);
+        }
+    }
+    widened.MergeChangeLog();
+    widened.SetTableName(m_detailTableName);
+    m_details = std::move(widened);
+    if (m_grid != nullptr)
+        m_grid->SetDataSet(&m_details);
+}
+
+int TfrmBill::RowTag(int row)
+{
+    const int col = RowTagCol();
+    if (col < 0)
+        return 0;
+    if (const int tag = m_grid->Cells(col, row).toInt(); tag > 0)
+        return tag;
+    const int tag = NewRowTag();
+    m_grid->SetCells(col, row, QString::number(tag));
+    return tag;
+}
+
+void TfrmBill::GrowGridTo(int row)
+{
+    // An empty row and the totals stay below the data.
+    while (row >= m_grid->LastDataRow())
+        m_grid->SetRowCount(m_grid->RowCount() + 1);
+}
+
+void TfrmBill::InsertGridRows(int row, int count)
+{
+    int last = row;
+    while (last + 1 <= m_grid->LastDataRow() && !m_grid->Cells(1, last + 1).trimmed().isEmpty())
+        ++last;
+    GrowGridTo(last + count);
+    for (int from = last; from > row; --from) {
+        for (int col = 1; col < m_grid->ColCount(); ++col)
+            m_grid->SetCells(col, from + count, m_grid->Cells(col, from));
+    }
+    for (int cleared = row + 1; cleared <= row + count; ++cleared) {
+        for (int col = 1; col < m_grid->ColCount(); ++col)
+            m_grid->SetCells(col, cleared, {});
+    }
+}
+
+std::vector<Row> TfrmBill::RecordsOfRow(const DataSet& all, int row) const
+{
+    std::vector<Row> records;
+    if (m_grid == nullptr || !all.IsOpen() || !all.HasField(kRowTagField))
+        return records;
+    const int tagCol = RowTagCol();
+    const int colorCol = ColorCol();
+    const auto styleOf = [&](int r) { return m_grid->Cells(1, r).trimmed(); };
+    const auto colorOf = [&](int r) { return colorCol > 0 ? m_grid->Cells(colorCol, r).trimmed() : QString(); };
+    const int tag = tagCol > 0 ? m_grid->Cells(tagCol, row).toInt() : 0;
+    // The tags of the rows, and whether this row is the first of its style and colour: a record that no row owns,
+    // such as one that the quantity editor wrote, is that row's.
+    QSet<int> tags;
+    bool first = true;
+    for (int r = 1; r <= m_grid->LastDataRow() && !styleOf(r).isEmpty(); ++r) {
+        if (tagCol > 0)
+            tags.insert(m_grid->Cells(tagCol, r).toInt());
+        if (r < row && styleOf(r) == styleOf(row) && colorOf(r) == colorOf(row))
+            first = false;
+    }
+    for (const Row record : all) {
+        const int owner = static_cast<int>(record.Int(kRowTagField));
+        if (owner > 0 && tags.contains(owner)) {
+            if (owner == tag)
+                records.push_back(record);
+        } else if (first && Trimmed(record, "styleID") == styleOf(row) &&
+                   (colorCol < 0 || Trimmed(record, "colorID") == colorOf(row))) {
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+void TfrmBill::FillGridByStyle(const QString& statement)
+{
+    if (m_grid == nullptr || Cache() == nullptr)
+        return;
+    m_grid->Clear();
+    if (!Cache()->GetData(m_details, statement)) {
+        m_details.Close();
+        PrepareDetails();
+        Refuse("无法读取单据明细：" + Cache()->LastError());
+    }
+    m_details.SetTableName(m_detailTableName);
+    InNumberOrder(m_details);
+    PrepareDetails();
+    m_grid->SetDataSet(&m_details);
+
+    const bool sized = m_billGridType == btSizeExtend || m_billGridType == btSizeFullExtend;
+    const int tagCol = RowTagCol();
+    // The cells that a row takes from its first record, and the quantity-editor columns that add its records up.
+    std::vector<int> plain;
+    std::vector<int> editors;
+    for (int col = 1; col < m_grid->ColCount(); ++col) {
+        const TqxColumn& column = *m_grid->Columns(col);
+        if (IsSizeCol(column) || !column.Formula().isEmpty() || column.FieldName().isEmpty() ||
+            column.IsMutiCurrency() || !m_details.HasField(column.FieldName()))
+            continue;
+        (column.ColumnType() == ctQty ? editors : plain).push_back(col);
+    }
+    int row = 0;
+    std::vector<qint64> sums;
+    const auto closeRow = [&] {
+        for (std::size_t at = 0; row > 0 && at < editors.size(); ++at)
+            m_grid->SetCells(editors[at], row, QString::number(sums[at]));
+    };
+    for (int position = 0; position < m_details.RecordCount(); ++position) {
+        const Row record = m_details.At(position);
+        const QString style = Trimmed(record, "styleID");
+        const QString color = Trimmed(record, "colorID");
+        const int cell = sized ? SizeColOf(Trimmed(record, "groupID"), Trimmed(record, "sizeID")) : -1;
+        // A row is a style (and colour) whose cells agree: a record that differs in one opens a row of its own. The
+        // records of one product with different source lines share the row, their cell showing their sum.
+        bool opens = row == 0 || style != m_grid->Cells(1, row).trimmed() ||
+                     (sized && color != m_grid->Cells(ColorCol(), row).trimmed());
+        for (std::size_t at = 0; !opens && at < plain.size(); ++at)
+            opens = m_grid->Cells(plain[at], row) != Trimmed(record, m_grid->Columns(plain[at])->FieldName());
+        if (opens) {
+            closeRow();
+            GrowGridTo(++row);
+            for (const int col : plain)
+                m_grid->SetCells(col, row, Trimmed(record, m_grid->Columns(col)->FieldName()));
+            if (tagCol > 0)
+                m_grid->SetCells(tagCol, row, QString::number(NewRowTag()));
+            sums.assign(editors.size(), 0);
+        }
+        if (cell > 0) {
+            const QString held = m_grid->Cells(cell, row).trimmed();
+            m_grid->SetCells(cell, row,
+                             QString::number((held.isEmpty() ? 0 : held.toLongLong()) + record.Int(m_qtyField)));
+        }
+        for (std::size_t at = 0; at < editors.size(); ++at)
+            sums[at] += record.Int(m_grid->Columns(editors[at])->FieldName());
+        m_details.MoveTo(position);
+        m_details.Edit();
+        m_details.Set(kRowTagField, tagCol > 0 ? m_grid->Cells(tagCol, row).toInt() : 0);
+        m_details.Post();
+    }
+    closeRow();
+    // The tags are the window's own: nothing of them is a change to the bill.
+    m_details.MergeChangeLog();
+    m_details.First();
+    if (m_billGridType == btSizeFullExtend) {
+        const auto [first, last] = SizeCols();
+        for (int col = first; first > 0 && col <= last; ++col) {
+            bool used = false;
+            for (int r = 1; r <= row && !used; ++r)
+                used = !m_grid->Cells(col, r).isEmpty();
+            m_grid->Columns(col)->SetWidth(used ? 25 : -1);
+        }
+    }
+}
+
+int TfrmBill::FirstEmptyRow()
+{
+    int row = 1;
+    while (row <= m_grid->LastDataRow() && !m_grid->Cells(1, row).trimmed().isEmpty())
+        ++row;
+    GrowGridTo(row);
+    return row;
+}
+
+void TfrmBill::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value)
+{
+    if (&grid != m_grid || Cache() == nullptr || State() == TqxState::isBrowser)
+        return;
+    const TqxColumn& column = *grid.Columns(col);
+    const bool sized = m_billGridType == btSizeExtend || m_billGridType == btSizeFullExtend;
+    const int colorCol = ColorCol();
+    const QString style = value.trimmed();
+    if (column.FieldName().compare(u"styleID", Qt::CaseInsensitive) == 0 && !style.isEmpty()) {
+        const DataSet& styles = *Cache()->DataSets("TbsStyles");
+        const std::optional<Row> found = styles.Find("styleID", style);
+        if (!found)
+            Refuse("编号不存在！");
+        for (int above = 1; above < row && !grid.Cells(1, above).trimmed().isEmpty(); ++above) {
+            if (grid.Cells(1, above).trimmed() != style ||
+                (sized && colorCol > 0 && !grid.Cells(colorCol, above).trimmed().isEmpty()))
+                continue;
+            grid.SetCurrentText({});
+            grid.SetCells(col, row, {});
+            Refuse("单据中不允许重复输入同一款式");
+        }
+        if (const int unit = grid.ColumnIndex("unitID"); unit > 0)
+            grid.SetCells(unit, row, found->Text("unitID").trimmed());
+        RowTag(row);
+        if (sized && colorCol > 0 && grid.Cells(colorCol, row).trimmed().isEmpty() && m_expandColors) {
+            const DataSet& styleColors = *Cache()->DataSets("TbsStyleColors");
+            const std::vector<Row> colors = styleColors.FindAll({{"styleID", style}});
+            if (!colors.empty()) {
+                grid.SetCells(colorCol, row, Trimmed(colors.front(), "colorID"));
+                const int more = static_cast<int>(colors.size()) - 1;
+                // The further colours go in below the row, and the rows that were there move down.
+                InsertGridRows(row, more);
+                for (int at = 1; at <= more; ++at) {
+                    const int next = row + at;
+                    grid.SetCells(1, next, style);
+                    grid.SetCells(colorCol, next, Trimmed(colors[at], "colorID"));
+                    for (int copied = colorCol + 1; copied < grid.ColCount(); ++copied) {
+                        const TqxColumn& other = *grid.Columns(copied);
+                        if (!IsSizeCol(other) && other.Formula().isEmpty() && copied != RowTagCol())
+                            grid.SetCells(copied, next, grid.Cells(copied, next - 1));
+                    }
+                    RowTag(next);
+                }
+            }
+        }
+    }
+    if (sized && IsSizeCol(column))
+        FindProductOfCell(col, row);
+}
+
+void TfrmBill::FindProductOfCell(int col, int row)
+{
+    TqxGrid& grid = *m_grid;
+    const QString text = grid.Cells(col, row).trimmed();
+    const auto undefined = [&] {
+        grid.SetCurrentText({});
+        grid.SetCells(col, row, {});
+        if (!text.isEmpty())
+            Refuse(kUndefinedProduct);
+        throw SilentAbort();
+    };
+    const int colorCol = ColorCol();
+    const QString style = grid.Cells(1, row).trimmed();
+    const QString color = colorCol > 0 ? grid.Cells(colorCol, row).trimmed() : QString();
+    const std::optional<Row> found = Cache()->DataSets("TbsStyles")->Find("styleID", style);
+    if (style.isEmpty() || !found)
+        undefined();
+    const QString groupID = found->Text("groupID").trimmed();
+    QString sizeID;
+    if (m_billGridType == btSizeExtend) {
+        for (const QString& line : m_groupSizeLines) {
+            const QStringList keys = line.split(',');
+            if (keys.value(0) == groupID) {
+                sizeID = keys.value(col - colorCol);
+                break;
+            }
+        }
+    } else {
+        sizeID = grid.Columns(col)->Hint();
+    }
+    if (sizeID.isEmpty())
+        undefined();
+    PrepareDetails();
+    if (!m_details.FilterText().isEmpty())
+        m_details.SetFilter({});
+    const int tag = RowTag(row);
+    const DataSet all = m_details.Unfiltered();
+    // The cell shows the sum of the product's records in the row, one for each source line.
+    std::vector<Row> records;
+    qint64 held = 0;
+    for (const Row candidate : RecordsOfRow(all, row)) {
+        if (Trimmed(candidate, "sizeID") == sizeID && Trimmed(candidate, "colorID") == color) {
+            records.push_back(candidate);
+            held += candidate.Int(m_qtyField);
+        }
+    }
+    if (!records.empty()) {
+        const qint64 wanted = text.toLongLong();
+        // Emptied, or set to 0, the product leaves the row, unless goods counted as none are a line of their own.
+        const bool gone = !m_keepZeroLines && (text.isEmpty() || wanted == 0);
+        // More goes to the last record; less is taken from the last records first, and one brought to 0 goes, but
+        // for the first where zero lines are kept.
+        qint64 change = wanted - held;
+        for (auto record = records.rbegin(); record != records.rend(); ++record) {
+            if (!gone && change == 0)
+                break;
+            m_details.MoveTo(*record);
+            const qint64 qty = m_details.Get(m_qtyField).Int();
+            const qint64 left = gone ? 0 : std::max<qint64>(qty + change, 0);
+            if (!gone)
+                change -= left - qty;
+            if (left == 0 && (gone || std::next(record) != records.rend())) {
+                m_details.Delete();
+            } else {
+                m_details.Edit();
+                m_details.Set(m_qtyField, left);
+                m_details.Post();
+            }
+        }
+        // An emptied cell of a line that stays shows what it counts.
+        if (m_keepZeroLines && text.isEmpty())
+            grid.SetCells(col, row, QStringLiteral("0"));
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    const std::optional<Row> product =
+        Cache()->DataSets("TbsProducts")->Find({{"styleID", style}, {"colorID", color}, {"sizeID", sizeID}});
+    if (!product)
+        undefined();
+    m_details.AppendRecord({{"productID", Trimmed(*product, "productID")},
+                            {"styleID", style},
+                            {"colorID", color},
+                            {"sizeID", sizeID},
+                            {"groupID", groupID},
+                            {m_qtyField, text.toLongLong()},
+                            {kRowTagField, tag}});
+}
+
+void TfrmBill::OnDeleteRow(TqxGrid& grid)
+{
+    if (&grid != m_grid || !m_details.IsOpen())
+        return;
+    const std::vector<QString>& cells = grid.DeletedCells();
+    const auto cellOf = [&](int col) { return col > 0 && col < int(cells.size()) ? cells[col].trimmed() : QString(); };
+    const int tag = cellOf(RowTagCol()).toInt();
+    if (m_billGridType == btNormal) {
+        // A plain line typed by hand has no record; one loaded or picked has its own.
+        m_details.SetFilter({});
+        const DataSet all = m_details.Unfiltered();
+        const std::optional<Row> record =
+            tag > 0 && all.HasField(kRowTagField) ? all.Find(kRowTagField, Value(qint64(tag))) : std::nullopt;
+        if (record && m_details.MoveTo(*record))
+            m_details.Delete();
+        return;
+    }
+    const QString style = cellOf(1);
+    const QString color = cellOf(ColorCol());
+    if (style.isEmpty())
+        return;
+    m_details.SetFilter({});
+    // The row's own records, and those of its style and colour that no row owns when no row of them is left.
+    QSet<int> tags;
+    bool kin = false;
+    const int tagCol = RowTagCol();
+    for (int r = 1; r <= grid.LastDataRow() && !grid.Cells(1, r).trimmed().isEmpty(); ++r) {
+        if (tagCol > 0)
+            tags.insert(grid.Cells(tagCol, r).toInt());
+        kin = kin ||
+              (grid.Cells(1, r).trimmed() == style && (ColorCol() < 0 || grid.Cells(ColorCol(), r).trimmed() == color));
+    }
+    const DataSet all = m_details.Unfiltered();
+    std::vector<Row> gone;
+    for (const Row record : all) {
+        const int owner = m_details.HasField(kRowTagField) ? static_cast<int>(record.Int(kRowTagField)) : 0;
+        const bool mine = owner > 0 && owner == tag;
+        const bool orphan = (owner <= 0 || !tags.contains(owner)) && !kin && Trimmed(record, "styleID") == style &&
+                            (ColorCol() < 0 || Trimmed(record, "colorID") == color);
+        if (mine || orphan)
+            gone.push_back(record);
+    }
+    for (const Row& record : gone) {
+        if (m_details.MoveTo(record))
+            m_details.Delete();
+    }
+    m_details.SetFilter({});
+}
+
+void TfrmBill::AddProductToRow(int row, const QString& productID, qint64 qty,
+                               const std::vector<std::pair<QString, Value>>& fields)
+{
+    if (m_grid == nullptr || Cache() == nullptr || m_billGridType == btNormal)
+        throw Error("单据明细不按款式录入");
+    const std::optional<Row> product = Cache()->DataSets("TbsProducts")->Find("productID", productID.trimmed());
+    if (!product)
+        throw Error(kUndefinedProduct);
+    const QString style = Trimmed(*product, "styleID");
+    const QString color = Trimmed(*product, "colorID");
+    const QString sizeID = Trimmed(*product, "sizeID");
+    const std::optional<Row> styleRow = Cache()->DataSets("TbsStyles")->Find("styleID", style);
+    const QString groupID = styleRow ? styleRow->Text("groupID").trimmed() : QString();
+    const int colorCol = ColorCol();
+    GrowGridTo(row);
+    if (m_grid->Cells(1, row).trimmed().isEmpty()) {
+        m_grid->SetCells(1, row, style);
+        if (colorCol > 0)
+            m_grid->SetCells(colorCol, row, color);
+    } else if (m_grid->Cells(1, row).trimmed() != style ||
+               (colorCol > 0 && m_grid->Cells(colorCol, row).trimmed() != color)) {
+        throw Error(QString("货品不属于第 %1 行的款式和颜色").arg(row));
+    }
+    const int tag = RowTag(row);
+    PrepareDetails();
+    m_details.SetFilter({});
+    const DataSet all = m_details.Unfiltered();
+    // A record of another source line keeps its own quantity: the audit takes from each source line what it holds.
+    const QStringList sources = SourceFields();
+    const auto sameSource = [&](const Row& candidate) {
+        return std::ranges::all_of(sources, [&](const QString& source) {
+            const auto given = std::ranges::find_if(
+                fields, [&](const auto& field) { return field.first.compare(source, Qt::CaseInsensitive) == 0; });
+            return Trimmed(candidate, source) == (given != fields.end() ? given->second.Text().trimmed() : QString());
+        });
+    };
+    std::optional<Row> record;
+    for (const Row candidate : RecordsOfRow(all, row)) {
+        if (Trimmed(candidate, "productID") == Trimmed(*product, "productID") && sameSource(candidate)) {
+            record = candidate;
+            break;
+        }
+    }
+    if (record) {
+        m_details.MoveTo(*record);
+        m_details.Edit();
+        m_details.Set(m_qtyField, m_details.Get(m_qtyField).Int() + qty);
+        m_details.Post();
+    } else {
+        m_details.Append();
+        for (const auto& [field, value] :
+             std::initializer_list<std::pair<QString, Value>>{{"productID", Trimmed(*product, "productID")},
+                                                              {"styleID", style},
+                                                              {"colorID", color},
+                                                              {"sizeID", sizeID},
+                                                              {"groupID", groupID},
+                                                              {m_qtyField, qty},
+                                                              {kRowTagField, tag}})
+            m_details.Set(field, value);
+        for (const auto& [field, value] : fields)
+            m_details.Set(field, value);
+        m_details.Post();
+    }
+    const auto addTo = [&](int col) {
+        m_grid->SetCells(col, row, QString::number(m_grid->Cells(col, row).trimmed().toLongLong() + qty));
+    };
+    if (const int cell = SizeColOf(groupID, sizeID); cell > 0) {
+        addTo(cell);
+        if (m_billGridType == btSizeFullExtend)
+            m_grid->Columns(cell)->SetWidth(25);
+    } else if (m_billGridType == btSizeHide) {
+        for (int col = 1; col < m_grid->ColCount(); ++col) {
+            const TqxColumn& column = *m_grid->Columns(col);
+            if (column.ColumnType() == ctQty && column.FieldName().compare(m_qtyField, Qt::CaseInsensitive) == 0)
+                addTo(col);
+        }
+    }
+}
+
+QStringList TfrmBill::SourceFields() const
+{
+    QStringList fields;
+    if (const QString item = GetSourceItemField(); !item.isEmpty())
+        fields << item;
+    // The destination list ends with the fields of the source bill's key and number.
+    const QStringList dest = m_destFieldList.split(',', Qt::SkipEmptyParts);
+    if (dest.size() >= 2) {
+        const QString key = dest[dest.size() - 2].trimmed();
+        if (m_details.HasField(key) && !fields.contains(key, Qt::CaseInsensitive))
+            fields << key;
+    }
+    return fields;
+}
+
+BillLines TfrmBill::SizeDetailLines() const
+{
+    BillLines lines{.table = m_detailTableName};
+    const DataSet all = m_details.IsOpen() ? m_details.Unfiltered() : DataSet();
+    const bool sized = m_billGridType == btSizeExtend || m_billGridType == btSizeFullExtend;
+    const QString source = all.IsOpen() ? GetSourceItemField() : QString();
+    // Each written field: from the record, or from the row's cell.
+    struct Written {
+        int col = -1;
+        QString recordField;
+    };
+    std::vector<Written> written;
+    const auto taken = [&](const QString& field) {
+        return std::ranges::any_of(lines.columns, [&](const BillFileColumn& column) {
+            return column.field.compare(field, Qt::CaseInsensitive) == 0;
+        });
+    };
+    lines.columns.push_back({.field = "productID", .form = BillCell::Key});
+    written.push_back({.recordField = "productID"});
+    if (!source.isEmpty()) {
+        lines.columns.push_back({.field = source, .form = BillCell::Text});
+        written.push_back({.recordField = source});
+    }
+    if (sized) {
+        lines.columns.push_back({.field = m_qtyField, .form = BillCell::Whole});
+        written.push_back({.recordField = m_qtyField});
+    }
+    int first = 2;
+    if (sized) {
+        const int qty = m_grid->ColumnIndex(m_qtyField);
+        first = qty > 0 ? qty - 1 : SizeCols().second + 1;
+    }
+    for (int col = std::max(first, 1); col < m_grid->ColCount(); ++col) {
+        const TqxColumn* column = m_grid->Columns(col);
+        if (column == nullptr || column->FieldName().isEmpty() || !column->Formula().isEmpty() ||
+            column->IsMutiCurrency() || IsSizeCol(*column) || taken(column->FieldName()))
+            continue;
+        lines.columns.push_back(DetailColumnOf(*column));
+        written.push_back(column->ColumnType() == ctQty ? Written{.recordField = column->FieldName()}
+                                                        : Written{.col = col});
+    }
+    for (int row = 1; row <= m_grid->LastDataRow() && !m_grid->Cells(1, row).trimmed().isEmpty(); ++row) {
+        for (const Row record : RecordsOfRow(all, row)) {
+            QStringList& cells = lines.rows.emplace_back();
+            for (std::size_t at = 0; at < written.size(); ++at) {
+                const Written& each = written[at];
+                if (each.col > 0)
+                    cells << m_grid->Cells(each.col, row);
+                else if (lines.columns[at].nullWhenEmpty && record.Get(each.recordField).IsNull())
+                    cells << QString();
+                else if (lines.columns[at].form == BillCell::Whole)
+                    cells << QString::number(record.Int(each.recordField));
+                else
+                    cells << record.Text(each.recordField);
+            }
+        }
+    }
+    return lines;
 }
 
 } // namespace pellora

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 namespace pellora::testing {
 namespace {
@@ -16,6 +19,20 @@ bool HasChinese(const QString& text)
 {
     static const QRegularExpression han(R"(\p{Han})");
     return text.contains(han);
+}
+
+/// A bill's size column, titled by the sizes that it stands for, one size group a level: every level is empty or a
+/// size name.
+bool IsSizeTitle(const QString& title, const QSet<QString>& sizeNames)
+{
+    if (!title.contains(u'|') && !sizeNames.contains(title.trimmed()))
+        return false;
+    const QStringList levels = title.split(u'|');
+    return std::ranges::all_of(levels,
+                               [&](const QString& level) {
+                                   return level.trimmed().isEmpty() || sizeNames.contains(level.trimmed());
+                               }) &&
+           std::ranges::any_of(levels, [](const QString& level) { return !level.trimmed().isEmpty(); });
 }
 
 class EveryProgram : public Journey {};
@@ -29,6 +46,13 @@ TEST_F(EveryProgram, OpensWithoutAMessageAndWithChineseCaptions)
         Rows("Select p.programName,p.programDsc From TscPrograms p Join TscModules m On "
              "m.moduleName=p.moduleName");
     ASSERT_FALSE(programs.isEmpty());
+    QSet<QString> sizeNames;
+    for (const QJsonObject& size : Rows("Select sizeName From TbsSizes")) {
+        // The one field of the row, whatever case the database gives its name.
+        if (!size.isEmpty() && !size.begin()->toString().trimmed().isEmpty())
+            sizeNames.insert(size.begin()->toString().trimmed());
+    }
+    ASSERT_FALSE(sizeNames.isEmpty());
     Serve();
 
     DriverScript script;
@@ -70,7 +94,7 @@ TEST_F(EveryProgram, OpensWithoutAMessageAndWithChineseCaptions)
                                                                   << field["text"].toString().toStdString() << '"';
             }
         for (const QJsonValue& column : window["columns"].toArray())
-            EXPECT_TRUE(HasChinese(column["title"].toString()))
+            EXPECT_TRUE(HasChinese(column["title"].toString()) || IsSizeTitle(column["title"].toString(), sizeNames))
                 << column["grid"].toString().toStdString() << " column " << column["column"].toInt() << ": \""
                 << column["title"].toString().toStdString() << '"';
     }

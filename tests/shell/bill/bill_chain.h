@@ -3,19 +3,27 @@
 // The sample chain served by the real server, on SQLite or on PostgreSQL, for the bill base's rules: one server for
 // each database while the suite runs, and a client folder of each test's own, online with its cache loaded.
 
+#include "controls/editors/lookup_list.h"
+#include "controls/grid/grid.h"
+#include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
+#include "shell/bill/bill.h"
+#include "shell/main/main_window.h"
 #include "tests/support/printers.h"
 #include "tests/support/server_process/server_process.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <map>
@@ -133,6 +141,208 @@ protected:
     QTemporaryDir m_folder;
     QString m_client;
     std::unique_ptr<TfrmCache> m_cache;
+    QStringList m_notices;
+};
+
+/// An installation of a served chain: a client folder of its own with the chain's "Installation.ini", its cache
+/// object online and loaded, and the bill window that its main window's factory opens for a user, driven by keys.
+class ChainInstallation {
+public:
+    /// Connects once the server answers, and loads every cached table. Fails the test when it cannot.
+    void Connect(ServedChain& chain)
+    {
+        ASSERT_TRUE(chain.Ready());
+        ASSERT_TRUE(m_folder.isValid());
+        const QString client = m_folder.path() + '/';
+        if (!QFile::exists(client + "Installation.ini")) {
+            ASSERT_TRUE(QFile::copy(chain.Installation(), client + "Installation.ini"));
+        }
+        m_cache = std::make_unique<TfrmCache>();
+        m_cache->SetAppPath(client);
+        m_cache->SetTimeLimit(std::chrono::seconds(5));
+        m_cache->SetNotifier([this](const QString& notice) { m_notices << notice; });
+        m_cache->SetQuestion([](const QString&) { return false; });
+        for (int attempt = 0; attempt < 100 && !m_cache->Connect(true); ++attempt)
+            QThread::msleep(100);
+        ASSERT_TRUE(m_cache->IsOnline()) << m_cache->LastError().toStdString();
+        ASSERT_TRUE(m_cache->UpdateCache({}, {}, false)) << m_notices.join('\n').toStdString();
+    }
+
+    TfrmCache& Cache() const { return *m_cache; }
+    const QStringList& Notices() const { return m_notices; }
+
+    /// A switch of the configuration in this installation's copy, where its windows read it.
+    void Switch(const QString& field, bool on) const
+    {
+        DataSet& configuration = *m_cache->DataSets("TssConfiguration");
+        configuration.First();
+        configuration.Edit();
+        configuration.Set(field, on);
+        configuration.Post();
+        configuration.MergeChangeLog();
+    }
+
+    /// The program's bill window as the factory makes it for the user, shown and active; the one before is closed.
+    TfrmBill& Open(const QString& program, const QString& user = "Public")
+    {
+        Close();
+        m_cache->SetUserName(user);
+        m_main = std::make_unique<TfrmMain>();
+        m_main->SetCache(m_cache.get());
+        m_main->FormCreate();
+        std::unique_ptr<TfrmBasic> made = m_main->CreateEditor(program);
+        auto* bill = qobject_cast<TfrmBill*>(made.get());
+        if (bill == nullptr)
+            throw std::runtime_error("no bill window for " + program.toStdString());
+        made.release();
+        m_window.reset(bill);
+        m_window->show();
+        Activate();
+        return *m_window;
+    }
+    void Close()
+    {
+        m_window.reset();
+        m_main.reset();
+    }
+    TfrmBill& Window() const { return *m_window; }
+
+    /// The window active, as the user finds it after a message or after working in another window.
+    void Activate() const
+    {
+        if (QApplication::activeWindow() == m_window.get())
+            return;
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    /// A key pressed in the window, where its focus is.
+    void Key(Qt::Key key) const
+    {
+        Activate();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : m_window.get(), key);
+    }
+    /// Picks a record by its code or name from the pop-up that a header field's Down key opens.
+    void PickField(const QString& field, const QString& text) const
+    {
+        Activate();
+        auto* edit = m_window->findChild<QLineEdit*>("edt" + field);
+        ASSERT_NE(edit, nullptr) << field.toStdString();
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_Down);
+        TqxLookUpList* open = nullptr;
+        // The lists picked from before wait to be freed.
+        for (TqxLookUpList* each : m_window->findChildren<TqxLookUpList*>())
+            if (!each->Released() && each->isVisible())
+                open = each;
+        ASSERT_NE(open, nullptr) << field.toStdString();
+        ASSERT_TRUE(open->FindText(text)) << text.toStdString();
+        open->Ok();
+        QApplication::processEvents();
+    }
+    /// Types into a cell of the detail grid as the user does, and leaves it with Tab.
+    void TypeCell(int col, int row, const QString& text) const
+    {
+        Activate();
+        TqxGrid& grid = *m_window->Grid();
+        grid.setFocus(Qt::MouseFocusReason);
+        grid.FocusCellEdit(col, row);
+        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
+        QWidget& box = *grid.EditBox();
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClicks(&box, text);
+        QTest::keyClick(&box, Qt::Key_Tab);
+    }
+    /// The row of a product's style and colour in the stacked layout, and the column of its size; -1, -1 when the
+    /// grid shows no such cell.
+    std::pair<int, int> CellOf(const QString& product) const
+    {
+        const DataSet products = m_cache->DataSets("TbsProducts")->Unfiltered();
+        const std::optional<Row> found = products.Find("productID", product);
+        if (!found)
+            return {-1, -1};
+        const QString style = found->Text("styleID").trimmed();
+        const QString color = found->Text("colorID").trimmed();
+        const QString size = found->Text("sizeID").trimmed();
+        const QString group =
+            m_cache->DataSets("TbsStyles")->Unfiltered().Lookup("styleID", style, "groupID").Text().trimmed();
+        const TqxGrid& grid = *m_window->Grid();
+        const int colorCol = grid.ColumnIndex("colorID");
+        int position = -1;
+        for (const QString& line : m_window->GroupSizeLines())
+            if (line.split(',').value(0) == group)
+                position = static_cast<int>(line.split(',').indexOf(size));
+        for (int row = 1; row <= grid.LastDataRow() && position > 0 && colorCol > 0; ++row)
+            if (grid.Cells(1, row).trimmed() == style && grid.Cells(colorCol, row).trimmed() == color)
+                return {row, colorCol + position};
+        return {-1, -1};
+    }
+    /// The products that the window's stacked layout can show: a colour of their style and a size of its group.
+    QStringList ProductsInLayout() const
+    {
+        const DataSet styles = m_cache->DataSets("TbsStyles")->Unfiltered();
+        const DataSet colors = m_cache->DataSets("TbsStyleColors")->Unfiltered();
+        QStringList found;
+        for (const Row product : m_cache->DataSets("TbsProducts")->Unfiltered()) {
+            const QString style = product.Text("styleID").trimmed();
+            const QString group = styles.Lookup("styleID", style, "groupID").Text().trimmed();
+            bool sized = false;
+            for (const QString& line : m_window->GroupSizeLines())
+                sized = sized || (line.split(',').value(0) == group &&
+                                  line.split(',').mid(1).contains(product.Text("sizeID").trimmed()));
+            if (sized && colors.Find({{"styleID", style}, {"colorID", product.Text("colorID").trimmed()}}))
+                found << product.Text("productID").trimmed();
+        }
+        return found;
+    }
+    /// A new bill of the product's quantity, typed in the stacked layout with a price on each row and saved; the
+    /// state it leaves is the test's to check.
+    void EnterBill(const QString& product, int quantity, const QString& price) const
+    {
+        ASSERT_NO_FATAL_FAILURE(TypeBill(product, quantity, price));
+        Key(Qt::Key_F3);
+    }
+    /// The same, typed and not saved yet.
+    void TypeBill(const QString& product, int quantity, const QString& price) const
+    {
+        Key(Qt::Key_F1);
+        ASSERT_EQ(m_window->State(), TqxState::isInsert);
+        // A stock bill names its kind of movement, the first of the chain's.
+        const QString kind = m_window->KeyField().chopped(2);
+        if (m_window->findChild<QLineEdit*>("edt" + kind + "TypeID") != nullptr) {
+            const DataSet types = m_cache->DataSets(m_window->TableName() + "Types")->Unfiltered();
+            ASSERT_FALSE(types.IsEmpty());
+            ASSERT_NO_FATAL_FAILURE(PickField(kind + "TypeID", types.At(0).Text(kind + "TypeNo").trimmed()));
+        }
+        const DataSet products = m_cache->DataSets("TbsProducts")->Unfiltered();
+        const std::optional<Row> found = products.Find("productID", product);
+        ASSERT_TRUE(found) << product.toStdString();
+        const QString styleNo = m_cache->DataSets("TbsStyles")
+                                    ->Unfiltered()
+                                    .Lookup("styleID", found->Text("styleID").trimmed(), "styleNo")
+                                    .Text()
+                                    .trimmed();
+        ASSERT_NO_FATAL_FAILURE(TypeCell(1, 1, styleNo));
+        const auto [row, col] = CellOf(product);
+        ASSERT_GT(row, 0) << styleNo.toStdString();
+        ASSERT_NO_FATAL_FAILURE(TypeCell(col, row, QString::number(quantity)));
+        const TqxGrid& grid = *m_window->Grid();
+        for (int each = 1; each <= grid.LastDataRow() && !grid.Cells(1, each).isEmpty(); ++each)
+            ASSERT_NO_FATAL_FAILURE(TypeCell(grid.ColumnIndex("stockPrice"), each, price));
+    }
+
+    /// The first value that the server answers to the query, "" when none.
+    QString Value(const QString& pattern, const std::vector<SqlArgument>& arguments) const
+    {
+        return m_cache->GetValue(ComposeSql(pattern, arguments));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<TfrmCache> m_cache;
+    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<TfrmBill> m_window;
     QStringList m_notices;
 };
 

@@ -91,6 +91,21 @@ QString WidgetText(QWidget* widget)
     return texts.join('\n');
 }
 
+/// A cell of a grid as the grid numbers it: its columns from 1 are the model's from 0, and so are its rows. The row is
+/// a number, or the text that the cell shows.
+QModelIndex CellIndex(const QTableView& grid, int col, const QString& row)
+{
+    const QAbstractItemModel& model = *grid.model();
+    bool number = false;
+    const int index = row.toInt(&number);
+    if (number)
+        return model.index(index - 1, col - 1);
+    for (int each = 0; each < model.rowCount(); ++each)
+        if (model.index(each, col - 1).data().toString().trimmed() == row)
+            return model.index(each, col - 1);
+    return {};
+}
+
 } // namespace
 
 Driver::Driver(const QString& scriptPath, const QString& logPath) : m_log(logPath)
@@ -184,6 +199,8 @@ QWidget* Driver::Front() const
 
 QWidget* Driver::Find(const QString& objectName) const
 {
+    if (objectName == kFocused)
+        return QApplication::focusWidget();
     QList<QWidget*> windows;
     for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
         if (*it && (*it)->isVisible())
@@ -277,6 +294,12 @@ bool Driver::Ready(const DriverStep& step)
         return FindView(step.Word(0)) != nullptr;
     if (verb == "cells")
         return qobject_cast<QTableView*>(Find(step.Word(0))) != nullptr;
+    if (verb == "cell") {
+        // A column that the grid hides, or a row that it does not hold yet, cannot be clicked.
+        auto* grid = qobject_cast<QTableView*>(Find(step.Word(0)));
+        const QModelIndex cell = grid ? CellIndex(*grid, step.Word(1).toInt(), step.Word(2)) : QModelIndex();
+        return cell.isValid() && !grid->isColumnHidden(cell.column()) && grid->columnWidth(cell.column()) > 0;
+    }
     if (verb == "click-text")
         return FindButton(step.Word(0), step.Word(1)) != nullptr;
     if (verb == "click-if") {
@@ -312,6 +335,13 @@ void Driver::Act(const DriverStep& step)
     } else if (verb == "click") {
         QWidget* widget = Find(step.Word(0));
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    } else if (verb == "cell") {
+        auto* grid = qobject_cast<QTableView*>(Find(step.Word(0)));
+        const QModelIndex cell = CellIndex(*grid, step.Word(1).toInt(), step.Word(2));
+        // A click into a window that is not active, such as the one that a closed dialog leaves, activates it.
+        grid->window()->activateWindow();
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
     } else if (verb == "click-text") {
         QAbstractButton* button = FindButton(step.Word(0), step.Word(1));
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());

@@ -67,6 +67,11 @@ DriverScript& DriverScript::Click(const QString& objectName)
     return Add("click", {objectName});
 }
 
+DriverScript& DriverScript::Cell(const QString& gridName, int col, const QString& row)
+{
+    return Add("cell", {gridName, QString::number(col), row});
+}
+
 DriverScript& DriverScript::Select(const QString& treeName, const QString& itemText)
 {
     return Add("select", {treeName, itemText});

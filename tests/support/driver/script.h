@@ -13,6 +13,9 @@
 
 namespace pellora::testing {
 
+/// The object name that stands for the widget with the keyboard focus.
+inline const QString kFocused = QStringLiteral("*");
+
 /// One step of a script: a verb and its words.
 struct DriverStep {
     QString verb;
@@ -38,12 +41,18 @@ public:
     /// Waits until the window in front has this class, or with "!" before it any other class.
     DriverScript& Front(const QString& windowClass);
     /// Types into an edit, a combo box's edit or any widget with the focus, found by name in the window in front; the
-    /// text it held is selected and replaced, all through key events.
+    /// text it held is selected and replaced, all through key events. The name kFocused stands for the widget that has
+    /// the keyboard focus, such as the edit box that a click put on a grid's cell.
     DriverScript& Type(const QString& objectName, const QString& text);
-    /// Presses a key ("Return", "Down", "Ctrl+A") on the widget of this name.
+    /// Presses a key ("Return", "Down", "Ctrl+A") on the widget of this name, or on the one with the focus.
     DriverScript& Key(const QString& objectName, const QString& key);
     /// Clicks the widget of this name with the left button.
     DriverScript& Click(const QString& objectName);
+    /// Clicks a cell of a grid, as the grid numbers its cells (titles in row 0, the row numbers in column 0), once the
+    /// cell is shown: the grid is scrolled to it first, as a user scrolls. `row` is a number, or a text that the cell
+    /// shows in this column: the first row that shows it.
+    DriverScript& Cell(const QString& gridName, int col, const QString& row);
+    DriverScript& Cell(const QString& gridName, int col, int row) { return Cell(gridName, col, QString::number(row)); }
     /// Clicks the button of this text ("&" and a shortcut in brackets do not count) inside the widget of this name: an
     /// item of a radio group, whose buttons have no names of their own.
     DriverScript& ClickText(const QString& objectName, const QString& buttonText);

@@ -10,6 +10,9 @@ std::vector<CatalogProgram> SalePrograms()
         Form("A07", "客户类别", "TslCustomerTypes", kTableFunctions),
         Form("A08", "客户资料", "TslCustomers", kTableFunctions),
         Form("D01", "销售价格", "TslSalePrice", kTableFunctions),
+        Form("D05", "销售订单", "TslOrders", kBillFunctions),
+        Form("D06", "销售发货", "TslDelivery", kBillFunctions),
+        Form("D07", "销售退货", "TslRejects", kBillFunctions),
     };
 }
 

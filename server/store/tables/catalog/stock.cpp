@@ -13,6 +13,11 @@ std::vector<CatalogProgram> StockPrograms()
         Form("A18", "机构仓库", "TstWarehouseOrgs", "F04"),
         Form("A19", "入库类别", "TstStockInTypes", kTableFunctions),
         Form("A20", "出库类别", "TstStockOutTypes", kTableFunctions),
+        Form("E03", "其它入库", "TstStockIn", kBillFunctions),
+        Form("E04", "其它出库", "TstStockOut", kBillFunctions),
+        Form("E05", "仓库调拨", "TstStockTransfer", kBillFunctions),
+        Form("E06", "库存盘点", "TstInventoryAdjust", kBillFunctions),
+        Form("E07", "成本调整", "TstCostAdjust", kBillFunctions),
     };
 }
 
