@@ -115,16 +115,22 @@ const StockState& StockLedger::Stock(const Value& warehouse, const Value& produc
 
 void StockLedger::WriteEntry(const Row& row, const Value& line, qint64 quantity, Money cost)
 {
-    m_server.Insert(m_journal, {{"billTable", m_bill.kind->header},
-                                {"billID", m_bill.key},
-                                {"billNo", m_bill.number},
-                                {"billDate", m_bill.date},
-                                {"orgID", m_bill.orgID},
-                                {"lineID", line},
-                                {"warehouseID", row.warehouse},
-                                {"productID", row.product},
-                                {"qty", quantity},
-                                {"cost", cost}});
+    m_entries.push_back({{"billTable", m_bill.kind->header},
+                         {"billID", m_bill.key},
+                         {"billNo", m_bill.number},
+                         {"billDate", m_bill.date},
+                         {"orgID", m_bill.orgID},
+                         {"lineID", line},
+                         {"warehouseID", row.warehouse},
+                         {"productID", row.product},
+                         {"qty", quantity},
+                         {"cost", cost}});
+}
+
+void StockLedger::WriteEntries()
+{
+    m_server.InsertEach(m_journal, m_entries);
+    m_entries.clear();
 }
 
 void StockLedger::Book(const Value& warehouse, const Value& product, const Value& line, qint64 quantity,
@@ -139,6 +145,7 @@ void StockLedger::Book(const Value& warehouse, const Value& product, const Value
 
 std::vector<StockLedger::Entry> StockLedger::Entries()
 {
+    WriteEntries();
     const Table rows = m_server.GetDatabase().Query(
         QString("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? AND %8 = ? AND %9 IS NOT NULL ORDER BY %10, %1")
             .arg(QuoteName(m_journal.Key().name), QuoteName(u"warehouseID"), QuoteName(u"productID"), QuoteName(u"qty"),
@@ -211,6 +218,7 @@ QStringList StockLedger::BelowZero()
 
 void StockLedger::Save()
 {
+    WriteEntries();
     std::vector<Writer::RowUpdate> updates;
     for (const QString& id : m_order) {
         Row& row = m_rows[id];

@@ -22,7 +22,7 @@ public:
     /// starts from its style's cost price.
     const StockState& Stock(const Value& warehouse, const Value& product, const BillLine& line);
     /// Applies a movement to the row, and writes its entries for the line: the goods and their cost, and apart from
-    /// them a correction of what was issued before.
+    /// them a correction of what was issued before. Entries are stored together, by Entries() or Save().
     void Book(const Value& warehouse, const Value& product, const Value& line, qint64 quantity,
               const Movement& movement);
 
@@ -41,7 +41,7 @@ public:
 
     /// The products whose stock this bill has lowered to below zero, as "number name" each.
     QStringList BelowZero();
-    /// Writes every row that changed.
+    /// Writes every row that changed, and the entries not yet stored.
     void Save();
 
 private:
@@ -62,6 +62,8 @@ private:
     void Read(const std::vector<Value>& warehouses, const std::vector<Value>& products);
     Row& Load(const Value& warehouse, const Value& product, const Value& unit, Money startPrice);
     void WriteEntry(const Row& row, const Value& line, qint64 quantity, Money cost);
+    /// Stores the entries written since the last time.
+    void WriteEntries();
 
     Writer& m_server;
     const BillHeader& m_bill;
@@ -72,6 +74,8 @@ private:
     QHash<QString, std::optional<Stored>> m_read;
     /// The order in which rows were first touched, so that they are written in a fixed order.
     QStringList m_order;
+    /// The entries written and not yet stored, in order.
+    std::vector<ColumnValues> m_entries;
 };
 
 } // namespace pellora::server::books

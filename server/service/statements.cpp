@@ -17,10 +17,10 @@ ColumnValues Named(const TableSpec& table, const std::vector<int>& columns, cons
 
 } // namespace
 
-sql::Statement StatementRunner::Compile(const QString& statement) const
+sql::Statement StatementRunner::Compile(const QString& statement)
 {
     const sql::CompileContext context{m_schema, m_writer.GetDatabase().GetDialect(), Timestamp::Now()};
-    return sql::Compile(statement, context);
+    return m_compiled.Compile(statement, context);
 }
 
 bool StatementRunner::Writes(const sql::Statement& statement) const

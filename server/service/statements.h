@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/service/procedures.h"
+#include "server/sql/statement_cache.h"
 
 namespace pellora::server {
 
@@ -14,7 +15,7 @@ public:
     }
 
     /// Checks a statement against the tenant's tables. Throws Error with the reason.
-    sql::Statement Compile(const QString& statement) const;
+    sql::Statement Compile(const QString& statement);
     /// Whether running it may change something, and so needs a transaction.
     bool Writes(const sql::Statement& statement) const;
 
@@ -33,6 +34,8 @@ private:
     const Procedures& m_procedures;
     /// What the tenant's statements may name.
     const Schema& m_schema;
+    /// This connection's statements compiled once for their shape.
+    sql::StatementCache m_compiled;
 };
 
 } // namespace pellora::server

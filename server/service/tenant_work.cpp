@@ -27,6 +27,7 @@ void TenantWork::Transact(Work work)
     for (int attempt = 1;; ++attempt) {
         try {
             Transaction transaction(*m_database);
+            const Writer::Transaction writing(m_writer);
             const books::Books::Transaction books(m_books);
             work();
             transaction.Commit();

@@ -103,6 +103,9 @@ public:
 
     Statement CompileStatement(const syntax::Statement& statement);
 
+    /// A literal as written, its type settled later by what it meets. Throws Error for a number too large.
+    static Typed Literal(const syntax::Literal& literal);
+
 private:
     /// What a query's rows are for: the client's result, a source in FROM, or a value or set in an expression.
     enum class Role { Result, Source, Subquery };
@@ -155,7 +158,6 @@ private:
     Typed InSelectOf(const syntax::Expression& expression, const syntax::InSelect& in, const Clause& clause);
 
     // Types (expressions.cpp).
-    static Typed Literal(const syntax::Literal& literal);
     Typed Natural(Typed typed) const;
     /// A literal settled by what it is compared with or computed with; anything else as it is.
     Typed Meet(Typed typed, const Typed& other) const;
@@ -184,6 +186,9 @@ private:
     Backend m_backend;
     int m_aliases = 0;
 };
+
+/// A table's column as the target of a value.
+Typed Target(const TableSpec& table, int column);
 
 /// A literal or getDate() in the type of the column or expression that it goes into, as Field::Accept() takes it;
 /// '' is null for a key.

@@ -14,17 +14,6 @@
 namespace pellora::server::sql {
 namespace {
 
-/// A table's column as the target of a value.
-Typed Target(const TableSpec& table, int column)
-{
-    const ColumnSpec& spec = table.columns[column];
-    return {.type = TypeOf(spec.type),
-            .name = spec.name,
-            .label = spec.name,
-            .size = spec.password ? 0 : spec.size,
-            .emptyIsNull = spec.guid || column == 0};
-}
-
 /// The position of each named column, refusing an unknown one and one named twice.
 std::vector<int> Columns(const TableSpec& table, const std::vector<syntax::Name>& names)
 {
@@ -50,6 +39,16 @@ QList<Field> FieldsOf(const TableSpec& table, const std::vector<int>& columns)
 }
 
 } // namespace
+
+Typed Target(const TableSpec& table, int column)
+{
+    const ColumnSpec& spec = table.columns[column];
+    return {.type = TypeOf(spec.type),
+            .name = spec.name,
+            .label = spec.name,
+            .size = spec.password ? 0 : spec.size,
+            .emptyIsNull = spec.guid || column == 0};
+}
 
 Binder::Binder(const CompileContext& context, const QString& text)
     : m_context(context), m_text(text), m_backend(context.dialect)

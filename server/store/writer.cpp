@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <numeric>
+#include <ranges>
 
 namespace pellora::server {
 namespace {
@@ -137,9 +138,15 @@ void Writer::CheckUnique(const TableSpec& table, const std::vector<Value>& row, 
         const pellora::Table twins = m_database.Query(
             sql, parameters, {{.name = table.Key().name, .type = table.Key().type, .size = table.Key().size}});
         if (twins.RowCount() > 0)
-            throw Error(isKey ? QString("表 %1 中关键字%2已经存在").arg(table.name, Shown(row[column]))
-                              : QString("%1%2已经存在").arg(spec.name, Shown(row[column])));
+            throw UniqueRefusal(table, column, row[column]);
     }
+}
+
+Error Writer::UniqueRefusal(const TableSpec& table, int column, const Value& value) const
+{
+    return column == kKey && !table.keyless
+               ? Error(QString("表 %1 中关键字%2已经存在").arg(table.name, Shown(value)))
+               : Error(QString("%1%2已经存在").arg(table.columns[column].name, Shown(value)));
 }
 
 void Writer::Duplicate(const TableSpec& table, const std::vector<Value>& row) const
@@ -207,9 +214,16 @@ void Writer::CheckMaster(const TableSpec& table, const std::vector<Value>& row)
         return QString("SELECT 1 FROM %1 WHERE %2 = ?%3")
             .arg(QuoteName(master.name), QuoteName(master.Key().name), lock);
     });
+    // Found once in this transaction, the row is locked where the database locks it, and only a deletion by this
+    // writer takes it away: such a deletion forgets every row found.
+    const QString found = master.name + u'|' + key.Text();
+    if (!key.IsNull() && m_masters && m_masters->contains(found))
+        return;
     if (key.IsNull() || m_database.Query(sql, {key}, {{.name = "found", .type = FieldType::Integer}}).RowCount() == 0)
         throw Error(QString("表 %1 的明细%2所属的 %3 %4在表 %5 中不存在")
                         .arg(table.name, Shown(row[kKey]), table.masterKey, Shown(key), master.name));
+    if (m_masters)
+        m_masters->insert(found);
 }
 
 template <typename Compose>
@@ -232,7 +246,7 @@ void Writer::Tell(const TableSpec& table, const RowChange& change)
         observer->RowWritten(*this, table, change);
 }
 
-std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& values)
+std::vector<Value> Writer::NewRow(const TableSpec& table, const ColumnValues& values)
 {
     if (ByClient() && table.readOnly)
         throw Error("表 " + table.name + " 是只读的，不能新增");
@@ -289,16 +303,23 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
     for (int column = 0; column < count; ++column)
         if (NamesItsOwnTable(table, column))
             CheckAncestry(table, row, column);
+    return row;
+}
 
-    const QString& sql = Statement(Purpose::Insert, table, {}, [&] {
-        QStringList placeholders;
-        for (int column = 0; column < count; ++column)
-            placeholders.append("?");
-        return QString("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(QuoteName(table.name), ColumnList(table), placeholders.join(", "));
+const QString& Writer::InsertStatement(const TableSpec& table, int rows)
+{
+    return Statement(rows == 1 ? Purpose::Insert : Purpose::InsertRows, table, {rows == 1 ? 0 : rows}, [&] {
+        const QString values = "(" + QStringList(table.columns.size(), QString("?")).join(", ") + ")";
+        return QString("INSERT INTO %1 (%2) VALUES %3")
+            .arg(QuoteName(table.name), ColumnList(table), QStringList(rows, values).join(", "));
     });
+}
+
+std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& values)
+{
+    std::vector<Value> row = NewRow(table, values);
     try {
-        m_database.Execute(sql, row);
+        m_database.Execute(InsertStatement(table, 1), row);
     } catch (const StoreError& error) {
         if (error.GetKind() == StoreError::Kind::Duplicate)
             Duplicate(table, row);
@@ -306,6 +327,60 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
     }
     Tell(table, {.kind = RowChange::Kind::Insert, .after = row});
     return row;
+}
+
+void Writer::InsertEach(const TableSpec& table, const std::vector<ColumnValues>& rows)
+{
+    const bool tree = std::ranges::any_of(std::views::iota(0, static_cast<int>(table.columns.size())),
+                                          [&](int column) { return NamesItsOwnTable(table, column); });
+    if (!m_observers.empty() || !table.master.isEmpty() || tree) {
+        for (const ColumnValues& values : rows)
+            Insert(table, values);
+        return;
+    }
+    // Each row is checked against the stored ones, and against the rows before it as the database compares them.
+    std::vector<std::vector<Value>> checked;
+    checked.reserve(rows.size());
+    std::vector<int> unique;
+    for (int column = 0; column < std::ssize(table.columns); ++column)
+        if (table.columns[column].unique || (column == kKey && !table.keyless))
+            unique.push_back(column);
+    std::vector<QSet<QString>> taken(unique.size());
+    for (const ColumnValues& values : rows) {
+        checked.push_back(NewRow(table, values));
+        for (size_t i = 0; i < unique.size(); ++i)
+            if (const Value& value = checked.back()[unique[i]]; !value.IsNull()) {
+                const QString folded = value.Text().toCaseFolded();
+                if (taken[i].contains(folded))
+                    throw UniqueRefusal(table, unique[i], value);
+                taken[i].insert(folded);
+            }
+    }
+
+    // A statement holds at most 64 rows, and fewer of a wide table, well within what either database takes as
+    // parameters; the rest go in statements of a power of two rows each, so that few texts are prepared.
+    constexpr size_t kMostParameters = 30'000;
+    size_t most = 64;
+    while (most > 1 && most * static_cast<size_t>(table.columns.size()) > kMostParameters)
+        most /= 2;
+    std::vector<Value> parameters;
+    for (size_t first = 0; first < checked.size();) {
+        size_t count = most;
+        while (count > checked.size() - first)
+            count /= 2;
+        parameters.clear();
+        for (size_t row = first; row < first + count; ++row)
+            parameters.insert(parameters.end(), checked[row].begin(), checked[row].end());
+        try {
+            m_database.Execute(InsertStatement(table, static_cast<int>(count)), parameters);
+        } catch (const StoreError& error) {
+            // Which of the rows it was, the database does not say; each was checked against the stored ones.
+            if (error.GetKind() == StoreError::Kind::Duplicate)
+                throw Error(QString("表 %1 中已有相同的记录，或新增的记录彼此相同").arg(table.name));
+            throw;
+        }
+        first += count;
+    }
 }
 
 bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues& values)
@@ -318,11 +393,19 @@ bool Writer::Update(const TableSpec& table, const Value& key, const ColumnValues
     return true;
 }
 
-QHash<QString, std::vector<Value>> Writer::FindEach(const TableSpec& table, const std::vector<Value>& keys)
+QHash<QString, std::vector<Value>> Writer::FindEach(const TableSpec& table, const std::vector<Value>& keys,
+                                                    const std::vector<int>& columns)
 {
     // A query names a bounded number of keys. Its list is padded to a power of two with the last key again, so that
     // few texts of it are prepared.
     constexpr size_t kKeysPerQuery = 256;
+    const QList<Field> all = table.Fields();
+    QList<Field> fields;
+    QStringList names;
+    for (const int column : columns) {
+        fields.append(all[column]);
+        names.append(QuoteName(table.columns[column].name));
+    }
     QHash<QString, std::vector<Value>> rows;
     rows.reserve(static_cast<qsizetype>(keys.size()));
     for (size_t first = 0; first < keys.size(); first += kKeysPerQuery) {
@@ -330,17 +413,23 @@ QHash<QString, std::vector<Value>> Writer::FindEach(const TableSpec& table, cons
         size_t listed = 1;
         while (listed < count)
             listed *= 2;
-        const QString& sql = Statement(Purpose::FindEach, table, {static_cast<int>(listed)}, [&] {
+        std::vector<int> shape{static_cast<int>(listed)};
+        shape.insert(shape.end(), columns.begin(), columns.end());
+        const QString& sql = Statement(Purpose::FindEach, table, std::move(shape), [&] {
             return QString("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                .arg(ColumnList(table), QuoteName(table.name), QuoteName(table.Key().name),
+                .arg(names.join(", "), QuoteName(table.name), QuoteName(table.Key().name),
                      QStringList(static_cast<qsizetype>(listed), QString("?")).join(", "));
         });
         std::vector<Value> parameters(keys.begin() + static_cast<std::ptrdiff_t>(first),
                                       keys.begin() + static_cast<std::ptrdiff_t>(first + count));
         parameters.resize(listed, parameters.back());
-        const pellora::Table found = m_database.Query(sql, parameters, table.Fields());
-        for (int row = 0; row < found.RowCount(); ++row)
-            rows.insert(found.At(row, kKey).Text(), found.RowValues(row));
+        const pellora::Table found = m_database.Query(sql, parameters, fields);
+        for (int row = 0; row < found.RowCount(); ++row) {
+            std::vector<Value> values(table.columns.size());
+            for (int i = 0; i < std::ssize(columns); ++i)
+                values[columns[i]] = found.At(row, i);
+            rows.insert(values[kKey].Text(), std::move(values));
+        }
     }
     return rows;
 }
@@ -358,7 +447,24 @@ bool Writer::UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& up
     keys.reserve(updates.size());
     for (const RowUpdate& update : updates)
         keys.push_back(Accept(table, kKey, update.key));
-    const QHash<QString, std::vector<Value>> stored = FindEach(table, keys);
+    // Of the stored rows, Change() reads only the key, the columns that it is given, those that a refusal names or
+    // checks (the unique ones and the master's key) and the version: the others are not read.
+    std::vector<bool> read(table.columns.size(), false);
+    read[kKey] = true;
+    for (int column = 0; column < std::ssize(table.columns); ++column)
+        read[column] = read[column] || table.columns[column].unique;
+    if (!table.master.isEmpty())
+        read[ColumnIndex(table, table.masterKey)] = true;
+    if (table.cached)
+        read[ColumnIndex(table, QStringLiteral("Version"))] = true;
+    for (const RowUpdate& update : updates)
+        for (const ColumnValue& given : update.values)
+            read[ColumnIndex(table, given.column)] = true;
+    std::vector<int> columns;
+    for (int column = 0; column < std::ssize(read); ++column)
+        if (read[column])
+            columns.push_back(column);
+    const QHash<QString, std::vector<Value>> stored = FindEach(table, keys, columns);
     QSet<QString> written;
     for (size_t i = 0; i < updates.size(); ++i) {
         const QString id = keys[i].Text();
@@ -461,6 +567,8 @@ bool Writer::Delete(const TableSpec& table, const Value& key)
         return false;
     const Value& storedKey = (*stored)[kKey];
     CheckUnreferenced(table, *stored);
+    if (m_masters)
+        m_masters->clear();
 
     for (const TableSpec* detail : m_schema.Details(table)) {
         const QString& sql = Statement(Purpose::DetailKeys, *detail, {}, [&] {

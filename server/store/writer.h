@@ -5,8 +5,10 @@
 #include "server/store/schema.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace pellora::server {
@@ -61,6 +63,11 @@ public:
     /// Stores a new row. A column that the values do not name gets its default, and so does a column that the server
     /// keeps, when a client names it. Returns the row as stored, by column position.
     std::vector<Value> Insert(const TableSpec& table, const ColumnValues& values);
+    /// Stores several new rows of one table, each as Insert() does and in this order. A writer that no observer
+    /// follows, writing a table that is neither a tree nor a detail, checks every row and then writes them with few
+    /// statements of many rows; otherwise each row is written by itself, since a check or an observer may depend on
+    /// the rows before it.
+    void InsertEach(const TableSpec& table, const std::vector<ColumnValues>& rows);
     /// Changes the named columns of the row with this key; a column given its stored value is left alone. Returns
     /// false when no row has the key.
     [[nodiscard]] bool Update(const TableSpec& table, const Value& key, const ColumnValues& values);
@@ -83,6 +90,21 @@ public:
     /// The stored row with this key, by column position; none when there is no such row.
     std::optional<std::vector<Value>> Find(const TableSpec& table, const Value& key);
 
+    /// One transaction of the writer's database. While it lasts, a master row that a detail row was checked against is
+    /// known to be there (and locked, where the database locks it), so that the other lines of a bill do not look for
+    /// their header again, until this writer deletes a row. Without one, every detail row looks for its master; it
+    /// must end with its transaction, since others may delete the master after that.
+    class Transaction {
+    public:
+        explicit Transaction(Writer& writer) : m_writer(writer) { m_writer.m_masters.emplace(); }
+        ~Transaction() { m_writer.m_masters.reset(); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Writer& m_writer;
+    };
+
 private:
     bool ByClient() const { return m_author == Author::Client; }
     /// The value as the column stores it, checked for type and size.
@@ -90,6 +112,8 @@ private:
     void CheckTenant(const TableSpec& table, int column, const Value& value) const;
     void CheckUnique(const TableSpec& table, const std::vector<Value>& row, const std::vector<int>& columns,
                      const Value& ownKey);
+    /// That the column's value, or the key, is another row's already.
+    Error UniqueRefusal(const TableSpec& table, int column, const Value& value) const;
     [[noreturn]] void Duplicate(const TableSpec& table, const std::vector<Value>& row) const;
     /// Refuses a column that names a row of its own table (an organisation's parent) when it names the row itself or
     /// one of the row's descendants.
@@ -97,11 +121,16 @@ private:
     void CheckUnreferenced(const TableSpec& table, const std::vector<Value>& row);
     /// Refuses a detail row whose master row is not there, such as a bill's line that names no header.
     void CheckMaster(const TableSpec& table, const std::vector<Value>& row);
+    /// A new row as Insert() stores it, by column position, with every check of its own passed.
+    std::vector<Value> NewRow(const TableSpec& table, const ColumnValues& values);
+    /// INSERT of so many rows of all the table's columns.
+    const QString& InsertStatement(const TableSpec& table, int rows);
     /// Changes the named columns of the stored row, as Update() does once it has found it.
     void Change(const TableSpec& table, const std::vector<Value>& stored, const ColumnValues& values);
     /// The stored rows with these keys, found with as few queries as a statement's parameters allow, by the text of
-    /// their keys as stored.
-    QHash<QString, std::vector<Value>> FindEach(const TableSpec& table, const std::vector<Value>& keys);
+    /// their keys as stored. Only these columns, the key among them, are read; the others are null.
+    QHash<QString, std::vector<Value>> FindEach(const TableSpec& table, const std::vector<Value>& keys,
+                                                const std::vector<int>& columns);
     void Tell(const TableSpec& table, const RowChange& change);
 
     /// What a statement of the writer does to a table.
@@ -109,6 +138,7 @@ private:
         Find,
         FindEach,
         Insert,
+        InsertRows,
         Update,
         Delete,
         Unique,
@@ -130,6 +160,8 @@ private:
     std::vector<WriteObserver*> m_observers;
     std::map<std::tuple<Purpose, const TableSpec*, std::vector<int>>, QString> m_statements;
     QString m_composed;
+    /// The master rows found in this transaction, as their table and key; none outside a transaction.
+    std::optional<QSet<QString>> m_masters;
 };
 
 /// Applies a client's changes to a table, row by row through the writer, inside the caller's transaction. Rows are

@@ -1,0 +1,167 @@
+// The writer's ways of writing many rows at once: rows inserted with few statements, rows updated after one read,
+// and the master rows of a transaction's detail rows looked for once. Each must store and refuse exactly what the
+// rows written one by one would.
+
+#include "server/store/writer.h"
+#include "tests/server/store/shop_schema.h"
+#include "tests/support/printers.h"
+#include "tests/support/server/refusal.h"
+#include "tests/support/server/test_databases.h"
+
+#include <gmock/gmock.h>
+
+namespace pellora::server {
+namespace {
+
+using testing::kTenant;
+
+class WriterBatchTest : public testing::DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (!HasFatalFailure())
+            Migrate(Db(), m_schema, testing::ShopMigrations());
+    }
+
+    Writer Client() { return Writer(Db(), m_schema, kTenant); }
+    Writer Server() { return Writer(Db(), m_schema, kTenant, Writer::Author::Server); }
+    const TableSpec& Spec(const QString& table) const { return *m_schema.Find(table); }
+
+    /// Each customer as "number|name|telephone|credit limit|deposit|tenant|version", by number.
+    std::vector<QString> Customers()
+    {
+        const Table rows = Db().Query(
+            "SELECT customerNo, customerName, telephone, creditLimit, depositSL, aspID, Version FROM TbsCustomers "
+            "ORDER BY customerNo",
+            {},
+            {{.name = "no"},
+             {.name = "name"},
+             {.name = "telephone"},
+             {.name = "limit", .type = FieldType::Money},
+             {.name = "deposit", .type = FieldType::Money},
+             {.name = "tenant"},
+             {.name = "version", .type = FieldType::Integer}});
+        std::vector<QString> customers;
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            QStringList values;
+            for (int column = 0; column < rows.Fields().size(); ++column)
+                values << (rows.At(row, column).IsNull() ? QString("null") : rows.At(row, column).Text());
+            customers.push_back(values.join('|'));
+        }
+        return customers;
+    }
+
+    static ColumnValues Customer(int number)
+    {
+        return {{"customerNo", QString("C%1").arg(number, 3, 10, QChar('0'))},
+                {"customerName", QString("客户%1").arg(number)},
+                {"depositSL", 5},
+                {"aspID", kTenant.toLower()}};
+    }
+
+    std::string Refusal(const std::function<void()>& write) { return testing::Refusal(Db(), write).toStdString(); }
+
+    Schema m_schema = testing::ShopSchema();
+};
+
+TEST_P(WriterBatchTest, RowsInsertedTogetherAreStoredAsOneByOne)
+{
+    // 100 rows take statements of 64, 32 and 4 rows; the rows alone are the same rows inserted one at a time.
+    std::vector<ColumnValues> rows;
+    for (int number = 1; number <= 100; ++number)
+        rows.push_back(Customer(number));
+    Writer client = Client();
+    client.InsertEach(Spec("TbsCustomers"), rows);
+    const std::vector<QString> together = Customers();
+    ASSERT_EQ(together.size(), 100u);
+    EXPECT_EQ(together.front(), "C001|客户1|null|0|0|Shop01|1") << "defaults, the tenant, and no deposit from a client";
+    EXPECT_EQ(together.back(), "C100|客户100|null|0|0|Shop01|100") << "each row a version of its own, in order";
+
+    Db().Execute("DELETE FROM TbsCustomers");
+    for (const ColumnValues& row : rows)
+        client.Insert(Spec("TbsCustomers"), row);
+    std::vector<QString> alone = Customers();
+    for (QString& customer : alone)
+        customer = customer.section('|', 0, -2) + '|' + QString::number(customer.section('|', -1).toInt() - 100);
+    EXPECT_EQ(together, alone);
+}
+
+TEST_P(WriterBatchTest, RowsInsertedTogetherAreRefusedWholeAsOneByOne)
+{
+    Writer client = Client();
+    client.Insert(Spec("TbsCustomers"), Customer(7));
+    const std::vector<QString> before = Customers();
+
+    EXPECT_EQ(Refusal([&] {
+                  client.InsertEach(Spec("TbsCustomers"), {Customer(1), Customer(2), Customer(7)});
+              }),
+              "customerNo“C007”已经存在");
+    EXPECT_EQ(Refusal([&] {
+                  client.InsertEach(Spec("TbsCustomers"), {Customer(1), Customer(2), Customer(1)});
+              }),
+              "customerNo“C001”已经存在");
+    std::vector<ColumnValues> tooLong{Customer(3), Customer(4)};
+    tooLong[1].push_back({"telephone", QString(31, '1')});
+    EXPECT_THAT(Refusal([&] { client.InsertEach(Spec("TbsCustomers"), tooLong); }),
+                ::testing::HasSubstr("最多只能输入30个字"));
+    EXPECT_EQ(Customers(), before) << "nothing of a refused batch is kept";
+
+    // Lines are written one by one, each with its master looked for.
+    const Value style = client.Insert(Spec("TbsStyles"), {{"styleNo", "S1"}}).front();
+    EXPECT_THAT(Refusal([&] {
+                    client.InsertEach(Spec("TbsStyleColors"), {{{"styleID", style}, {"colorID", "R"}},
+                                                               {{"styleID", "{NONE}"}, {"colorID", "B"}}});
+                }),
+                ::testing::StartsWith("表 TbsStyleColors 的明细"));
+}
+
+TEST_P(WriterBatchTest, AMasterFoundInATransactionIsLookedForAgainOnceTheWriterDeletes)
+{
+    Writer client = Client();
+    const TableSpec& orders = Spec("TslOrders");
+    const TableSpec& lines = Spec("TslOrderDetails");
+    EXPECT_THAT(Refusal([&] {
+                    const Writer::Transaction writing(client);
+                    const Value order = client.Insert(orders, {{"slOrderNo", "SO1"}}).front();
+                    client.Insert(lines, {{"slOrderID", order}, {"qty", 1}});
+                    const Value other = client.Insert(orders, {{"slOrderNo", "SO2"}}).front();
+                    EXPECT_TRUE(client.Delete(orders, order));
+                    client.Insert(lines, {{"slOrderID", other}, {"qty", 2}});
+                    client.Insert(lines, {{"slOrderID", order}, {"qty", 3}});
+                }),
+                ::testing::StartsWith("表 TslOrderDetails 的明细"));
+}
+
+TEST_P(WriterBatchTest, RowsUpdatedAfterOneReadKeepWhatTheyAreNotGiven)
+{
+    Writer client = Client();
+    std::vector<Value> keys;
+    for (int number = 1; number <= 3; ++number)
+        keys.push_back(client
+                           .Insert(Spec("TbsCustomers"), {{"customerNo", QString("C%1").arg(number)},
+                                                          {"customerName", "旧"},
+                                                          {"telephone", QString("010-%1").arg(number)},
+                                                          {"creditLimit", number}})
+                           .front());
+    Writer server = Server();
+    EXPECT_TRUE(server.UpdateEach(Spec("TbsCustomers"), {{keys[0], {{"customerName", "新"}, {"depositSL", 8}}},
+                                                         {keys[1], {{"customerName", "旧"}}},
+                                                         {keys[2], {{"creditLimit", 9}}},
+                                                         {keys[0], {{"telephone", "020"}}}}));
+    EXPECT_THAT(Customers(), ::testing::ElementsAre("C1|新|020|1|8|Shop01|6", "C2|旧|010-2|2|0|Shop01|2",
+                                                    "C3|旧|010-3|9|0|Shop01|5"))
+        << "a row given its stored values keeps its version; one named twice is changed twice";
+
+    EXPECT_EQ(Refusal([&] {
+                  (void)server.UpdateEach(Spec("TbsCustomers"),
+                                          {{keys[0], {{"customerName", "再"}}}, {keys[1], {{"customerNo", "c3"}}}});
+              }),
+              "customerNo“c3”已经存在");
+    EXPECT_FALSE(server.UpdateEach(Spec("TbsCustomers"), {{keys[0], {{"telephone", "1"}}}, {"{NONE}", {}}}));
+}
+
+PELLORA_ON_BOTH_DATABASES(WriterBatchTest);
+
+} // namespace
+} // namespace pellora::server
