@@ -43,6 +43,8 @@ struct TGetDataConfig {
     DataSet* dataSet = nullptr;
 };
 
+class TQtyRowRecords;
+
 /// The data sets of one bill that its colour-by-size quantity editors work on. The window owns it and them.
 struct TQtyEditData {
     DataSet* styles = nullptr;
@@ -53,6 +55,9 @@ struct TQtyEditData {
     DataSet* groupSizes = nullptr;
     DataSet* colors = nullptr;
     DataSet* sizes = nullptr;
+    /// How the bill keeps the records of a grid row, when it keeps them by row: the editor then reads and writes the
+    /// row's cells through it instead of the details by style.
+    TQtyRowRecords* rowRecords = nullptr;
 };
 
 /// The caller's configuration that a column carries for its pop-up, not owned.

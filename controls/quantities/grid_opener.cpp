@@ -24,6 +24,7 @@ void OpenQuantities(const TGridPopupRequest& request)
     if (const TqxColumn* second = grid.GetColumns(2); second && SameText(second->FieldName(), u"colorID"))
         editor->SetColorID(grid.Cells(2, request.row).trimmed());
     editor->SetQtyField(request.column.FieldName());
+    editor->SetRow(request.row);
     editor->SetReadOnly(request.readOnly);
     editor->SetOnSetData(GridNotification(grid));
     editor->PopupAt(*request.owner, request.anchor, request.limits);

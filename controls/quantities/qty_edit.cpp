@@ -71,9 +71,16 @@ void TqxQtyEdit::Popup()
     if (!formula.isEmpty())
         total.SetFormula(formula);
 
-    const std::vector<std::vector<QString>> quantities = m_data.details && !m_qtyField.isEmpty()
-                                                             ? m_matrix.Quantities(*m_data.details, m_qtyField)
-                                                             : std::vector<std::vector<QString>>();
+    std::vector<std::vector<QString>> quantities;
+    if (m_data.rowRecords != nullptr) {
+        for (const QtyMatrix::Member& color : colors) {
+            std::vector<QString>& cells = quantities.emplace_back();
+            for (const QtyMatrix::Member& size : sizes)
+                cells.push_back(m_data.rowRecords->CellQuantity(m_row, color.key, size.key));
+        }
+    } else if (m_data.details && !m_qtyField.isEmpty()) {
+        quantities = m_matrix.Quantities(*m_data.details, m_qtyField);
+    }
     for (int color = 0; color < static_cast<int>(colors.size()); ++color) {
         m_grid->SetCells(0, ColorRow(color), colors[color].name);
         if (quantities.empty())
@@ -137,16 +144,19 @@ void TqxQtyEdit::DoEvent()
         return;
     m_grid->ApplyEditText();
     if (m_target) {
-        if (m_data.details && !m_qtyField.isEmpty()) {
-            try {
-                m_matrix.WriteBack(*m_data.details, m_qtyField, [this](int color, int size) {
-                    return m_grid->Cells(SizeCol(size), ColorRow(color));
+        const auto cellText = [this](int color, int size) { return m_grid->Cells(SizeCol(size), ColorRow(color)); };
+        try {
+            if (m_data.rowRecords != nullptr) {
+                m_matrix.WriteCells(cellText, [this](const TQtyCell& cell, std::optional<qint64> qty) {
+                    m_data.rowRecords->SetCellQuantity(m_row, cell, qty);
                 });
-            } catch (const Error& error) {
-                // The matrix stays open for the user to mend the cell.
-                ShowHintMessage(error.Message());
-                throw SilentAbort();
+            } else if (m_data.details && !m_qtyField.isEmpty()) {
+                m_matrix.WriteBack(*m_data.details, m_qtyField, cellText);
             }
+        } catch (const Error& error) {
+            // The matrix stays open for the user to mend the cell.
+            ShowHintMessage(error.Message());
+            throw SilentAbort();
         }
         const QString total = Total();
         const int col = m_target->Col();

@@ -14,6 +14,9 @@ namespace pellora {
 /// Cancel, also while a cell is being typed into. Read-only, the matrix can be looked at and closed, and OK changes
 /// nothing.
 ///
+/// When the data names the records of the grid's rows (TQtyEditData::rowRecords), the matrix shows the cells of the
+/// row that opened it, and OK hands each cell to them: the bill that keeps those records applies its own rules.
+///
 /// Colours and sizes are known by key throughout, so two with one name keep their own quantities. The shared tables
 /// and the details keep their cursors and filters.
 class TqxQtyEdit : public TqxInplaceEdit {
@@ -45,6 +48,9 @@ public:
     /// The grid whose edit box receives the total. Without one, OK writes nothing back but tells the owner.
     TqxGrid* Grid() const { return m_target; }
     void SetGrid(TqxGrid* grid) { m_target = grid; }
+    /// The row of the receiving grid that the matrix stands for, as the row records know it.
+    int Row() const { return m_row; }
+    void SetRow(int row) { m_row = row; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
 
@@ -72,6 +78,7 @@ private:
     QString m_colorID;
     QString m_qtyField;
     QPointer<TqxGrid> m_target;
+    int m_row = 0;
     bool m_readOnly = false;
 
     QtyMatrix m_matrix;

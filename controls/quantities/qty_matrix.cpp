@@ -112,6 +112,41 @@ std::vector<std::vector<QString>> QtyMatrix::Quantities(const DataSet& details, 
     return cells;
 }
 
+std::optional<qint64> QtyMatrix::Parsed(int color, int size, const QString& text) const
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool whole = false;
+    const qint64 qty = text.toLongLong(&whole);
+    if (!whole)
+        throw Error(
+            QString("[ %1 / %2 ]的数量“%3”不是整数").arg(m_colors[color].name, m_sizes[size].name, text.left(20)));
+    return qty;
+}
+
+void QtyMatrix::WriteCells(const std::function<QString(int color, int size)>& cell,
+                           const std::function<void(const TQtyCell& cell, std::optional<qint64> qty)>& write) const
+{
+    if (!m_hasStyle)
+        return;
+    std::vector<std::pair<TQtyCell, std::optional<qint64>>> cells;
+    for (int color = 0; color < static_cast<int>(m_colors.size()); ++color) {
+        for (int size = 0; size < static_cast<int>(m_sizes.size()); ++size) {
+            const QString text = cell(color, size).trimmed();
+            const std::optional<qint64> qty = Parsed(color, size, text);
+            TQtyCell each{m_colors[color].key, m_sizes[size].key, Product(color, size), text};
+            if (each.productID.isEmpty()) {
+                if (qty)
+                    throw Error("货品未定义");
+                continue;
+            }
+            cells.emplace_back(std::move(each), qty);
+        }
+    }
+    for (const auto& [each, qty] : cells)
+        write(each, qty);
+}
+
 void QtyMatrix::WriteBack(DataSet& details, const QString& qtyField,
                           const std::function<QString(int color, int size)>& cell) const
 {
@@ -142,15 +177,9 @@ void QtyMatrix::WriteBack(DataSet& details, const QString& qtyField,
                 details.Find({{"styleID", m_styleID}, {"sizeID", sizeID}, {"colorID", colorID}}, loCaseInsensitive);
             Change change{record ? std::optional(DataSet::Bookmark{record->Id()}) : std::nullopt, std::nullopt, colorID,
                           sizeID, Product(color, size)};
-            if (!text.isEmpty()) {
-                bool whole = false;
-                change.qty = text.toLongLong(&whole);
-                if (!whole)
-                    throw Error(QString("[ %1 / %2 ]的数量“%3”不是整数")
-                                    .arg(m_colors[color].name, m_sizes[size].name, text.left(20)));
-                if (!record && change.productID.isEmpty())
-                    throw Error("货品未定义");
-            }
+            change.qty = Parsed(color, size, text);
+            if (change.qty && !record && change.productID.isEmpty())
+                throw Error("货品未定义");
             // A zero on a record takes it away; a zero without one is kept, as the user typed it.
             if (record && (!change.qty || *change.qty == 0))
                 change.qty.reset();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pellora {
@@ -19,6 +20,24 @@ struct TQtyCell {
     QString productID;
     /// As typed: a whole number.
     QString qty;
+};
+
+/// The records behind one row of a bill's grid, as the bill keeps them. The quantity editor of the row reads its cells
+/// and writes them back through this, and the bill's own rules decide how a cell's quantity is spread over the row's
+/// records of its product, and whether a cell emptied or set to 0 keeps its record.
+class TQtyRowRecords {
+public:
+    virtual ~TQtyRowRecords() = default;
+    /// What the row's cell of a colour and a size shows; empty when the row holds no record of that product.
+    virtual QString CellQuantity(int row, const QString& colorID, const QString& sizeID) = 0;
+    /// Brings the row's records of the cell's product in step with the cell: `qty` is what it holds now, none when it
+    /// was emptied. The cell always has a product.
+    virtual void SetCellQuantity(int row, const TQtyCell& cell, std::optional<qint64> qty) = 0;
+
+protected:
+    TQtyRowRecords() = default;
+    TQtyRowRecords(const TQtyRowRecords&) = default;
+    TQtyRowRecords& operator=(const TQtyRowRecords&) = default;
 };
 
 /// The colour-by-size matrix of one style: its colours down, the sizes of its size group across, each known by its
@@ -59,8 +78,15 @@ public:
     /// without a product, throws Error and changes nothing.
     void WriteBack(DataSet& details, const QString& qtyField,
                    const std::function<QString(int color, int size)>& cell) const;
+    /// Checks every cell as WriteBack() does, then hands each cell that has a product to `write`, in the matrix's
+    /// order, with its quantity: none when the cell is empty. A quantity in a cell without a product throws Error, and
+    /// nothing is handed on.
+    void WriteCells(const std::function<QString(int color, int size)>& cell,
+                    const std::function<void(const TQtyCell& cell, std::optional<qint64> qty)>& write) const;
 
 private:
+    /// The cell's text as a whole number, none when it is empty; throws Error when it is no whole number.
+    std::optional<qint64> Parsed(int color, int size, const QString& text) const;
     static QString CellKey(const QString& colorID, const QString& sizeID);
 
     bool m_hasStyle = false;

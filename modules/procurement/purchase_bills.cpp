@@ -93,21 +93,6 @@ const std::vector<std::pair<QString, QString>> kStockBillLookups{
     {"methodID", "TbsSettleMethods:methodID:methodNO:methodName"},
 };
 
-/// The style's purchase price as a line takes it, "%14.2f" trimmed; none when the style is not cached or has none.
-std::optional<QString> PurchasePrice(TfrmCache& cache, const QString& styleID)
-{
-    DataSet* shared = cache.IsCache("TbsStyles") ? cache.DataSets("TbsStyles") : nullptr;
-    if (shared == nullptr || !shared->IsOpen())
-        return std::nullopt;
-    // A filter that another window has put on the shared styles does not hide a style from its price.
-    std::optional<DataSet> all;
-    const DataSet& styles = shared->FilterText().isEmpty() ? *shared : all.emplace(shared->Unfiltered());
-    const std::optional<Row> style = styles.Find("styleID", styleID);
-    if (!style || style->IsNull("purchasePrice"))
-        return std::nullopt;
-    return style->Amount("purchasePrice").Fixed(2);
-}
-
 // A return to a supplier is either paid back in money or offset against what is payable.
 const QString kSupplierRejectTypes = QStringLiteral(" rejectTypeNo = '0001' or rejectTypeNo = '0002'");
 const QString kRefund = QStringLiteral("退现款");
@@ -133,16 +118,7 @@ void TfrmPurchaseBill::InsertSystemField(DataSet& dataSet, const QString& keyFie
 
 void TfrmPurchaseBill::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value)
 {
-    const bool typing = State() == TqxState::isInsert || State() == TqxState::isEdit;
-    if (Cache() != nullptr && Cache()->GetConfig().defaultPrice && typing && !value.trimmed().isEmpty() && col > 0 &&
-        col < grid.ColCount() && grid.Columns(col)->FieldName().compare(u"styleID", Qt::CaseInsensitive) == 0) {
-        // A row's style is entered once; the grid tells of its cell again when it refreshes its totals or the user
-        // passes through it. The price of a line picked from its source, or typed, stays.
-        const int priceCol = grid.ColumnIndex("unitPrice");
-        if (priceCol > 0 && grid.Cells(priceCol, row).trimmed().isEmpty())
-            if (const std::optional<QString> price = PurchasePrice(*Cache(), value.trimmed()))
-                grid.SetCells(priceCol, row, *price);
-    }
+    FillPurchasePrice(grid, col, row, "unitPrice");
     TfrmBill::OnSetDetailGridCell(grid, col, row, value);
 }
 

@@ -15,7 +15,7 @@ public:
 
     /// After the inherited fields: the user's organisation.
     void InsertSystemField(DataSet& dataSet, const QString& keyField) override;
-    /// The style's purchase price into the line's unit price, then the inherited reaction.
+    /// The style's purchase price into the line's unit price (FillPurchasePrice()), then the inherited reaction.
     void OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value) override;
 
 protected:

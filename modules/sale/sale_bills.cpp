@@ -15,7 +15,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 
 namespace pellora {
 
@@ -26,8 +25,6 @@ namespace {
 constexpr char kCustomers[] = "TslCustomers";
 /// A discount of none, as a line and a customer write it.
 constexpr char kNoDiscount[] = "100";
-/// The hidden column of the size layouts that holds each line's tag, which moves with the line.
-constexpr char kRowTagColumn[] = "rowTag";
 
 } // namespace
 
@@ -161,47 +158,12 @@ void TfrmSaleBill::Edit()
     UseCustomerDiscount(rows.HasField("customerID") ? rows.Get("customerID").Text().trimmed() : QString());
 }
 
-QString TfrmSaleBill::LineName(int row) const
-{
-    const TqxGrid& grid = *Grid();
-    if (const int tagCol = grid.ColumnIndex(kRowTagColumn); tagCol > 0)
-        if (const QString tag = grid.Cells(tagCol, row).trimmed(); !tag.isEmpty())
-            return tag;
-    return '#' + QString::number(row);
-}
-
-void TfrmSaleBill::RememberStyles()
-{
-    m_stylesSeen.clear();
-    const TqxGrid& grid = *Grid();
-    const int styleCol = grid.ColumnIndex("styleID");
-    if (styleCol <= 0)
-        return;
-    for (int row = 1; row <= grid.LastDataRow(); ++row)
-        if (const QString style = grid.Cells(styleCol, row).trimmed(); !style.isEmpty())
-            m_stylesSeen.insert(LineName(row), style);
-}
-
-void TfrmSaleBill::FillGrid()
-{
-    TfrmBill::FillGrid();
-    RememberStyles();
-}
-
-void TfrmSaleBill::spbSelectBillClick()
-{
-    {
-        const QScopedValueRollback picking(m_picking, true);
-        TfrmBill::spbSelectBillClick();
-    }
-    RememberStyles();
-}
-
 void TfrmSaleBill::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value)
 {
-    if (Cache() != nullptr && State() != TqxState::isBrowser && !m_picking && col > 0 &&
-        col == grid.ColumnIndex("styleID") && !value.trimmed().isEmpty() &&
-        m_stylesSeen.value(LineName(row)) != value.trimmed()) {
+    // Only a style that the line has not entered brings its price: a line loaded, picked or priced by hand keeps its
+    // own when the grid tells of the cell again.
+    if (&grid == Grid() && Cache() != nullptr && State() != TqxState::isBrowser && col > 0 &&
+        col == grid.ColumnIndex("styleID") && StyleChanged(row)) {
         const std::optional<DefaultPrice> price = DefaultSalePrice(*Cache(), grid.Cells(col, row).trimmed(),
                                                                    Cache()->OrgID(), Cache()->GetConfig().defaultPrice);
         if (price) {
@@ -212,8 +174,6 @@ void TfrmSaleBill::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QS
         }
     }
     TfrmBill::OnSetDetailGridCell(grid, col, row, value);
-    if (&grid == Grid())
-        RememberStyles();
 }
 
 Money TfrmSaleBill::BillTotal() const

@@ -23,14 +23,9 @@ public:
     /// Lines added while the bill is edited carry its customer's discount.
     void Edit() override;
     /// The price list's wholesale price and discount, or the style's own price, for a style typed into a line while
-    /// the configuration asks for default prices; then the inherited reaction. The grid tells of the current cell
-    /// again whenever it recomputes its totals (a save, a pick, a deleted row): a line whose style has not changed
-    /// keeps the price it has.
+    /// the configuration asks for default prices; then the inherited reaction. A line whose style has not changed
+    /// (StyleChanged()) keeps the price it has.
     void OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value) override;
-    /// After the inherited one: the styles of the lines as loaded.
-    void FillGrid() override;
-    /// Picked lines keep their source's prices.
-    void spbSelectBillClick() override;
 
     /// The amount of the lines in the totals row, as the grid shows it.
     Money BillTotal() const;
@@ -54,17 +49,6 @@ protected:
     QLineEdit* FieldEdit(const QString& field) const;
     /// Marks a header field required (red) or ordinary, as the base's check of required fields reads it.
     void MarkRequired(const QString& field, bool required);
-
-private:
-    /// What names a line while rows are inserted, deleted or sorted: its tag in the size layouts, else its row.
-    QString LineName(int row) const;
-    /// Notes the style that each line holds now.
-    void RememberStyles();
-
-    /// The style that each line held when the window last looked, by LineName().
-    QHash<QString, QString> m_stylesSeen;
-    /// While a pick copies its source's lines.
-    bool m_picking = false;
 };
 
 /// The sale order "D05": goods ordered by a customer, with a deposit; deliveries take their lines from it.

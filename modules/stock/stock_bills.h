@@ -20,7 +20,8 @@ public:
 
     /// After the inherited fields: the user's warehouse, organisation and employee.
     void InsertSystemField(DataSet& dataSet, const QString& keyField) override;
-    /// The default stock price of a typed style, then the inherited reaction, always.
+    /// The default stock price of a typed style, by the purchase bills' rule (FillPurchasePrice()), then the inherited
+    /// reaction, always.
     void OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value) override;
     /// The column settings, then the stock distribution where the user may open it.
     void ShowSetting() override;

@@ -74,17 +74,7 @@ void TfrmStockMove::InsertSystemField(DataSet& dataSet, const QString& keyField)
 
 void TfrmStockMove::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value)
 {
-    const TqxColumn* column = grid.Columns(col);
-    if (Cache() != nullptr && column != nullptr && column->FieldName() == u"styleID" && !value.trimmed().isEmpty() &&
-        State() != TqxState::isBrowser && Cache()->GetConfig().defaultPrice) {
-        const int priceCol = grid.ColumnIndex("stockPrice");
-        const DataSet* styles = Cache()->DataSets("TbsStyles");
-        const Value price = styles != nullptr && priceCol > 0
-                                ? styles->Unfiltered().Lookup("styleID", value.trimmed(), "purchasePrice")
-                                : Value();
-        if (!price.IsNull() && !price.Text().trimmed().isEmpty())
-            grid.SetCells(priceCol, row, price.Amount().Fixed(2));
-    }
+    FillPurchasePrice(grid, col, row, "stockPrice");
     TfrmBill::OnSetDetailGridCell(grid, col, row, value);
 }
 

@@ -101,6 +101,28 @@ struct Drawable {
     std::vector<Drawn> lines;
 };
 
+/// The columns in which a line names the line of the earlier bill that it draws on.
+struct SourceColumns {
+    const char* key;
+    const char* number;
+    const char* item;
+};
+
+/// A line that takes `qty` of a line of the earlier bill: the line's product, unit and price, its discount where the
+/// bill carries one, and where it comes from.
+ColumnValues DrawingLine(const Drawable& source, const Drawn& line, qint64 qty, const SourceColumns& columns,
+                         bool discounted)
+{
+    ColumnValues values{
+        {"productID", line.product}, {"unitID", line.unit}, {"qty", qty}, {"unitPrice", line.price}, {"taxRate", 0}};
+    if (discounted)
+        values.push_back({"discount", line.discount});
+    values.push_back({columns.key, source.bill.key});
+    values.push_back({columns.number, source.bill.number});
+    values.push_back({columns.item, line.item});
+    return values;
+}
+
 /// The business of the chain, day by day, through its desks. What happens is decided as the days come, on the stock
 /// that the earlier bills left, with a fixed seed: the same chain every time.
 class Business {
@@ -159,6 +181,15 @@ private:
     }
 
     qint64& Stock(const QString& warehouse, const QString& product) { return m_stock[warehouse + u'|' + product]; }
+    /// The quantities that a saved bill took of the lines it drew on, and the warehouse's stock that they moved: in
+    /// with `sign` 1, out with -1.
+    void Take(const std::vector<std::pair<Drawn*, qint64>>& taking, const QString& warehouse, qint64 sign)
+    {
+        for (const auto& [line, qty] : taking) {
+            line->taken += qty;
+            Stock(warehouse, line->product) += sign * qty;
+        }
+    }
     qint64 StockOf(const QString& warehouse, const Style& style)
     {
         qint64 total = 0;
@@ -414,14 +445,7 @@ void Business::Receive(Drawable& order, const QString& warehouse, int percent, i
                                   .qty = qty,
                                   .price = line.price,
                                   .discount = line.discount});
-        lines.push_back({{"productID", line.product},
-                         {"unitID", line.unit},
-                         {"qty", qty},
-                         {"unitPrice", line.price},
-                         {"taxRate", 0},
-                         {"prOrderID", order.bill.key},
-                         {"prOrderNo", order.bill.number},
-                         {"poItemNo", line.item}});
+        lines.push_back(DrawingLine(order, line, qty, {"prOrderID", "prOrderNo", "poItemNo"}, false));
         taking.emplace_back(&line, qty);
     }
     if (lines.empty() || !Enter(receipt->bill, "TprReceival", "PA", DeskOf(warehouse), day,
@@ -430,10 +454,7 @@ void Business::Receive(Drawable& order, const QString& warehouse, int percent, i
                                  {"remark", QString("%1 到货").arg(order.bill.number)}},
                                 lines))
         return;
-    for (const auto& [line, qty] : taking) {
-        line->taken += qty;
-        Stock(warehouse, line->product) += qty;
-    }
+    Take(taking, warehouse, 1);
     m_receipts.push_back(std::move(receipt));
 }
 
@@ -458,14 +479,7 @@ void Business::PurchaseReturn(int day)
         const qint64 qty = std::min({line.Left(), Stock(kSouthCentre, line.product), qint64(2)});
         if (qty <= 0)
             continue;
-        lines.push_back({{"productID", line.product},
-                         {"unitID", line.unit},
-                         {"qty", qty},
-                         {"unitPrice", line.price},
-                         {"taxRate", 0},
-                         {"receivalID", receipt.bill.key},
-                         {"receivalNo", receipt.bill.number},
-                         {"paItemNo", line.item}});
+        lines.push_back(DrawingLine(receipt, line, qty, {"receivalID", "receivalNo", "paItemNo"}, false));
         taking.emplace_back(&line, qty);
     }
     SavedBill bill;
@@ -477,10 +491,7 @@ void Business::PurchaseReturn(int day)
                                  {"remark", "开线、色差，退回厂家"}},
                                 lines))
         return;
-    for (const auto& [line, qty] : taking) {
-        line->taken += qty;
-        Stock(kSouthCentre, line->product) -= qty;
-    }
+    Take(taking, kSouthCentre, -1);
 }
 
 void Business::SaleOrder(int turn, int day)
@@ -555,15 +566,7 @@ void Business::Deliver(Drawable& order, int percent, int day)
                                    .qty = qty,
                                    .price = line.price,
                                    .discount = line.discount});
-        lines.push_back({{"productID", line.product},
-                         {"unitID", line.unit},
-                         {"qty", qty},
-                         {"unitPrice", line.price},
-                         {"taxRate", 0},
-                         {"discount", line.discount},
-                         {"slOrderID", order.bill.key},
-                         {"slOrderNo", order.bill.number},
-                         {"soItemNo", line.item}});
+        lines.push_back(DrawingLine(order, line, qty, {"slOrderID", "slOrderNo", "soItemNo"}, true));
         taking.emplace_back(&line, qty);
         total += (line.price * Money(qty)).Scaled(line.discount.Units(), Money(100).Units());
     }
@@ -579,10 +582,7 @@ void Business::Deliver(Drawable& order, int percent, int day)
     }
     if (!Enter(delivery->bill, "TslDelivery", "SD", DeskOf(order.warehouse), day, std::move(header), lines))
         return;
-    for (const auto& [line, qty] : taking) {
-        line->taken += qty;
-        Stock(order.warehouse, line->product) -= qty;
-    }
+    Take(taking, order.warehouse, -1);
     m_deliveries.push_back(std::move(delivery));
 }
 
@@ -604,15 +604,7 @@ void Business::SaleReturn(int day)
         const qint64 qty = std::min(line.Left(), qint64(2));
         if (qty <= 0)
             continue;
-        lines.push_back({{"productID", line.product},
-                         {"unitID", line.unit},
-                         {"qty", qty},
-                         {"unitPrice", line.price},
-                         {"taxRate", 0},
-                         {"discount", line.discount},
-                         {"deliveryID", delivery.bill.key},
-                         {"deliveryNo", delivery.bill.number},
-                         {"sdItemNo", line.item}});
+        lines.push_back(DrawingLine(delivery, line, qty, {"deliveryID", "deliveryNo", "sdItemNo"}, true));
         taking.emplace_back(&line, qty);
     }
     SavedBill bill;
@@ -624,10 +616,7 @@ void Business::SaleReturn(int day)
                                  {"remark", "客户退回次品"}},
                                 lines))
         return;
-    for (const auto& [line, qty] : taking) {
-        line->taken += qty;
-        Stock(kSeconds, line->product) += qty;
-    }
+    Take(taking, kSeconds, 1);
 }
 
 void Business::Transfer(const Shop& shop, int turn, int day)

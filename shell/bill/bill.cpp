@@ -239,6 +239,8 @@ void TfrmBill::FormShow()
         m_qtyEditData.sizes = Cache()->DataSets("TbsSizes");
     }
     m_qtyEditData.details = &m_details;
+    // A row of the two-dimensional layout is a style whose records the bill keeps by row.
+    m_qtyEditData.rowRecords = m_billGridType == btSizeHide ? static_cast<TQtyRowRecords*>(this) : nullptr;
     // In the size layouts a row is a style, or a style's colour: it is entered, never retyped.
     if (m_billGridType != btNormal && m_grid->ColCount() > 1)
         m_grid->Columns(1)->SetInsertOnly(true);

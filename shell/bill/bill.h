@@ -1,8 +1,11 @@
 #pragma once
 
 #include "controls/grid/column.h"
+#include "controls/quantities/qty_matrix.h"
 #include "shell/bill/bill_file.h"
 #include "shell/document/document.h"
+
+#include <QHash>
 
 #include <initializer_list>
 #include <optional>
@@ -92,7 +95,7 @@ enum TBillGridType : quint8 {
 /// The status steps, audit, undo audit and close, are one table of rows, shown on `spbConfirm` and run by Confirm():
 /// the window shows the status the server holds, and a step the server refuses shows its reason and leaves the bill
 /// as it was.
-class TfrmBill : public TfrmDocument {
+class TfrmBill : public TfrmDocument, private TQtyRowRecords {
     Q_OBJECT
 
 public:
@@ -144,7 +147,7 @@ public:
     /// bill or a server.
     virtual void Confirm();
     /// Reacts to a cell of the detail grid that the user has set. Sale bills fill default prices here and call
-    /// this one.
+    /// this one. A style cell is entered (its unit, its colours) only when StyleChanged().
     virtual void OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QString& value);
     /// The current cell of the detail grid is about to move; the plain layout lets it.
     virtual void OnSelectDetailGridCell(TqxGrid& grid, int col, int row, bool& canSelect);
@@ -293,6 +296,18 @@ private:
 protected:
     using TfrmEditor::Confirm;
 
+    /// Whether the style in row `row` of the detail grid is another than the one that the row has entered. The grid
+    /// tells of its current cell again whenever it recomputes (after a commit, a deleted row, a sort, a pick or a
+    /// load), so a reaction to a typed style, such as a default price, asks this first. True for a style typed into
+    /// the row until OnSetDetailGridCell() of this class has entered it; false for an empty style cell, and for the
+    /// rows as they were loaded or picked.
+    bool StyleChanged(int row) const;
+    /// The default price of the purchase and stock bills, for their OnSetDetailGridCell() before the inherited one:
+    /// while the configuration's `defaultPrice` is on and the window inserts or edits, a style cell of the detail grid
+    /// whose style the row has not entered (StyleChanged()) writes the style's DefaultPurchasePrice() into the row's
+    /// cell of `priceField`. A style without a purchase price, and a row told of again, keep the price they have.
+    void FillPurchasePrice(TqxGrid& grid, int col, int row, const QString& priceField);
+
     /// The code and date editors, the tables of the quantity editors, the base's columns, then the inherited show.
     void FormShow() override;
     void FormResize() override;
@@ -354,6 +369,19 @@ private:
     void ReplayInit();
     /// Brings Details in step with one size cell that the user has set.
     void FindProductOfCell(int col, int row);
+    /// The records of `all` (Details unfiltered) of one product that a row stands for, by colour and size.
+    std::vector<Row> RecordsOfCell(const DataSet& all, int row, const QString& colorID, const QString& sizeID) const;
+    /// Brings the records of one product in a row, which its cell shows the sum of, to what the cell holds now, none
+    /// when it was emptied. More goes to the last record; less is taken from the last records first, and a record
+    /// brought to 0 goes. Emptied or set to 0, the product leaves the row, unless zero lines are kept: then the first
+    /// record stays, with 0.
+    void SetCellRecords(const std::vector<Row>& records, std::optional<qint64> wanted);
+    /// The quantity editor of the two-dimensional layout reads and writes a row's cells by the rules of the size
+    /// cells: a cell shows the sum of the row's records of its product, and SetCellRecords() spreads what is typed.
+    QString CellQuantity(int row, const QString& colorID, const QString& sizeID) override;
+    void SetCellQuantity(int row, const TQtyCell& cell, std::optional<qint64> qty) override;
+    /// Notes the style of each row that has not entered one as its own: the rows that a load or a pick has filled.
+    void NoteRowStyles();
     /// The fields of Details that tell a line's source apart: the source item field and the field that receives the
     /// source bill's key, as far as Details has them.
     QStringList SourceFields() const;
@@ -390,6 +418,8 @@ private:
     /// A tag for a grid row that has none yet.
     int NewRowTag() { return ++m_lastRowTag; }
     int m_lastRowTag = 0;
+    /// The style that each row has entered, by the row's tag.
+    QHash<int, QString> m_enteredStyles;
     TqxGrid* m_grid = nullptr;
     QFrame* m_shapeGrid = nullptr;
     QFrame* m_shapeBottom = nullptr;

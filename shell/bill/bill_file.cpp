@@ -17,6 +17,8 @@ constexpr int kHeadLines = 7;
 constexpr const char* kLineEnd = "\r\n";
 /// The lines take the ingredient from their style: the detail tables hold none.
 constexpr const char* kIngredient = "ingredientID";
+/// The line's discount in whole percent, 100 being none.
+constexpr const char* kDiscount = "discount";
 
 /// A value on one line of the file: a line break becomes a blank.
 QString OneLine(QString text)
@@ -153,7 +155,10 @@ BillFileColumn BillFileColumnOf(const TqxColumn& column)
         written.form = BillCell::Number;
     else if (column.IsGuid())
         written.form = BillCell::Key;
-    if (Money::Parse(column.DefaultValue()))
+    // An empty discount is none, whatever a window offers new lines by default (a sale bill the customer's own).
+    if (SameText(written.field, kDiscount))
+        written.whenEmpty = QStringLiteral("100");
+    else if (Money::Parse(column.DefaultValue()))
         written.whenEmpty = column.DefaultValue().trimmed();
     return written;
 }

@@ -52,7 +52,8 @@ struct BillFileColumn {
 };
 
 /// How a detail grid's column is written: quantities whole, percents, whole numbers and currency bare, identifiers
-/// as keys, all else quoted. An empty number takes the column's default value, or 0.
+/// as keys, all else quoted. An empty number takes the column's default value, or 0; an empty "discount" is 100, none,
+/// whatever default the window gives new lines.
 BillFileColumn BillFileColumnOf(const TqxColumn& column);
 
 /// The lines that a bill window hands to its file: the fields in the file's order and one row of cell texts for each

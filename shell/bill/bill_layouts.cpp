@@ -230,6 +230,9 @@ void TfrmBill::AddSizeColumn()
             column.SetFormula(Renumbered(column.Formula(), last));
         }
     }
+    // The two-dimensional layout keeps the module's quantity column as it is, whether it is shown from the start or
+    // picked later: its cell is where the colour-by-size editor opens, and a read-only column opens that editor
+    // read-only, so a bill in that layout could take no quantities at all.
     if (const int qty = m_qtyField.isEmpty() ? -1 : m_grid->ColumnIndex(m_qtyField); qty > 0 && sized) {
         TqxColumn& column = *m_grid->Columns(qty);
         column.SetFormula(sizeCells.join('+'));
@@ -287,6 +290,8 @@ void TfrmBill::ChangeGridType()
         MasterGrid()->SetDataSet(GetDataSet());
     m_grid->hide();
     m_qtyEditData.details = &m_details;
+    // A row of the two-dimensional layout is a style whose records the bill keeps by row.
+    m_qtyEditData.rowRecords = m_billGridType == btSizeHide ? static_cast<TQtyRowRecords*>(this) : nullptr;
     if (m_billGridType != btNormal && m_grid->ColCount() > 1)
         m_grid->Columns(1)->SetInsertOnly(true);
     if (m_billGridType == btSizeExtend || m_billGridType == btSizeFullExtend)

@@ -2,6 +2,7 @@
 // the checks before a save, and the bill file that the header and its lines make.
 #include "shell/bill/bill.h"
 #include "shell/bill/bill_parts.h"
+#include "shell/bill/sale_price.h"
 #include "shell/bill/waiting_folder.h"
 #include "shell/document/document_parts.h"
 
@@ -91,6 +92,8 @@ void TfrmBill::FillGrid()
         FillPickerGrid();
         return;
     }
+    // The rows that the load fills have entered no style yet.
+    m_enteredStyles.clear();
     const DataSet& rows = *GetDataSet();
     // A new bill being entered has its key before it is stored.
     const Value key = rows.IsOpen() && (!rows.IsEmpty() || rows.IsEditing()) ? rows.Get(KeyField()) : Value();
@@ -119,6 +122,7 @@ void TfrmBill::FillGrid()
                               {"KeyField", SqlText::Name(KeyField())},
                               {"KeyValue", key}});
         FillGridByStyle(statement);
+        NoteRowStyles();
         m_grid->RefreshSum();
         m_grid->HideEdit();
         return;
@@ -138,6 +142,7 @@ void TfrmBill::FillGrid()
     m_grid->SetDataSet(&m_details);
     m_grid->RefreshData();
     TagLoadedRows();
+    NoteRowStyles();
     m_grid->RefreshSum();
 }
 
@@ -534,7 +539,11 @@ void TfrmBill::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QStrin
     const bool sized = m_billGridType == btSizeExtend || m_billGridType == btSizeFullExtend;
     const int colorCol = ColorCol();
     const QString style = value.trimmed();
-    if (column.FieldName().compare(u"styleID", Qt::CaseInsensitive) == 0 && !style.isEmpty()) {
+    const bool styleCell = column.FieldName().compare(u"styleID", Qt::CaseInsensitive) == 0;
+    // An emptied style cell has no style entered: a style typed into it again is entered again.
+    if (styleCell && style.isEmpty() && RowTagCol() > 0)
+        m_enteredStyles.remove(grid.Cells(RowTagCol(), row).toInt());
+    if (styleCell && !style.isEmpty() && StyleChanged(row)) {
         const DataSet& styles = *Cache()->DataSets("TbsStyles");
         const std::optional<Row> found = styles.Find("styleID", style);
         if (!found)
@@ -545,11 +554,13 @@ void TfrmBill::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QStrin
                 continue;
             grid.SetCurrentText({});
             grid.SetCells(col, row, {});
+            if (RowTagCol() > 0)
+                m_enteredStyles.remove(grid.Cells(RowTagCol(), row).toInt());
             Refuse("单据中不允许重复输入同一款式");
         }
         if (const int unit = grid.ColumnIndex("unitID"); unit > 0)
             grid.SetCells(unit, row, found->Text("unitID").trimmed());
-        RowTag(row);
+        m_enteredStyles.insert(RowTag(row), style);
         if (sized && colorCol > 0 && grid.Cells(colorCol, row).trimmed().isEmpty() && m_expandColors) {
             const DataSet& styleColors = *Cache()->DataSets("TbsStyleColors");
             const std::vector<Row> colors = styleColors.FindAll({{"styleID", style}});
@@ -567,7 +578,7 @@ void TfrmBill::OnSetDetailGridCell(TqxGrid& grid, int col, int row, const QStrin
                         if (!IsSizeCol(other) && other.Formula().isEmpty() && copied != RowTagCol())
                             grid.SetCells(copied, next, grid.Cells(copied, next - 1));
                     }
-                    RowTag(next);
+                    m_enteredStyles.insert(RowTag(next), style);
                 }
             }
         }
@@ -614,40 +625,26 @@ void TfrmBill::FindProductOfCell(int col, int row)
     const int tag = RowTag(row);
     const DataSet all = m_details.Unfiltered();
     // The cell shows the sum of the product's records in the row, one for each source line.
-    std::vector<Row> records;
-    qint64 held = 0;
-    for (const Row candidate : RecordsOfRow(all, row)) {
-        if (Trimmed(candidate, "sizeID") == sizeID && Trimmed(candidate, "colorID") == color) {
-            records.push_back(candidate);
-            held += candidate.Int(m_qtyField);
-        }
-    }
+    const std::vector<Row> records = RecordsOfCell(all, row, color, sizeID);
     if (!records.empty()) {
-        const qint64 wanted = text.toLongLong();
-        // Emptied, or set to 0, the product leaves the row, unless goods counted as none are a line of their own.
-        const bool gone = !m_keepZeroLines && (text.isEmpty() || wanted == 0);
-        // More goes to the last record; less is taken from the last records first, and one brought to 0 goes, but
-        // for the first where zero lines are kept.
-        qint64 change = wanted - held;
-        for (auto record = records.rbegin(); record != records.rend(); ++record) {
-            if (!gone && change == 0)
-                break;
-            m_details.MoveTo(*record);
-            const qint64 qty = m_details.Get(m_qtyField).Int();
-            const qint64 left = gone ? 0 : std::max<qint64>(qty + change, 0);
-            if (!gone)
-                change -= left - qty;
-            if (left == 0 && (gone || std::next(record) != records.rend())) {
-                m_details.Delete();
-            } else {
-                m_details.Edit();
-                m_details.Set(m_qtyField, left);
-                m_details.Post();
-            }
-        }
-        // An emptied cell of a line that stays shows what it counts.
-        if (m_keepZeroLines && text.isEmpty())
+        const std::optional<qint64> wanted = text.isEmpty() ? std::nullopt : std::optional(text.toLongLong());
+        qint64 held = 0;
+        for (const Row& record : records)
+            held += record.Int(m_qtyField);
+        // The grid tells of a cell again when it recomputes: a cell that shows what its records hold, a 0 record's
+        // "0" too, is left as it is.
+        if (wanted && *wanted == held)
+            return;
+        SetCellRecords(records, wanted);
+        if (m_keepZeroLines && text.isEmpty()) {
+            // An emptied cell of a line that stays shows what it counts.
             grid.SetCells(col, row, QStringLiteral("0"));
+        } else if (!m_keepZeroLines && wanted.value_or(0) == 0) {
+            // The product has left the row, and its cell is empty with it: told of again, the cell adds nothing.
+            if (grid.Col() == col && grid.Row() == row)
+                grid.SetCurrentText({});
+            grid.SetCells(col, row, {});
+        }
         return;
     }
     if (text.isEmpty())
@@ -663,6 +660,123 @@ void TfrmBill::FindProductOfCell(int col, int row)
                             {"groupID", groupID},
                             {m_qtyField, text.toLongLong()},
                             {kRowTagField, tag}});
+}
+
+std::vector<Row> TfrmBill::RecordsOfCell(const DataSet& all, int row, const QString& colorID,
+                                         const QString& sizeID) const
+{
+    std::vector<Row> records;
+    for (const Row candidate : RecordsOfRow(all, row)) {
+        if (Trimmed(candidate, "sizeID").compare(sizeID.trimmed(), Qt::CaseInsensitive) == 0 &&
+            Trimmed(candidate, "colorID").compare(colorID.trimmed(), Qt::CaseInsensitive) == 0)
+            records.push_back(candidate);
+    }
+    return records;
+}
+
+void TfrmBill::SetCellRecords(const std::vector<Row>& records, std::optional<qint64> wanted)
+{
+    qint64 held = 0;
+    for (const Row& record : records)
+        held += record.Int(m_qtyField);
+    // Goods counted as none are a line of their own where zero lines are kept.
+    const bool gone = !m_keepZeroLines && wanted.value_or(0) == 0;
+    qint64 change = wanted.value_or(0) - held;
+    for (auto record = records.rbegin(); record != records.rend(); ++record) {
+        if (!gone && change == 0)
+            break;
+        m_details.MoveTo(*record);
+        const qint64 qty = m_details.Get(m_qtyField).Int();
+        const qint64 left = gone ? 0 : std::max<qint64>(qty + change, 0);
+        if (!gone)
+            change -= left - qty;
+        if (left == 0 && (gone || std::next(record) != records.rend())) {
+            m_details.Delete();
+        } else {
+            m_details.Edit();
+            m_details.Set(m_qtyField, left);
+            m_details.Post();
+        }
+    }
+}
+
+QString TfrmBill::CellQuantity(int row, const QString& colorID, const QString& sizeID)
+{
+    if (m_grid == nullptr || !m_details.IsOpen())
+        return {};
+    const std::vector<Row> records = RecordsOfCell(m_details.Unfiltered(), row, colorID, sizeID);
+    if (records.empty())
+        return {};
+    qint64 held = 0;
+    for (const Row& record : records)
+        held += record.Int(m_qtyField);
+    return QString::number(held);
+}
+
+void TfrmBill::SetCellQuantity(int row, const TQtyCell& cell, std::optional<qint64> qty)
+{
+    if (m_grid == nullptr || Cache() == nullptr || State() == TqxState::isBrowser)
+        return;
+    PrepareDetails();
+    if (!m_details.FilterText().isEmpty())
+        m_details.SetFilter({});
+    const std::vector<Row> records = RecordsOfCell(m_details.Unfiltered(), row, cell.colorID, cell.sizeID);
+    if (!records.empty()) {
+        SetCellRecords(records, qty);
+        return;
+    }
+    if (!qty)
+        return;
+    const QString style = m_grid->Cells(1, row).trimmed();
+    const std::optional<Row> found = Cache()->DataSets("TbsStyles")->Find("styleID", style);
+    m_details.AppendRecord({{"productID", cell.productID.trimmed()},
+                            {"styleID", style},
+                            {"colorID", cell.colorID.trimmed()},
+                            {"sizeID", cell.sizeID.trimmed()},
+                            {"groupID", found ? found->Text("groupID").trimmed() : QString()},
+                            {m_qtyField, *qty},
+                            {kRowTagField, RowTag(row)}});
+}
+
+bool TfrmBill::StyleChanged(int row) const
+{
+    const int styleCol = m_grid != nullptr ? m_grid->ColumnIndex("styleID") : -1;
+    if (styleCol <= 0 || row < 1 || row > m_grid->LastDataRow())
+        return false;
+    const QString style = m_grid->Cells(styleCol, row).trimmed();
+    if (style.isEmpty())
+        return false;
+    const int tagCol = RowTagCol();
+    const int tag = tagCol > 0 ? m_grid->Cells(tagCol, row).toInt() : 0;
+    const auto entered = m_enteredStyles.constFind(tag);
+    return tag <= 0 || entered == m_enteredStyles.cend() || *entered != style;
+}
+
+void TfrmBill::FillPurchasePrice(TqxGrid& grid, int col, int row, const QString& priceField)
+{
+    const bool typing = State() == TqxState::isInsert || State() == TqxState::isEdit;
+    if (&grid != m_grid || Cache() == nullptr || !typing || col <= 0 || col >= grid.ColCount() ||
+        grid.Columns(col)->FieldName().compare(u"styleID", Qt::CaseInsensitive) != 0 || !StyleChanged(row) ||
+        !Cache()->GetConfig().defaultPrice)
+        return;
+    if (const int priceCol = grid.ColumnIndex(priceField); priceCol > 0)
+        if (const std::optional<QString> price = DefaultPurchasePrice(*Cache(), grid.Cells(col, row).trimmed()))
+            grid.SetCells(priceCol, row, *price);
+}
+
+void TfrmBill::NoteRowStyles()
+{
+    const int styleCol = m_grid != nullptr ? m_grid->ColumnIndex("styleID") : -1;
+    if (styleCol <= 0 || RowTagCol() <= 0)
+        return;
+    for (int row = 1; row <= m_grid->LastDataRow(); ++row) {
+        const QString style = m_grid->Cells(styleCol, row).trimmed();
+        if (style.isEmpty())
+            continue;
+        const int tag = RowTag(row);
+        if (!m_enteredStyles.contains(tag))
+            m_enteredStyles.insert(tag, style);
+    }
 }
 
 void TfrmBill::OnDeleteRow(TqxGrid& grid)

@@ -31,8 +31,8 @@ constexpr int kPickerWidth = 760;
 constexpr int kPickerPanelHeight = 33;
 
 /// The value that stands for a header field in the command that lists the source bills: the key of a looked-up
-/// record, or the text typed, each as a literal. None when the window has no editor of the field.
-std::optional<QString> HeaderLiteral(const TfrmBill& window, const QString& field)
+/// record, or the text typed, each a text that the command quotes. None when the window has no editor of the field.
+std::optional<Value> HeaderValue(const TfrmBill& window, const QString& field)
 {
     for (const QLineEdit* edit : window.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         if (edit->objectName().compare(kEdit + field, Qt::CaseInsensitive) != 0)
@@ -40,7 +40,7 @@ std::optional<QString> HeaderLiteral(const TfrmBill& window, const QString& fiel
         const TFieldInfo info = window.GetFieldInfo(*edit);
         if (info.IsNone)
             return std::nullopt;
-        return QuotedStr(info.IsLookUp ? KeyHint(*edit).trimmed() : edit->text());
+        return Value(info.IsLookUp ? KeyHint(*edit).trimmed() : edit->text());
     }
     return std::nullopt;
 }
@@ -57,8 +57,10 @@ QString HeaderCommand(const TfrmBill& window, const QString& command)
                 return taken.name.compare(name, Qt::CaseInsensitive) == 0;
             }))
             continue;
-        const std::optional<QString> literal = HeaderLiteral(window, name);
-        arguments.push_back({name, SqlText::Composed(literal ? *literal : match.captured(0))});
+        if (const std::optional<Value> value = HeaderValue(window, name))
+            arguments.push_back({name, *value});
+        else
+            arguments.push_back({name, SqlText::Composed(match.captured(0))});
     }
     return ComposeSql(command, arguments);
 }
@@ -275,7 +277,6 @@ void CopyPickedBill(TfrmBill& window, TfrmBill& picker, const QStringList& sourc
         CopyLines(window, sourceLines, plan, itemField);
     else
         CopyProducts(window, sourceLines, plan, itemField);
-    window.Grid()->RefreshSum();
 }
 
 /// Turns the copy's colour expansion off while it lasts, however it ends.
@@ -400,6 +401,9 @@ void TfrmBill::PopupSelect(TfrmBill& picker)
         picker.CodeField().isEmpty() ? list.Cells(1, list.Row()).trimmed() : bills.Text(picker.CodeField()).trimmed();
     const ColoursKept colours(*this);
     CopyPickedBill(*this, picker, FieldNames(m_sourceFieldList), FieldNames(m_destFieldList), billKey, billNumber);
+    // The rows copied hold their source's styles, which they do not enter again when the grid recomputes.
+    NoteRowStyles();
+    m_grid->RefreshSum();
 }
 
 QString TfrmBill::GetSourceItemField() const

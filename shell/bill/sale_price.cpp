@@ -111,4 +111,17 @@ std::optional<DefaultPrice> DefaultSalePrice(TfrmCache& cache, const QString& st
     return DefaultPrice{.unitPrice = style->Amount("wholesalePrice").Fixed(2)};
 }
 
+std::optional<QString> DefaultPurchasePrice(TfrmCache& cache, const QString& styleID)
+{
+    // A line without a price is typed on: a missing table tells nobody.
+    DataSet* sharedStyles = !styleID.isEmpty() && cache.IsCache("TbsStyles") ? cache.DataSets("TbsStyles") : nullptr;
+    if (!sharedStyles || !sharedStyles->IsOpen())
+        return std::nullopt;
+    const AllRows styles(*sharedStyles);
+    const std::optional<Row> style = styles->Find("styleID", styleID);
+    if (!style || style->IsNull("purchasePrice") || style->Text("purchasePrice").trimmed().isEmpty())
+        return std::nullopt;
+    return style->Amount("purchasePrice").Fixed(2);
+}
+
 } // namespace pellora

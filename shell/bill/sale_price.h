@@ -53,4 +53,8 @@ struct DefaultPrice {
 std::optional<DefaultPrice> DefaultSalePrice(TfrmCache& cache, const QString& styleID, const QString& orgID,
                                              bool defaultPrice, Timestamp now = Timestamp::Now());
 
+/// The default price of a style typed into a purchase or stock line: the cached style's own `purchasePrice` as
+/// "%14.2f" gives it, trimmed; no price list is asked. None when the style is not cached or has no purchase price.
+std::optional<QString> DefaultPurchasePrice(TfrmCache& cache, const QString& styleID);
+
 } // namespace pellora

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <memory>
@@ -42,6 +43,23 @@ QString StampOf(const QString& billCode, const QString& fileName)
         return {};
     const QString stamp = fileName.mid(billCode.size(), kStampDigits);
     return std::ranges::all_of(stamp, [](QChar c) { return c >= u'0' && c <= u'9'; }) ? stamp : QString();
+}
+
+/// The splash window's line while several files are sent: the share of them that is sent, in percent.
+QString ProgressText(qsizetype sent, qsizetype files)
+{
+    return QString("正在向服务器上传数据，已完成[ %Percent%% ]")
+        .replace("%Percent%", QString::number(files > 0 ? sent * 100 / files : 100));
+}
+
+/// A splash window over `owner`, shown with its first line.
+std::unique_ptr<TfrmSplash> ShowSplash(QWidget* owner, const QString& message)
+{
+    auto splash = std::make_unique<TfrmSplash>(owner);
+    splash->FormCreate();
+    splash->SetMsg(message);
+    splash->show();
+    return splash;
 }
 
 QDateTime TimeOf(const QString& stamp)
@@ -123,12 +141,14 @@ BillFileState WaitingFolder::SaveToServer(const QString& path)
     if (!m_cache.IsOnline())
         return BillFileState::Waiting;
 
+    // A large bill tells that it is being sent, on the splash window of several files when one shows.
     std::unique_ptr<TfrmSplash> splash;
     if (m_owner != nullptr && fileLines > kSplashLines) {
-        splash = std::make_unique<TfrmSplash>(m_owner);
-        splash->FormCreate();
-        splash->SetMsg("正在向服务器提交数据，请稍候...");
-        splash->show();
+        const QString submitting = QStringLiteral("正在向服务器提交数据，请稍候...");
+        if (m_progress != nullptr)
+            m_progress->SetMsg(submitting);
+        else
+            splash = ShowSplash(m_owner, submitting);
     }
     if (m_cache.Call(wire::Batch{statements})) {
         // A file that stays behind is only sent again, and stores the same bill once more in place of itself.
@@ -145,9 +165,16 @@ BillFileState WaitingFolder::SaveToServer(const QString& path)
 std::vector<std::pair<QString, BillFileState>> WaitingFolder::SendWaiting(const QString& billCode)
 {
     std::vector<std::pair<QString, BillFileState>> sent;
-    for (const QString& path : Waiting(billCode)) {
+    const QStringList waiting = Waiting(billCode);
+    std::unique_ptr<TfrmSplash> progress;
+    if (m_owner != nullptr && waiting.size() > 1 && m_cache.IsOnline())
+        progress = ShowSplash(m_owner, ProgressText(0, waiting.size()));
+    const QScopedValueRollback shown(m_progress, progress.get());
+    for (const QString& path : waiting) {
         const bool reachable = m_cache.IsOnline();
         sent.emplace_back(path, reachable ? SaveToServer(path) : BillFileState::Waiting);
+        if (progress && reachable)
+            progress->SetMsg(ProgressText(qsizetype(sent.size()), waiting.size()));
     }
     return sent;
 }

@@ -15,6 +15,7 @@ namespace pellora {
 
 class DataSet;
 class TfrmCache;
+class TfrmSplash;
 
 /// What became of a bill's file.
 enum class BillFileState {
@@ -59,7 +60,7 @@ public:
     BillFileState SaveToServer(const QString& path);
     /// Sends the code's waiting files in the order they were saved, so that a later save of a bill wins. Once the
     /// server cannot be reached the rest wait too, and keep their order. Offline nothing is sent. Returns each file
-    /// with what became of it.
+    /// with what became of it. With an owner and several files, the splash window tells the share of them sent.
     std::vector<std::pair<QString, BillFileState>> SendWaiting(const QString& billCode);
 
 private:
@@ -67,6 +68,8 @@ private:
 
     TfrmCache& m_cache;
     QWidget* m_owner;
+    /// The splash window that tells how many of several files are sent, while it shows.
+    TfrmSplash* m_progress = nullptr;
 };
 
 /// The save of a bill that is not stored through its data set: the header of the data set's current record has been

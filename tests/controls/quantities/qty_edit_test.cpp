@@ -183,5 +183,62 @@ TEST_F(QuantityEditing, MatrixWithoutReceivingGridTellsItsOwnerTheCellsByKey)
     EXPECT_EQ(tables.Lines().size(), 3) << "no details, nothing written";
 }
 
+/// Row records as a bill keeps them: a quantity for each cell, and what each write-back handed over.
+class RecordsByRow : public TQtyRowRecords {
+public:
+    QString CellQuantity(int row, const QString& colorID, const QString& sizeID) override
+    {
+        return held.value(QString("%1 %2 %3").arg(row).arg(colorID, sizeID));
+    }
+    void SetCellQuantity(int row, const TQtyCell& cell, std::optional<qint64> qty) override
+    {
+        written << QString("%1 %2 %3").arg(QString::number(row), cell.productID, qty ? QString::number(*qty) : "-");
+    }
+    QHash<QString, QString> held;
+    QStringList written;
+};
+
+TEST_F(QuantityEditing, RowRecordsShowAndTakeTheCellsOfTheirRowInsteadOfTheDetails)
+{
+    RecordsByRow records;
+    records.held = {{"2 RED S", "4"}, {"2 BLK M", "0"}, {"1 RED M", "9"}};
+    data.rowRecords = &records;
+    grid->SetCells(1, 2, "ST1");
+    TqxQtyEdit* editor = OpenMatrix(2);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Row(), 2);
+    TqxGrid& matrix = *editor->MatrixGrid();
+    EXPECT_EQ(matrix.Cells(1, 1), "4") << "the row's own, not the details' 2";
+    EXPECT_EQ(matrix.Cells(2, 1), "") << "another row's cell";
+    EXPECT_EQ(matrix.Cells(2, 2), "0");
+
+    // Every cell with a product is handed over, an emptied one with no quantity; the details stay as they were.
+    Press(Qt::Key_A, Qt::ControlModifier);
+    TypeKeys("5");
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(editor->Released());
+    EXPECT_EQ(records.written, QStringList({"2 P1RS 5", "2 P1RM -", "2 P1RL -", "2 P1BS -", "2 P1BM -"}));
+    EXPECT_THAT(tables.Lines(), UnorderedElementsAre("ST1 RED S 2", "ST1 BLK M 4", "ST2 RED XL 7"));
+    EXPECT_EQ(grid->EditBox()->text(), "5");
+}
+
+TEST_F(QuantityEditing, RowRecordsAreHandedNothingWhileACellIsNoWholeNumber)
+{
+    RecordsByRow records;
+    data.rowRecords = &records;
+    TqxQtyEdit* editor = OpenMatrix();
+    ASSERT_NE(editor, nullptr);
+    TypeKeys("3");
+    Press(Qt::Key_Right);
+    editor->MatrixGrid()->SetCells(2, 2, "x");
+    Press(Qt::Key_Return);
+    EXPECT_FALSE(editor->Released()) << "open for the cell to be mended";
+    EXPECT_TRUE(records.written.isEmpty());
+}
+
 } // namespace
 } // namespace pellora::testing

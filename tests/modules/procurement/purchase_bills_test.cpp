@@ -6,6 +6,7 @@
 #include "controls/grid/grid.h"
 #include "shell/bill/bill.h"
 #include "tests/modules/partners_fixture.h"
+#include "tests/shell/bill/bill_typing.h"
 #include "tests/support/printers.h"
 
 #include <QAction>
@@ -38,19 +39,8 @@ protected:
     void TypeCell(int col, int row, const QString& text)
     {
         // A dialog that has closed, such as the picker, leaves no window active.
-        if (QApplication::activeWindow() != m_window.get()) {
-            m_window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        }
-        TqxGrid& grid = *Bill().Grid();
-        grid.setFocus(Qt::MouseFocusReason);
-        grid.FocusCellEdit(col, row);
-        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
-        QWidget& box = *QApplication::focusWidget();
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        TypeInto(box, text);
-        QTest::keyClick(&box, Qt::Key_Tab);
+        ASSERT_TRUE(testing::ActivateWindow(*m_window));
+        testing::TypeCell(*m_window, *Bill().Grid(), col, row, text);
     }
     QString Cell(const QString& field, int row) const
     {
@@ -100,18 +90,10 @@ protected:
         return -1;
     }
     /// Sets a switch of this client's cached configuration, where the window reads it.
-    void SetSwitch(const QString& field, bool on)
-    {
-        DataSet& configuration = *m_cache->DataSets("TssConfiguration");
-        configuration.First();
-        configuration.Edit();
-        configuration.Set(field, on);
-        configuration.Post();
-        configuration.MergeChangeLog();
-    }
+    void SetSwitch(const QString& field, bool on) { testing::SetConfigurationSwitch(*m_cache, field, on); }
     QString Stored(const QString& pattern, const std::vector<SqlArgument>& arguments)
     {
-        return m_cache->GetValue(ComposeSql(pattern, arguments));
+        return testing::StoredValue(*m_cache, pattern, arguments);
     }
     Money StoredMoney(const QString& pattern, const std::vector<SqlArgument>& arguments)
     {

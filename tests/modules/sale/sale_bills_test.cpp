@@ -14,8 +14,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QTimer>
-#include <QUuid>
 
 namespace pellora {
 namespace {
@@ -37,15 +35,7 @@ protected:
         return *bill;
     }
     /// A switch of the cached configuration, as a refresh would bring it.
-    void Switch(const char* field, bool on)
-    {
-        DataSet& configuration = *m_cache->DataSets("TssConfiguration");
-        configuration.First();
-        configuration.Edit();
-        configuration.Set(field, on);
-        configuration.Post();
-        configuration.MergeChangeLog();
-    }
+    void Switch(const char* field, bool on) { testing::SetConfigurationSwitch(*m_cache, field, on); }
     /// A cached row's field, by its key.
     QString Cached(const QString& table, const QString& keyField, const QString& key, const QString& field)
     {
@@ -336,35 +326,8 @@ TEST_F(SaleBillsTest, AReturnsTypeDecidesItsMoneyAndPickingWaitsForTheCustomer)
 
 // The bills as the user types them, on each database: what the server books with the audit.
 
-QString NewKey()
-{
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
-
-/// While it lives, the first picker that opens modally is handed to `act`, which ends it with OK or cancel.
-class PickerHandler {
-public:
-    explicit PickerHandler(std::function<void(TfrmBill&)> act) : m_act(std::move(act))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* picker = qobject_cast<TfrmBill*>(QApplication::activeModalWidget());
-            if (picker == nullptr || !picker->AsBillSelected() || m_shown)
-                return;
-            m_shown = true;
-            m_act(*picker);
-            if (picker->isVisible())
-                picker->findChild<QToolButton*>("SpeedButton3")->click();
-        });
-        m_timer.start();
-    }
-    bool Shown() const { return m_shown; }
-
-private:
-    std::function<void(TfrmBill&)> m_act;
-    QTimer m_timer;
-    bool m_shown = false;
-};
+using testing::NewKey;
+using testing::PickerHandler;
 
 class SaleBooksTest : public testing::BillChainTest, public ::testing::WithParamInterface<testing::ChainDatabase> {
 protected:
@@ -402,20 +365,8 @@ protected:
         EXPECT_EQ(bill->State(), TqxState::isInsert);
         return *bill;
     }
-    void Activate()
-    {
-        if (QApplication::activeWindow() == m_window.get())
-            return;
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    }
-    void Key(Qt::Key key)
-    {
-        Activate();
-        if (QApplication::focusWidget() == nullptr)
-            m_window->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), key);
-    }
+    void Activate() { EXPECT_TRUE(testing::ActivateWindow(*m_window)); }
+    void Key(Qt::Key key) { testing::PressKey(*m_window, *m_window, key); }
     QLineEdit& Edit(const QString& field) const
     {
         auto* edit = m_window->findChild<QLineEdit*>(kEditPrefix + field);
@@ -424,17 +375,7 @@ protected:
         return *edit;
     }
     /// Types a code or a number into a header field and leaves it with Tab.
-    void TypeField(const QString& field, const QString& text)
-    {
-        Activate();
-        QLineEdit& edit = Edit(field);
-        edit.setFocus(Qt::MouseFocusReason);
-        edit.selectAll();
-        QTest::keyClick(&edit, Qt::Key_Backspace);
-        for (const QChar c : text)
-            QTest::keyClick(&edit, c.toLatin1());
-        QTest::keyClick(&edit, Qt::Key_Tab);
-    }
+    void TypeField(const QString& field, const QString& text) { testing::TypeField(*m_window, field, text); }
     /// Picks a record by its name in the list that the field's button pops up.
     void Pick(const QString& field, const QString& text)
     {
@@ -452,17 +393,7 @@ protected:
     /// Types into a cell of the lines as the user does, and leaves it with Tab.
     void TypeCell(int col, int row, const QString& text)
     {
-        Activate();
-        TqxGrid& grid = *Bill().Grid();
-        grid.setFocus(Qt::MouseFocusReason);
-        grid.FocusCellEdit(col, row);
-        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
-        QWidget& box = *QApplication::focusWidget();
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        for (const QChar c : text)
-            QTest::keyClick(&box, c.toLatin1());
-        QTest::keyClick(&box, Qt::Key_Tab);
+        testing::TypeCell(*m_window, *Bill().Grid(), col, row, text);
     }
     void TypeCell(const QString& field, int row, const QString& text)
     {
@@ -499,7 +430,7 @@ protected:
     }
     QString Stored(const QString& pattern, const std::vector<SqlArgument>& arguments = {})
     {
-        return m_cache->GetValue(ComposeSql(pattern, arguments)).trimmed();
+        return testing::StoredValue(*m_cache, pattern, arguments).trimmed();
     }
     Money StoredMoney(const QString& pattern, const std::vector<SqlArgument>& arguments = {})
     {
@@ -568,15 +499,7 @@ protected:
         return key;
     }
     /// A switch of the cached configuration, as a refresh would bring it.
-    void Switch(const char* field, bool on)
-    {
-        DataSet& configuration = *m_cache->DataSets("TssConfiguration");
-        configuration.First();
-        configuration.Edit();
-        configuration.Set(field, on);
-        configuration.Post();
-        configuration.MergeChangeLog();
-    }
+    void Switch(const char* field, bool on) { testing::SetConfigurationSwitch(*m_cache, field, on); }
     /// The header of a delivery for the customer from the user's warehouse.
     void DeliveryHeader(const QString& customer, const QString& thisTime)
     {

@@ -5,6 +5,7 @@
 
 #include "controls/grid/grid.h"
 #include "shell/bill/bill.h"
+#include "tests/shell/bill/bill_typing.h"
 #include "tests/support/printers.h"
 
 #include <QAction>
@@ -35,13 +36,7 @@ protected:
     TqxGrid& Grid() const { return *qobject_cast<TfrmBill*>(m_window.get())->Grid(); }
 
     /// The window active again, as the user finds it after a message: the keys go to it.
-    void Activate()
-    {
-        if (QApplication::activeWindow() == m_window.get())
-            return;
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    }
+    void Activate() { EXPECT_TRUE(testing::ActivateWindow(*m_window)); }
     /// The fields of the module's detail columns from 1: the colour, the size columns and the ledger's digits that
     /// the layout adds are left out.
     static QStringList Fields(const TqxGrid& grid)
@@ -62,18 +57,7 @@ protected:
     }
 
     /// Picks a record by its code or name from the pop-up that a header field's Down key opens.
-    void PickField(const QString& field, const QString& text)
-    {
-        Activate();
-        QLineEdit& edit = Edit(field);
-        edit.setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(&edit, Qt::Key_Down);
-        TqxLookUpList* list = OpenList();
-        ASSERT_NE(list, nullptr) << field.toStdString();
-        ASSERT_TRUE(list->FindText(text)) << text.toStdString();
-        list->Ok();
-        QApplication::processEvents();
-    }
+    void PickField(const QString& field, const QString& text) { testing::PickField(*m_window, field, text); }
     /// Picks a record from the pop-up of a cell of the detail grid.
     void PickCell(int col, int row, const QString& text)
     {
@@ -89,38 +73,11 @@ protected:
         QApplication::processEvents();
     }
     /// The pop-up list open now; those picked from before wait to be freed.
-    TqxLookUpList* OpenList() const
-    {
-        TqxLookUpList* open = nullptr;
-        for (TqxLookUpList* each : m_window->findChildren<TqxLookUpList*>())
-            if (!each->Released() && each->isVisible())
-                open = each;
-        return open;
-    }
+    TqxLookUpList* OpenList() const { return testing::OpenLookUpList(*m_window); }
     /// Types into a cell as the user does, and leaves it with Tab.
-    void TypeCell(int col, int row, const QString& text)
-    {
-        Activate();
-        TqxGrid& grid = Grid();
-        grid.setFocus(Qt::MouseFocusReason);
-        grid.FocusCellEdit(col, row);
-        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
-        QWidget& box = *grid.EditBox();
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        TypeInto(box, text);
-        QTest::keyClick(&box, Qt::Key_Tab);
-    }
+    void TypeCell(int col, int row, const QString& text) { testing::TypeCell(*m_window, Grid(), col, row, text); }
     /// A configuration switch in this client's copy, where the windows read it.
-    void Switch(const QString& field, bool on)
-    {
-        DataSet& configuration = *m_cache->DataSets("TssConfiguration");
-        configuration.First();
-        configuration.Edit();
-        configuration.Set(field, on);
-        configuration.Post();
-        configuration.MergeChangeLog();
-    }
+    void Switch(const QString& field, bool on) { testing::SetConfigurationSwitch(*m_cache, field, on); }
     QString Stock(const QString& field, const QString& warehouse, const QString& product)
     {
         return Value("Select " + field + " From TstInventory Where warehouseID=%W% And productID=%P%",

@@ -9,6 +9,7 @@
 #include "runtime/cache/cache.h"
 #include "shell/bill/bill.h"
 #include "shell/main/main_window.h"
+#include "tests/shell/bill/bill_typing.h"
 #include "tests/support/printers.h"
 #include "tests/support/server_process/server_process.h"
 
@@ -52,8 +53,10 @@ public:
                 ADD_FAILURE() << "PELLORA_TEST_POSTGRES is not set: run the tests through scripts/test";
                 return;
             }
+            // Each chain of the run has a prefix of its own: a binary that makes two must not meet its first one.
+            static int chains = 0;
             options << "--database" << url << "--prefix"
-                    << QString("pellora_bill%1_").arg(QCoreApplication::applicationPid());
+                    << QString("pellora_bill%1_%2_").arg(QCoreApplication::applicationPid()).arg(++chains);
         }
         const Ran made = m_server.RunOnData({"init"}, options);
         if (made.code != 0) {
@@ -99,6 +102,28 @@ private:
     bool m_ready = false;
 };
 
+/// A cache object of the client folder for the chain, with the chain's "Installation.ini", its notices kept and its
+/// questions declined; connected once the server answers and, when asked, with every table loaded.
+inline void ConnectClient(const ServedChain& chain, const QString& client, std::unique_ptr<TfrmCache>& cache,
+                          QStringList& notices, bool load)
+{
+    ASSERT_TRUE(chain.Ready());
+    if (!QFile::exists(client + "Installation.ini")) {
+        ASSERT_TRUE(QFile::copy(chain.Installation(), client + "Installation.ini"));
+    }
+    cache = std::make_unique<TfrmCache>();
+    cache->SetAppPath(client);
+    cache->SetTimeLimit(std::chrono::seconds(5));
+    cache->SetNotifier([&notices](const QString& notice) { notices << notice; });
+    cache->SetQuestion([](const QString&) { return false; });
+    for (int attempt = 0; attempt < 100 && !cache->Connect(true); ++attempt)
+        QThread::msleep(100);
+    ASSERT_TRUE(cache->IsOnline()) << cache->LastError().toStdString();
+    if (load) {
+        ASSERT_TRUE(cache->UpdateCache({}, {}, false)) << notices.join('\n').toStdString();
+    }
+}
+
 /// A test's client of a chain: its own folder with the chain's installation, and a cache object online.
 class BillChainTest : public ::testing::Test {
 protected:
@@ -116,24 +141,9 @@ protected:
     /// A cache object of the test's folder for the chain, connected and, when asked, with every table loaded.
     void Connect(ChainDatabase database, bool load)
     {
-        ServedChain& chain = Chain(database);
-        ASSERT_TRUE(chain.Ready());
         ASSERT_TRUE(m_folder.isValid());
         m_client = m_folder.path() + '/';
-        if (!QFile::exists(m_client + "Installation.ini")) {
-            ASSERT_TRUE(QFile::copy(chain.Installation(), m_client + "Installation.ini"));
-        }
-        m_cache = std::make_unique<TfrmCache>();
-        m_cache->SetAppPath(m_client);
-        m_cache->SetTimeLimit(std::chrono::seconds(5));
-        m_cache->SetNotifier([this](const QString& notice) { m_notices << notice; });
-        m_cache->SetQuestion([](const QString&) { return false; });
-        for (int attempt = 0; attempt < 100 && !m_cache->Connect(true); ++attempt)
-            QThread::msleep(100);
-        ASSERT_TRUE(m_cache->IsOnline()) << m_cache->LastError().toStdString();
-        if (load) {
-            ASSERT_TRUE(m_cache->UpdateCache({}, {}, false)) << m_notices.join('\n').toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(ConnectClient(Chain(database), m_client, m_cache, m_notices, load));
     }
 
     inline static std::map<ChainDatabase, std::unique_ptr<ServedChain>> s_chains;
@@ -151,36 +161,15 @@ public:
     /// Connects once the server answers, and loads every cached table. Fails the test when it cannot.
     void Connect(ServedChain& chain)
     {
-        ASSERT_TRUE(chain.Ready());
         ASSERT_TRUE(m_folder.isValid());
-        const QString client = m_folder.path() + '/';
-        if (!QFile::exists(client + "Installation.ini")) {
-            ASSERT_TRUE(QFile::copy(chain.Installation(), client + "Installation.ini"));
-        }
-        m_cache = std::make_unique<TfrmCache>();
-        m_cache->SetAppPath(client);
-        m_cache->SetTimeLimit(std::chrono::seconds(5));
-        m_cache->SetNotifier([this](const QString& notice) { m_notices << notice; });
-        m_cache->SetQuestion([](const QString&) { return false; });
-        for (int attempt = 0; attempt < 100 && !m_cache->Connect(true); ++attempt)
-            QThread::msleep(100);
-        ASSERT_TRUE(m_cache->IsOnline()) << m_cache->LastError().toStdString();
-        ASSERT_TRUE(m_cache->UpdateCache({}, {}, false)) << m_notices.join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(ConnectClient(chain, m_folder.path() + '/', m_cache, m_notices, true));
     }
 
     TfrmCache& Cache() const { return *m_cache; }
     const QStringList& Notices() const { return m_notices; }
 
     /// A switch of the configuration in this installation's copy, where its windows read it.
-    void Switch(const QString& field, bool on) const
-    {
-        DataSet& configuration = *m_cache->DataSets("TssConfiguration");
-        configuration.First();
-        configuration.Edit();
-        configuration.Set(field, on);
-        configuration.Post();
-        configuration.MergeChangeLog();
-    }
+    void Switch(const QString& field, bool on) const { SetConfigurationSwitch(*m_cache, field, on); }
 
     /// The program's bill window as the factory makes it for the user, shown and active; the one before is closed.
     TfrmBill& Open(const QString& program, const QString& user = "Public")
@@ -208,13 +197,7 @@ public:
     TfrmBill& Window() const { return *m_window; }
 
     /// The window active, as the user finds it after a message or after working in another window.
-    void Activate() const
-    {
-        if (QApplication::activeWindow() == m_window.get())
-            return;
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    }
+    void Activate() const { EXPECT_TRUE(ActivateWindow(*m_window)); }
     /// A key pressed in the window, where its focus is.
     void Key(Qt::Key key) const
     {
@@ -223,36 +206,11 @@ public:
         QTest::keyClick(focus != nullptr ? focus : m_window.get(), key);
     }
     /// Picks a record by its code or name from the pop-up that a header field's Down key opens.
-    void PickField(const QString& field, const QString& text) const
-    {
-        Activate();
-        auto* edit = m_window->findChild<QLineEdit*>("edt" + field);
-        ASSERT_NE(edit, nullptr) << field.toStdString();
-        edit->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(edit, Qt::Key_Down);
-        TqxLookUpList* open = nullptr;
-        // The lists picked from before wait to be freed.
-        for (TqxLookUpList* each : m_window->findChildren<TqxLookUpList*>())
-            if (!each->Released() && each->isVisible())
-                open = each;
-        ASSERT_NE(open, nullptr) << field.toStdString();
-        ASSERT_TRUE(open->FindText(text)) << text.toStdString();
-        open->Ok();
-        QApplication::processEvents();
-    }
+    void PickField(const QString& field, const QString& text) const { testing::PickField(*m_window, field, text); }
     /// Types into a cell of the detail grid as the user does, and leaves it with Tab.
     void TypeCell(int col, int row, const QString& text) const
     {
-        Activate();
-        TqxGrid& grid = *m_window->Grid();
-        grid.setFocus(Qt::MouseFocusReason);
-        grid.FocusCellEdit(col, row);
-        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
-        QWidget& box = *grid.EditBox();
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        QTest::keyClicks(&box, text);
-        QTest::keyClick(&box, Qt::Key_Tab);
+        testing::TypeCell(*m_window, *m_window->Grid(), col, row, text);
     }
     /// The row of a product's style and colour in the stacked layout, and the column of its size; -1, -1 when the
     /// grid shows no such cell.
@@ -335,7 +293,7 @@ public:
     /// The first value that the server answers to the query, "" when none.
     QString Value(const QString& pattern, const std::vector<SqlArgument>& arguments) const
     {
-        return m_cache->GetValue(ComposeSql(pattern, arguments));
+        return StoredValue(*m_cache, pattern, arguments);
     }
 
 private:

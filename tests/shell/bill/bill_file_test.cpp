@@ -9,9 +9,12 @@
 #include "platform/files/file_io.h"
 #include "platform/text/code_page.h"
 #include "platform/text/sql_text.h"
+#include "runtime/login/splash.h"
 #include "tests/shell/bill/bill_chain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 
 #include <functional>
@@ -308,6 +311,54 @@ TEST_P(BillFileTest, TwoSavesInOneSecondAreBothKeptAndTheLaterWins)
     EXPECT_EQ(Remark(kOtherOrder), "另");
     for (const QString& other : others)
         EXPECT_TRUE(QFileInfo::exists(other)) << other.toStdString();
+}
+
+/// The lines that splash windows show as they are painted.
+class SplashLines : public QObject {
+public:
+    SplashLines() { QApplication::instance()->installEventFilter(this); }
+    ~SplashLines() override { QApplication::instance()->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(SplashLines)
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* splash = qobject_cast<TfrmSplash*>(watched); splash && event->type() == QEvent::Paint)
+            if (shown.isEmpty() || shown.last() != splash->Msg())
+                shown << splash->Msg();
+        return false;
+    }
+    QStringList shown;
+};
+
+TEST_P(BillFileTest, AWindowSendingSeveralFilesShowsTheShareOfThemSent)
+{
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    WaitingFolder folder(*m_cache, &owner);
+    const auto write = [&](const QString& key, const QString& remark, int second) {
+        folder.Write("SO", Order(key, remark, {{m_product, "1", "", "1", "0", "", "", ""}}), kSavedAt.addSecs(second));
+    };
+    {
+        // One file is sent without a word.
+        write(kOrder, "一", 0);
+        const SplashLines splash;
+        ASSERT_EQ(folder.SendWaiting("SO").size(), 1u);
+        EXPECT_TRUE(splash.shown.isEmpty()) << splash.shown.join('\n').toStdString();
+    }
+    write(kOrder, "二", 10);
+    write(kOtherOrder, "三", 11);
+    write(kOrder, "四", 12);
+    const SplashLines splash;
+    const auto sent = folder.SendWaiting("SO");
+    ASSERT_EQ(sent.size(), 3u);
+    for (const auto& [path, state] : sent)
+        EXPECT_EQ(state, BillFileState::Stored) << path.toStdString();
+    EXPECT_EQ(splash.shown,
+              (QStringList{"正在向服务器上传数据，已完成[ 0% ]", "正在向服务器上传数据，已完成[ 33% ]",
+                           "正在向服务器上传数据，已完成[ 66% ]", "正在向服务器上传数据，已完成[ 100% ]"}));
+    EXPECT_EQ(owner.findChildren<TfrmSplash*>().size(), 0) << "gone once the files are sent";
+    EXPECT_EQ(Remark(kOrder), "四");
 }
 
 TEST_P(BillFileTest, ARefusedFileIsSetAsideWithItsReasonAndTheRestGoOn)

@@ -99,34 +99,12 @@ protected:
         Activate();
         return *m_window;
     }
-    void Activate()
-    {
-        if (QApplication::activeWindow() == m_window.get())
-            return;
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    }
-    void Key(Qt::Key key)
-    {
-        Activate();
-        if (QApplication::focusWidget() == nullptr)
-            m_window->Grid()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), key);
-    }
+    void Activate() { EXPECT_TRUE(testing::ActivateWindow(*m_window)); }
+    void Key(Qt::Key key) { testing::PressKey(*m_window, *m_window->Grid(), key); }
     /// Types into a cell of the detail grid as the user does, and leaves it with Tab.
     void TypeCell(int col, int row, const QString& text)
     {
-        Activate();
-        TqxGrid& grid = *m_window->Grid();
-        grid.setFocus(Qt::MouseFocusReason);
-        grid.FocusCellEdit(col, row);
-        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
-        QWidget& box = *QApplication::focusWidget();
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        for (const QChar c : text)
-            QTest::keyClick(&box, c.toLatin1());
-        QTest::keyClick(&box, Qt::Key_Tab);
+        testing::TypeCell(*m_window, *m_window->Grid(), col, row, text);
     }
     void TypeWarehouse()
     {
@@ -314,6 +292,129 @@ TEST_F(BillLayoutTest, TypedStylesAndQuantitiesKeepTheRecordsOfEachRow)
     EXPECT_EQ(grid.Cells(4, 3), "1");
     EXPECT_EQ(Records(), with({}));
     Grab("stacked-typed");
+    Key(Qt::Key_Escape);
+}
+
+TEST_F(BillLayoutTest, ARowEntersItsStyleOnceThoughTheGridTellsOfTheCellAgain)
+{
+    TfrmBill& window = Open();
+    MessageBoxAnswerer answerer;
+    TqxGrid& grid = *window.Grid();
+    Key(Qt::Key_F1);
+    ASSERT_EQ(window.State(), TqxState::isInsert) << answerer.Texts().join('\n').toStdString();
+    const QString shirt = StyleKey("CS1001");
+    TypeCell(1, 1, "CS1001");
+    ASSERT_EQ(grid.Cells(1, 3), shirt);
+    ASSERT_TRUE(grid.Cells(1, 4).isEmpty());
+    const int unitCol = grid.ColumnIndex("unitID");
+    const QString unit = m_cache->DataSets("TbsStyles")->Lookup("styleID", shirt, "unitID").Text().trimmed();
+    ASSERT_EQ(grid.Cells(unitCol, 1), unit);
+
+    // A unit of its own, as a picked line brings its source's; on the style's cell the grid recomputes, and the row,
+    // whose style has not changed, keeps its unit and its colours.
+    QString other;
+    for (const Row each : m_cache->DataSets("TbsUnits")->Unfiltered())
+        if (each.Text("unitID").trimmed() != unit)
+            other = each.Text("unitID").trimmed();
+    ASSERT_FALSE(other.isEmpty());
+    grid.SetCells(unitCol, 1, other);
+    grid.setFocus(Qt::OtherFocusReason);
+    grid.FocusCellEdit(1, 1);
+    grid.RefreshSum();
+    EXPECT_EQ(grid.Cells(unitCol, 1), other);
+    EXPECT_TRUE(grid.Cells(1, 4).isEmpty()) << "no colours expanded again";
+    // Deleting the row below recomputes too.
+    grid.FocusCellEdit(1, 3);
+    grid.findChild<QAction*>("DeleteRow")->trigger();
+    EXPECT_EQ(grid.Cells(unitCol, 1), other);
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+
+    // A style typed into a row of its own is entered there.
+    TypeCell(1, 3, "NZK1001");
+    EXPECT_EQ(grid.Cells(unitCol, 3),
+              m_cache->DataSets("TbsStyles")->Lookup("styleID", StyleKey("NZK1001"), "unitID").Text().trimmed());
+    EXPECT_EQ(grid.Cells(1, 4), StyleKey("NZK1001")) << "its colours expanded";
+    Key(Qt::Key_Escape);
+}
+
+TEST_F(BillLayoutTest, TheMatrixOfARowSpreadsItsCellsOverTheRowsRecordsAndKeepsZeroLines)
+{
+    TfrmBill& window = Open();
+    MessageBoxAnswerer answerer;
+    PickLayout("N4");
+    Key(Qt::Key_F1);
+    ASSERT_EQ(window.State(), TqxState::isInsert) << answerer.Texts().join('\n').toStdString();
+    TqxGrid& grid = *window.Grid();
+    const QString whiteS = ProductOf("CS1001", "白色", "S");
+    const QString whiteM = ProductOf("CS1001", "白色", "M");
+    // Two records of one product in the row, as two source lines leave them: the row's own, and one of its style
+    // that no row owns.
+    window.AddProductToRow(1, whiteS, 3);
+    const QString sizeS = m_cache->DataSets("TbsSizes")->Lookup("sizeName", "S", "sizeID").Text().trimmed();
+    window.Details().AppendRecord({{"productID", whiteS},
+                                   {"styleID", StyleKey("CS1001")},
+                                   {"colorID", ColorKey("白色")},
+                                   {"sizeID", sizeS},
+                                   {"qtyIn", 1}});
+    ASSERT_EQ(Records(), QStringList({whiteS + ":1", whiteS + ":3"}));
+
+    const int qtyCol = grid.ColumnIndex("qtyIn");
+    // Opens the row's matrix, sets the cell of a product, and confirms.
+    const auto typeInMatrix = [&](const QString& product, const QString& text, const char* shows = nullptr) {
+        Activate();
+        grid.setFocus(Qt::OtherFocusReason);
+        grid.FocusCellEdit(qtyCol, 1);
+        ASSERT_TRUE(grid.PopupButton()->isVisible());
+        QTest::mouseClick(grid.PopupButton(), Qt::LeftButton);
+        TqxQtyEdit* editor = nullptr;
+        for (TqxQtyEdit* each : window.findChildren<TqxQtyEdit*>())
+            if (each->isVisible())
+                editor = each;
+        ASSERT_NE(editor, nullptr);
+        TqxGrid& matrix = *editor->MatrixGrid();
+        for (int color = 0; color < int(editor->Matrix().Colors().size()); ++color) {
+            for (int size = 0; size < int(editor->Matrix().Sizes().size()); ++size) {
+                if (editor->Matrix().Product(color, size).trimmed() != product)
+                    continue;
+                if (shows != nullptr) {
+                    EXPECT_EQ(matrix.Cells(editor->SizeCol(size), editor->ColorRow(color)), shows);
+                }
+                matrix.FocusCellEdit(editor->SizeCol(size), editor->ColorRow(color));
+            }
+        }
+        QWidget& box = *QApplication::focusWidget();
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClicks(&box, text);
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_FALSE(editor->isVisible());
+        // The total is the grid's once the cell is left.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+
+    // The cell shows the sum of the row's records; more goes to the last, less is taken from the last first, and a
+    // record brought to 0 goes.
+    ASSERT_NO_FATAL_FAILURE(typeInMatrix(whiteS, "6", "4"));
+    EXPECT_EQ(Records(), QStringList({whiteS + ":3", whiteS + ":3"}));
+    EXPECT_EQ(grid.Cells(qtyCol, 1), "6");
+    ASSERT_NO_FATAL_FAILURE(typeInMatrix(whiteS, "2", "6"));
+    EXPECT_EQ(Records(), QStringList({whiteS + ":2"}));
+    ASSERT_NO_FATAL_FAILURE(typeInMatrix(whiteM, "5"));
+    QStringList both{whiteS + ":2", whiteM + ":5"};
+    both.sort();
+    EXPECT_EQ(Records(), both);
+    ASSERT_NO_FATAL_FAILURE(typeInMatrix(whiteM, ""));
+    EXPECT_EQ(Records(), QStringList({whiteS + ":2"}));
+
+    // Where goods counted as none are a count, a cell set to 0 or emptied keeps its record, at 0.
+    window.SetKeepZeroLines(true);
+    ASSERT_NO_FATAL_FAILURE(typeInMatrix(whiteS, "0"));
+    EXPECT_EQ(Records(), QStringList({whiteS + ":0"}));
+    ASSERT_NO_FATAL_FAILURE(typeInMatrix(whiteS, "4", "0"));
+    ASSERT_NO_FATAL_FAILURE(typeInMatrix(whiteS, ""));
+    EXPECT_EQ(Records(), QStringList({whiteS + ":0"}));
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+    Grab("matrix-typed");
     Key(Qt::Key_Escape);
 }
 

@@ -16,9 +16,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <QUuid>
 
 namespace pellora {
 namespace {
@@ -187,36 +185,8 @@ void AnswerNotice(QMessageBox& box)
     box.defaultButton()->click();
 }
 
-/// While it lives, the first picker that opens modally is handed to `act`, which ends it with OK or cancel.
-class PickerHandler {
-public:
-    explicit PickerHandler(std::function<void(TfrmBill&)> act) : m_act(std::move(act))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* picker = qobject_cast<TfrmBill*>(QApplication::activeModalWidget());
-            if (picker == nullptr || !picker->AsBillSelected() || m_shown)
-                return;
-            m_shown = true;
-            m_act(*picker);
-            // A picker that the test left open is cancelled, so that the window under test goes on.
-            if (picker->isVisible())
-                picker->findChild<QToolButton*>("SpeedButton3")->click();
-        });
-        m_timer.start();
-    }
-    bool Shown() const { return m_shown; }
-
-private:
-    std::function<void(TfrmBill&)> m_act;
-    QTimer m_timer;
-    bool m_shown = false;
-};
-
-QString NewKey()
-{
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
+using testing::NewKey;
+using testing::PickerHandler;
 
 /// A line of an order: a product, its quantity and its price.
 struct OrderLine {
@@ -255,40 +225,12 @@ protected:
         EXPECT_EQ(m_window->State(), TqxState::isInsert);
         return *m_window;
     }
-    void Activate()
-    {
-        if (QApplication::activeWindow() == m_window.get())
-            return;
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    }
+    void Activate() { EXPECT_TRUE(testing::ActivateWindow(*m_window)); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        Activate();
-        if (QApplication::focusWidget() == nullptr)
-            m_window->Grid()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        testing::PressKey(*m_window, *m_window->Grid(), key, modifiers);
     }
-    static void TypeText(QWidget& widget, const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(&widget, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-    void TypeField(const QString& field, const QString& text)
-    {
-        Activate();
-        auto* edit = m_window->findChild<QLineEdit*>("edt" + field);
-        ASSERT_NE(edit, nullptr) << field.toStdString();
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        TypeText(*edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
+    void TypeField(const QString& field, const QString& text) { testing::TypeField(*m_window, field, text); }
     /// Chooses the customer by typing its code, as the user does.
     void ChooseCustomer(const QString& customerNo)
     {
@@ -310,7 +252,7 @@ protected:
     QString Product(int position) const { return m_cache->DataSets("TbsProducts")->At(position).Text("productID"); }
     QString Stored(const QString& pattern, const std::vector<SqlArgument>& arguments)
     {
-        return m_cache->GetValue(ComposeSql(pattern, arguments));
+        return testing::StoredValue(*m_cache, pattern, arguments);
     }
     static QString Today() { return QDate::currentDate().toString("yyyy-MM-dd"); }
 
@@ -401,17 +343,7 @@ protected:
     /// Types into a cell of the delivery's grid as the user does, and leaves it with Tab.
     void TypeCell(int col, int row, const QString& text)
     {
-        Activate();
-        TqxGrid& grid = *m_window->Grid();
-        grid.setFocus(Qt::MouseFocusReason);
-        grid.FocusCellEdit(col, row);
-        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
-        QWidget& box = *QApplication::focusWidget();
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        for (const QChar c : text)
-            QTest::keyClick(&box, c.toLatin1());
-        QTest::keyClick(&box, Qt::Key_Tab);
+        testing::TypeCell(*m_window, *m_window->Grid(), col, row, text);
     }
     /// The delivery's records: product, quantity, source bill and source line, sorted.
     std::vector<QStringList> Records() const

@@ -116,62 +116,21 @@ protected:
         return *m_window;
     }
 
-    void Activate()
-    {
-        if (QApplication::activeWindow() == m_window.get())
-            return;
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    }
+    void Activate() { EXPECT_TRUE(testing::ActivateWindow(*m_window)); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        Activate();
-        // The window sees the keys that go to its focused control; one always has the focus, as on the desktop.
-        if (QApplication::focusWidget() == nullptr)
-            m_window->Grid()->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-    /// QTest types ASCII only; any other character comes as a key event that carries it, as an input method's
-    /// committed text would.
-    static void TypeText(QWidget& widget, const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(&widget, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        testing::PressKey(*m_window, *m_window->Grid(), key, modifiers);
     }
     /// Types into a cell of the detail grid as the user does, the keys going where the focus is, and leaves it with
     /// Tab for the next field.
     void TypeCell(int col, int row, const QString& text)
     {
-        Activate();
-        TqxGrid& grid = *m_window->Grid();
-        grid.setFocus(Qt::MouseFocusReason);
-        grid.FocusCellEdit(col, row);
-        ASSERT_EQ(QApplication::focusWidget(), grid.EditBox());
-        QWidget& box = *QApplication::focusWidget();
-        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        TypeText(box, text);
-        QTest::keyClick(&box, Qt::Key_Tab);
-        ASSERT_NE(QApplication::focusWidget(), grid.EditBox());
+        ASSERT_NO_FATAL_FAILURE(testing::TypeCell(*m_window, *m_window->Grid(), col, row, text));
+        ASSERT_NE(QApplication::focusWidget(), m_window->Grid()->EditBox());
     }
     /// Types the first product's code into a row, as the user does.
     void PickProduct(int row) { TypeCell(1, row, FirstProduct().Text("productNo").trimmed()); }
-    void TypeField(const QString& field, const QString& text)
-    {
-        Activate();
-        auto* found = m_window->findChild<QLineEdit*>("edt" + field);
-        ASSERT_NE(found, nullptr) << field.toStdString();
-        QLineEdit& edit = *found;
-        edit.setFocus(Qt::MouseFocusReason);
-        edit.selectAll();
-        QTest::keyClick(&edit, Qt::Key_Backspace);
-        TypeText(edit, text);
-        QTest::keyClick(&edit, Qt::Key_Tab);
-    }
+    void TypeField(const QString& field, const QString& text) { testing::TypeField(*m_window, field, text); }
 
     /// The text of a header field's editor; "" when the window has none.
     QString Field(const QString& field) const
@@ -186,7 +145,7 @@ protected:
     }
     QString Stored(const QString& pattern, const std::vector<SqlArgument>& arguments)
     {
-        return m_cache->GetValue(ComposeSql(pattern, arguments));
+        return testing::StoredValue(*m_cache, pattern, arguments);
     }
     QString BillKey() const { return m_window->GetDataSet()->Get(m_window->KeyField()).Text(); }
     QString Status() const { return m_window->GetDataSet()->Get("status").Text(); }
