@@ -18,6 +18,8 @@
 
 #include <map>
 
+#include <time.h>
+
 namespace pellora::server {
 namespace {
 
@@ -148,13 +150,28 @@ ServedChain& Chain(int products, qint64 earlierEntries)
     return *chain;
 }
 
+/// CPU time of a clock, in milliseconds.
+double CpuMilliseconds(clockid_t clock)
+{
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+}
+
 void Deliver(benchmark::State& state, qint64 earlierEntries)
 {
     const int lines = static_cast<int>(state.range(0));
     try {
         ServedChain& chain = Chain(lines, earlierEntries);
+        // What the server's threads spend on a delivery, apart from the client's: the process's CPU time less this
+        // thread's.
+        const double process = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double client = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         for (auto _ : state)
             chain.Deliver(lines);
+        const double server =
+            CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process - (CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - client);
+        state.counters["server_cpu_ms"] = server / static_cast<double>(state.iterations());
     } catch (const Error& error) {
         state.SkipWithError(error.Message().toStdString().c_str());
     }

@@ -2,6 +2,8 @@
 
 #include "server/store/ddl.h"
 
+#include <algorithm>
+
 namespace pellora::server::books {
 namespace {
 
@@ -58,7 +60,8 @@ QString RowOf(const BillKind& kind, const BillLine& line)
     return row.join(u'|');
 }
 
-std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey)
+std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey, const TableSpec* table,
+                                const QStringList& kept)
 {
     QStringList columns{"l." + QuoteName(kind.lineKey), "l." + QuoteName(u"itemNo"), "l." + QuoteName(u"productID"),
                         "l." + QuoteName(u"unitID")};
@@ -79,6 +82,19 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
     columns << "p." + QuoteName(u"styleID") << "p." + QuoteName(u"colorID") << "s." + QuoteName(u"costPrice");
     fields << Field{.name = "styleID"} << Field{.name = "colorID"}
            << Field{.name = "costPrice", .type = FieldType::Money};
+    // The kept columns follow, in the types of the table.
+    const qsizetype firstKept = fields.size();
+    std::vector<int> keptColumns;
+    if (table) {
+        const QList<Field> all = table->Fields();
+        for (const QString& column : kept)
+            if (const int index = table->FindColumn(column);
+                index > 0 && std::ranges::find(keptColumns, index) == keptColumns.end()) {
+                keptColumns.push_back(index);
+                columns << "l." + QuoteName(table->columns[index].name);
+                fields << all[index];
+            }
+    }
 
     const Table rows = database.Query(
         QString("SELECT %1 FROM %2 l LEFT JOIN %3 p ON p.%4 = l.%4 LEFT JOIN %5 s ON s.%6 = p.%6 WHERE l.%7 = ? "
@@ -110,6 +126,13 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
             .colour = rows.At(row, 13),
             .styleCost = rows.At(row, 14).Amount(),
         });
+        if (table) {
+            std::vector<Value>& stored = lines.back().stored;
+            stored.resize(table->columns.size());
+            stored[0] = rows.At(row, 0);
+            for (size_t i = 0; i < keptColumns.size(); ++i)
+                stored[keptColumns[i]] = rows.At(row, static_cast<int>(firstKept + static_cast<qsizetype>(i)));
+        }
     }
     return lines;
 }

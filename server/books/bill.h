@@ -51,6 +51,9 @@ struct BillLine {
     Value colour;
     /// The style's cost price: the price of goods that never had one.
     Money styleCost;
+    /// The line's row by column position, with its key and the columns that ReadLines() was asked to keep as stored,
+    /// and null in the others; empty when it was asked for none.
+    std::vector<Value> stored;
 };
 
 /// The row of the screen and of paper that a line stands in, which its amounts are rounded with. In the size layouts
@@ -58,8 +61,10 @@ struct BillLine {
 /// a row for each line.
 QString RowOf(const BillKind& kind, const BillLine& line);
 
-/// The bill's lines, in the order of their numbers.
-std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey);
+/// The bill's lines, in the order of their numbers. Those of `kept` that the lines' table `table` has are read as
+/// they are stored into each line's `stored`.
+std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey,
+                                const TableSpec* table = nullptr, const QStringList& kept = {});
 
 /// The status letter as stored, trimmed and in capitals.
 QString StatusLetter(const Value& status);

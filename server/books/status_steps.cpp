@@ -138,14 +138,41 @@ Money BookLine(StockLedger& stock, const BillHeader& bill, const BillLine& line,
     return {};
 }
 
+/// The columns of a line that an audit may write, which it reads with the line so as not to read them again.
+QStringList FigureColumns(const BillKind& kind)
+{
+    QStringList columns{"difference"};
+    if (kind.pricing == Pricing::Taxed)
+        columns << "Damount"
+                << "Tamount"
+                << "amount";
+    else
+        columns << "amountStocked";
+    if (kind.MovesStock())
+        columns << "cost";
+    if (kind.stock == StockEffect::Count)
+        columns << kind.bookQuantity << "qtyAccountBooked";
+    return columns;
+}
+
 void WriteFigures(Writer& server, const BillKind& kind, const std::vector<BillLine>& lines, const LineFigures& figures)
 {
+    const TableSpec& table = server.TableNamed(kind.lines);
     std::vector<Writer::RowUpdate> updates;
+    std::vector<std::vector<Value>> stored;
     updates.reserve(lines.size());
+    stored.reserve(lines.size());
+    // A line read without a figure that it is given is read again.
+    const QStringList kept = FigureColumns(kind);
+    bool read = true;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!figures[i].empty())
+        if (!figures[i].empty()) {
             updates.push_back({lines[i].key, figures[i]});
-    if (!server.UpdateEach(server.TableNamed(kind.lines), updates))
+            stored.push_back(lines[i].stored);
+            for (const ColumnValue& figure : figures[i])
+                read = read && !lines[i].stored.empty() && kept.contains(figure.column);
+        }
+    if (!(read ? server.UpdateEach(table, updates, stored) : server.UpdateEach(table, updates)))
         throw Error("单据的明细已被删除，请重新打开单据");
 }
 
@@ -157,7 +184,8 @@ void Audit(Writer& server, const BillHeader& bill)
     const Settings settings = ReadSettings(server.GetDatabase(), server.AspID());
     CheckPeriod(bill, settings, "不允许审核");
     CheckWarehouses(bill);
-    const std::vector<BillLine> lines = ReadLines(server.GetDatabase(), kind, bill.key);
+    const std::vector<BillLine> lines =
+        ReadLines(server.GetDatabase(), kind, bill.key, &server.TableNamed(kind.lines), FigureColumns(kind));
     if (lines.empty())
         throw Error(QString("单据%1没有明细，不能审核").arg(bill.Named()));
 

@@ -78,9 +78,16 @@ void StockLedger::Read(const std::vector<Value>& warehouses, const std::vector<V
              {.name = "price", .type = FieldType::Money}});
         // The first row of a warehouse and product by key is the one that counts, as for a single read.
         for (int row = 0; row < rows.RowCount(); ++row)
-            if (auto found = m_read.find(RowId(rows.At(row, 1), rows.At(row, 2))); found != m_read.end() && !*found)
+            if (auto found = m_read.find(RowId(rows.At(row, 1), rows.At(row, 2))); found != m_read.end() && !*found) {
+                // As stored, for Save() to write without reading it again.
+                std::vector<Value> stored(m_stock.columns.size());
+                stored[0] = rows.At(row, 0);
+                for (const auto& [column, read] : {std::pair{u"qty", 3}, {u"amountStocked", 4}, {u"stockPrice", 5}})
+                    stored[m_stock.FindColumn(column)] = rows.At(row, read);
                 *found = Stored{rows.At(row, 0),
-                                {rows.At(row, 3).Int(), rows.At(row, 4).Amount(), rows.At(row, 5).Amount()}};
+                                {rows.At(row, 3).Int(), rows.At(row, 4).Amount(), rows.At(row, 5).Amount()},
+                                std::move(stored)};
+            }
     }
 }
 
@@ -97,6 +104,7 @@ StockLedger::Row& StockLedger::Load(const Value& warehouse, const Value& product
     if (stored) {
         row.key = stored->key;
         row.before = stored->state;
+        row.stored = stored->row;
         // A row made for its limits brings the cost it starts from; before any, the style's.
         if (row.before.quantity == 0 && row.before.value.IsZero() && row.before.price.IsZero())
             row.before.price = startPrice;
@@ -220,6 +228,7 @@ void StockLedger::Save()
 {
     WriteEntries();
     std::vector<Writer::RowUpdate> updates;
+    std::vector<std::vector<Value>> stored;
     for (const QString& id : m_order) {
         Row& row = m_rows[id];
         if (row.now == row.before && !row.key.IsNull())
@@ -229,13 +238,17 @@ void StockLedger::Save()
         if (row.key.IsNull()) {
             ColumnValues values{{"warehouseID", row.warehouse}, {"productID", row.product}, {"unitID", row.unit}};
             values.insert(values.end(), figures.begin(), figures.end());
-            row.key = m_server.Insert(m_stock, values).front();
+            row.stored = m_server.Insert(m_stock, values);
+            row.key = row.stored.front();
         } else {
+            stored.push_back(row.stored);
+            for (const ColumnValue& figure : figures)
+                row.stored[m_stock.FindColumn(figure.column)] = figure.value;
             updates.push_back({row.key, std::move(figures)});
         }
         row.before = row.now;
     }
-    if (!m_server.UpdateEach(m_stock, updates))
+    if (!m_server.UpdateEach(m_stock, updates, stored))
         throw Error("库存记录已被删除，请重试");
 }
 

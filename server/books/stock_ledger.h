@@ -52,11 +52,14 @@ private:
         Value unit;
         StockState before;
         StockState now;
+        /// The row as it is stored, by column position, with its key and figures; empty until it is.
+        std::vector<Value> stored;
     };
     /// A stock row as it is stored, before this bill.
     struct Stored {
         Value key;
         StockState state;
+        std::vector<Value> row;
     };
     /// Reads the rows of these products in these warehouses into m_read, noting those that are not there.
     void Read(const std::vector<Value>& warehouses, const std::vector<Value>& products);

@@ -482,7 +482,45 @@ bool Writer::UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& up
     return true;
 }
 
-void Writer::Change(const TableSpec& table, const std::vector<Value>& stored, const ColumnValues& values)
+bool Writer::UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& updates,
+                        const std::vector<std::vector<Value>>& read)
+{
+    if (read.size() != updates.size())
+        throw Error(
+            QString("表 %1 的 %2 条修改只给出了 %3 条记录").arg(table.name).arg(updates.size()).arg(read.size()));
+    const int tenant = TenantColumn(table);
+    const int master = table.master.isEmpty() ? -1 : ColumnIndex(table, table.masterKey);
+    const bool fromRead = m_observers.empty() && std::ranges::all_of(updates, [&](const RowUpdate& update) {
+                              return std::ranges::all_of(update.values, [&](const ColumnValue& given) {
+                                  const int column = ColumnIndex(table, given.column);
+                                  const ColumnSpec& spec = table.columns[column];
+                                  return column != kKey && column != tenant && column != master && !spec.unique &&
+                                         !spec.password && !NamesItsOwnTable(table, column);
+                              });
+                          });
+    if (!fromRead)
+        return UpdateEach(table, updates);
+    RequireKey(table);
+    QSet<QString> written;
+    for (size_t i = 0; i < updates.size(); ++i) {
+        if (std::ssize(read[i]) != std::ssize(table.columns) || read[i][kKey].IsNull())
+            throw Error(QString("表 %1 中要修改的记录不完整").arg(table.name));
+        // A row that this changes again is no longer as it was read.
+        const QString id = read[i][kKey].Text().toCaseFolded();
+        if (written.contains(id)) {
+            if (!Update(table, updates[i].key, updates[i].values))
+                return false;
+            continue;
+        }
+        written.insert(id);
+        // A row that is gone since it was read is not changed.
+        if (Change(table, read[i], updates[i].values) == 0)
+            return false;
+    }
+    return true;
+}
+
+qint64 Writer::Change(const TableSpec& table, const std::vector<Value>& stored, const ColumnValues& values)
 {
     std::vector<Value> after = stored;
     std::vector<int> changed;
@@ -521,7 +559,7 @@ void Writer::Change(const TableSpec& table, const std::vector<Value>& stored, co
         changed.push_back(column);
     }
     if (changed.empty())
-        return;
+        return -1;
 
     if (table.cached) {
         const int version = table.FindColumn(u"Version");
@@ -547,14 +585,16 @@ void Writer::Change(const TableSpec& table, const std::vector<Value>& stored, co
     for (const int column : changed)
         parameters.push_back(after[column]);
     parameters.push_back(stored[kKey]);
+    qint64 updated = 0;
     try {
-        m_database.Execute(sql, parameters);
+        updated = m_database.Execute(sql, parameters);
     } catch (const StoreError& error) {
         if (error.GetKind() == StoreError::Kind::Duplicate)
             Duplicate(table, after);
         throw;
     }
     Tell(table, {.kind = RowChange::Kind::Update, .before = stored, .after = after});
+    return updated;
 }
 
 bool Writer::Delete(const TableSpec& table, const Value& key)

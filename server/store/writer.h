@@ -82,6 +82,13 @@ public:
     /// Returns false when no row has one of the keys, and then the rows before it may have been changed: the caller
     /// rolls its transaction back.
     [[nodiscard]] bool UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& updates);
+    /// The same for rows that the caller has read in this transaction, which are not read again: `read[i]` is the row
+    /// of `updates[i]` by column position, and holds the stored key and the stored value of each column that the
+    /// update names; the others may be null. A writer that an observer follows, or an update of a column whose checks
+    /// read more of the row (a unique column, the master's key, a tree's parent, the tenant, a password), does as
+    /// UpdateEach() does instead.
+    [[nodiscard]] bool UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& updates,
+                                  const std::vector<std::vector<Value>>& read);
     /// Deletes the row with this key, and the rows of its detail tables with it. Returns false when no row has the
     /// key. Refuses, for the server's own writes too, while a row of another table, or another row of this one, refers
     /// to it (see ColumnSpec::references).
@@ -125,8 +132,9 @@ private:
     std::vector<Value> NewRow(const TableSpec& table, const ColumnValues& values);
     /// INSERT of so many rows of all the table's columns.
     const QString& InsertStatement(const TableSpec& table, int rows);
-    /// Changes the named columns of the stored row, as Update() does once it has found it.
-    void Change(const TableSpec& table, const std::vector<Value>& stored, const ColumnValues& values);
+    /// Changes the named columns of the stored row, as Update() does once it has found it. Returns the number of rows
+    /// that the database changed, or -1 when no column changed and nothing was written.
+    qint64 Change(const TableSpec& table, const std::vector<Value>& stored, const ColumnValues& values);
     /// The stored rows with these keys, found with as few queries as a statement's parameters allow, by the text of
     /// their keys as stored. Only these columns, the key among them, are read; the others are null.
     QHash<QString, std::vector<Value>> FindEach(const TableSpec& table, const std::vector<Value>& keys,

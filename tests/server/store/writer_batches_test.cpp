@@ -161,6 +161,55 @@ TEST_P(WriterBatchTest, RowsUpdatedAfterOneReadKeepWhatTheyAreNotGiven)
     EXPECT_FALSE(server.UpdateEach(Spec("TbsCustomers"), {{keys[0], {{"telephone", "1"}}}, {"{NONE}", {}}}));
 }
 
+TEST_P(WriterBatchTest, RowsUpdatedAsTheyWereReadAreWrittenAsIfFoundAgain)
+{
+    Writer client = Client();
+    std::vector<Value> keys;
+    for (int number = 1; number <= 3; ++number)
+        keys.push_back(client
+                           .Insert(Spec("TbsCustomers"), {{"customerNo", QString("C%1").arg(number)},
+                                                          {"customerName", "旧"},
+                                                          {"telephone", QString("010-%1").arg(number)},
+                                                          {"creditLimit", number}})
+                           .front());
+    const TableSpec& customers = Spec("TbsCustomers");
+    // The rows as a caller read them: the key and the columns that it changes, the others null.
+    const auto read = [&](int row, const ColumnValues& columns) {
+        const std::vector<Value> stored = *Writer(Db(), m_schema, kTenant).Find(customers, keys[row]);
+        std::vector<Value> partial(customers.columns.size());
+        partial[0] = stored[0];
+        for (const ColumnValue& column : columns)
+            partial[customers.FindColumn(column.column)] = stored[customers.FindColumn(column.column)];
+        return partial;
+    };
+    Writer server = Server();
+    const std::vector<Writer::RowUpdate> updates{{keys[0], {{"customerName", "新"}, {"depositSL", 8}}},
+                                                 {keys[1], {{"customerName", "旧"}}},
+                                                 {keys[2], {{"creditLimit", 9}}},
+                                                 {keys[0], {{"customerName", "旧"}}}};
+    std::vector<std::vector<Value>> rows;
+    for (const int row : {0, 1, 2, 0})
+        rows.push_back(read(row, updates[rows.size()].values));
+    EXPECT_TRUE(server.UpdateEach(customers, updates, rows));
+    EXPECT_THAT(Customers(), ::testing::ElementsAre("C1|旧|010-1|1|8|Shop01|6", "C2|旧|010-2|2|0|Shop01|2",
+                                                    "C3|旧|010-3|9|0|Shop01|5"))
+        << "the columns not given are kept, a row given its stored values keeps its version, and one named twice is "
+           "changed from what the first change left";
+
+    // A unique column is checked against the stored rows, as when the row is found again.
+    const ColumnValues renumber{{"customerNo", "c3"}};
+    EXPECT_EQ(Refusal([&] {
+                  (void)server.UpdateEach(customers, {{keys[1], renumber}}, {read(1, renumber)});
+              }),
+              "customerNo“c3”已经存在");
+
+    // A row deleted since it was read is not there to change.
+    const ColumnValues phone{{"telephone", "1"}};
+    const std::vector<Value> gone = read(2, phone);
+    ASSERT_TRUE(server.Delete(customers, keys[2]));
+    EXPECT_FALSE(server.UpdateEach(customers, {{keys[2], phone}}, {gone}));
+}
+
 PELLORA_ON_BOTH_DATABASES(WriterBatchTest);
 
 } // namespace
