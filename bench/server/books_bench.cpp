@@ -9,10 +9,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -191,40 +193,49 @@ void SaveAndAuditDeliveryAfterAMillionEntries(benchmark::State& state)
 }
 BENCHMARK(SaveAndAuditDeliveryAfterAMillionEntries)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The floor: plain SQLite, synchronised in full, with prepared statements. The header and its lines in one
-/// transaction; then the status, an entry of the journal and a stock row for each line in another.
+/// The floor: plain SQLite, synchronised in full, with prepared statements, writing the rows that the server writes
+/// into a tenant's own tables, with their columns and indexes as the store makes them. The header and its lines in one
+/// transaction; then the status, an entry of the journal and a stock row for each line in another. What the server
+/// adds to it is its own work: the client's statements, the rules, the books.
 class PlainSqlite {
 public:
     explicit PlainSqlite(int lines) : m_lines(lines)
     {
+        ServerFolder folder(QDir(m_directory.path()).filePath("server"));
+        folder.Create(QString());
+        {
+            const std::unique_ptr<TenantStore> store = Product::Get().OpenStore(folder);
+            CreateTenant(*store, kOperatorTenant, "运营中心", "zero-password");
+            CreateTenant(*store, "Floor", "底线", "floor-password");
+        }
+        const QString file = QDir(folder.Path()).filePath("tenants/Floor.db");
+        if (!QFileInfo::exists(file))
+            throw Error("租户的数据库文件不在：" + file);
         m_database = QSqlDatabase::addDatabase("QSQLITE", "floor");
-        m_database.setDatabaseName(QDir(m_directory.path()).filePath("floor.db"));
+        m_database.setDatabaseName(file);
         if (!m_database.open())
             throw Error(m_database.lastError().text());
         // As the store opens a tenant's file.
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
-        Exec("CREATE TABLE bills (id TEXT PRIMARY KEY, number TEXT, date TEXT, customer TEXT, warehouse TEXT, "
-             "status TEXT)");
-        Exec("CREATE TABLE lines (id TEXT PRIMARY KEY, bill TEXT, item TEXT, product TEXT, qty INTEGER, "
-             "price INTEGER, cost INTEGER)");
-        Exec("CREATE INDEX lines_bill ON lines (bill)");
-        Exec("CREATE TABLE journal (id TEXT PRIMARY KEY, bill TEXT, line TEXT, warehouse TEXT, product TEXT, "
-             "qty INTEGER, cost INTEGER)");
-        Exec("CREATE INDEX journal_bill ON journal (bill)");
-        Exec("CREATE TABLE stock (id TEXT PRIMARY KEY, warehouse TEXT, product TEXT, qty INTEGER, value INTEGER, "
-             "price INTEGER)");
-        Exec("CREATE UNIQUE INDEX stock_product ON stock (warehouse, product)");
         for (int line = 0; line < lines; ++line)
-            Exec(QString("INSERT INTO stock VALUES ('{S%1}', '{W1}', '%2', 1000000, 100000000000, 100000)")
-                     .arg(line)
-                     .arg(ProductKey(line)));
-        Prepare(m_header, "INSERT INTO bills VALUES (?, ?, ?, '{C1}', '{W1}', 'U')");
-        Prepare(m_line, "INSERT INTO lines VALUES (?, ?, ?, ?, 1, 200000, 0)");
-        Prepare(m_status, "UPDATE bills SET status = 'C' WHERE id = ?");
-        Prepare(m_entry, "INSERT INTO journal VALUES (?, ?, ?, '{W1}', ?, -1, -100000)");
-        Prepare(m_stock, "UPDATE stock SET qty = qty - 1, value = value - 100000 WHERE warehouse = '{W1}' AND "
-                         "product = ?");
+            Exec(QString("INSERT INTO TstInventory (inventoryID, aspID, warehouseID, productID, unitID, qty, minQty, "
+                         "maxQty, stockPrice, amountStocked) VALUES ('%1', 'Floor', '{W1}', '%2', '{U1}', 1000000, 0, "
+                         "0, 100000, 100000000000)")
+                     .arg(NewKey(), ProductKey(line)));
+        Prepare(m_header, "INSERT INTO TslDelivery (deliveryID, aspID, deliveryNo, dateDelivered, customerID, orgID, "
+                          "warehouseID, amountThisTime, gatheringLimit, remark, amountBilled, amountGathered, "
+                          "amountRejected, amountReceivable, status, operator, creator, dateCreated) VALUES (?, "
+                          "'Floor', ?, ?, '{C1}', '{O1}', '{W1}', 0, 30, '', 0, 0, 0, 0, 'U', '{E1}', '{E1}', ?)");
+        Prepare(m_line, "INSERT INTO TslDeliveryDetails (slDeliveryDetailID, aspID, deliveryID, itemNo, productID, "
+                        "unitID, qty, unitPrice, taxRate, discount, amount, Damount, Tamount, qtyRejected, cost, "
+                        "remark) VALUES (?, 'Floor', ?, ?, ?, '{U1}', 1, 200000, 130000, 1000000, 0, 0, 0, 0, 0, '')");
+        Prepare(m_status, "UPDATE TslDelivery SET status = 'C', checker = '{E1}' WHERE deliveryID = ?");
+        Prepare(m_entry, "INSERT INTO TstStockJournal (stockJournalID, aspID, billTable, billID, billNo, billDate, "
+                         "orgID, lineID, warehouseID, productID, qty, cost, dateBooked) VALUES (?, 'Floor', "
+                         "'TslDelivery', ?, ?, ?, '{O1}', ?, '{W1}', ?, -1, -100000, ?)");
+        Prepare(m_stock, "UPDATE TstInventory SET qty = qty - 1, amountStocked = amountStocked - 100000 WHERE "
+                         "warehouseID = '{W1}' AND productID = ?");
     }
     ~PlainSqlite()
     {
@@ -237,23 +248,29 @@ public:
 
     void Deliver()
     {
-        const QString bill = QString("{D%1}").arg(++m_bills);
+        const QString bill = NewKey();
+        const QString number = QString("SD-001-%1-%2").arg(kToday).arg(++m_bills, 4, 10, QChar('0'));
+        const QString now = kToday + " 09:00:00";
+        std::vector<QString> lineKeys;
         Transaction([&] {
-            Run(m_header, {bill, bill, kToday});
-            for (int line = 0; line < m_lines; ++line)
-                Run(m_line, {LineKey(bill, line), bill, QString::number(line + 1), ProductKey(line)});
+            Run(m_header, {bill, number, kToday, now});
+            for (int line = 0; line < m_lines; ++line) {
+                lineKeys.push_back(NewKey());
+                Run(m_line, {lineKeys.back(), bill, QString("%1").arg(line + 1, 4, 10, QChar('0')), ProductKey(line)});
+            }
         });
         Transaction([&] {
             Run(m_status, {bill});
             for (int line = 0; line < m_lines; ++line) {
-                Run(m_entry, {"{J" + LineKey(bill, line), bill, LineKey(bill, line), ProductKey(line)});
+                Run(m_entry, {NewKey(), bill, number, kToday, lineKeys[line], ProductKey(line), now});
                 Run(m_stock, {ProductKey(line)});
             }
         });
     }
 
 private:
-    static QString LineKey(const QString& bill, int line) { return bill + QString::number(line); }
+    /// A key of the form the server gives its rows.
+    static QString NewKey() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
 
     void Exec(const QString& sql)
     {
