@@ -510,7 +510,7 @@ void TqxGrid::SetReadOnly(bool readOnly)
 void TqxGrid::SetGridStyle(TGridStyles styles)
 {
     m_gridStyle = styles;
-    if (!styles.Has(gsShowEditor))
+    if (!styles.Contains(gsShowEditor))
         m_editor->hide();
     viewport()->update();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
-
-#include <initializer_list>
+#include "platform/values/option_set.h"
 
 namespace pellora {
 
@@ -22,31 +20,8 @@ enum TGridStyle : quint8 {
     gsAllowDelete = 5,
 };
 
-/// A set of grid behaviours, one bit each (bit = 1 << style). Windows write it as a number: 52 for a new grid, 53 for
-/// a bill's lines, 12 for a table form's list and 4 for a report.
-class TGridStyles {
-public:
-    constexpr TGridStyles() = default;
-    constexpr TGridStyles(std::initializer_list<TGridStyle> styles)
-    {
-        for (const TGridStyle style : styles)
-            m_bits |= Bit(style);
-    }
-    static constexpr TGridStyles FromBits(quint8 bits)
-    {
-        TGridStyles styles;
-        styles.m_bits = bits;
-        return styles;
-    }
-
-    constexpr quint8 Bits() const { return m_bits; }
-    constexpr bool Has(TGridStyle style) const { return m_bits & Bit(style); }
-    friend constexpr bool operator==(TGridStyles, TGridStyles) = default;
-
-private:
-    static constexpr quint8 Bit(TGridStyle style) { return static_cast<quint8>(1u << style); }
-
-    quint8 m_bits = 0;
-};
+/// A set of grid behaviours. Windows write it as a number: 52 for a new grid, 53 for a bill's lines, 12 for a table
+/// form's list and 4 for a report.
+using TGridStyles = OptionSet<TGridStyle>;
 
 } // namespace pellora

@@ -2,12 +2,12 @@
 
 #include "controls/grid/column.h"
 #include "controls/quantities/qty_matrix.h"
+#include "platform/values/option_set.h"
 #include "shell/bill/bill_file.h"
 #include "shell/document/document.h"
 
 #include <QHash>
 
-#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,31 +30,8 @@ enum TBillOption : quint8 {
     boSingle = 3,
 };
 
-/// A set of bill options, one bit each (bit = 1 << option), as a window writes it.
-class TBillOptions {
-public:
-    constexpr TBillOptions() = default;
-    constexpr TBillOptions(std::initializer_list<TBillOption> options)
-    {
-        for (const TBillOption option : options)
-            m_bits |= Bit(option);
-    }
-    static constexpr TBillOptions FromBits(quint8 bits)
-    {
-        TBillOptions options;
-        options.m_bits = bits;
-        return options;
-    }
-    constexpr bool Contains(TBillOption option) const { return (m_bits & Bit(option)) != 0; }
-    constexpr void Add(TBillOption option) { m_bits |= Bit(option); }
-    constexpr void Remove(TBillOption option) { m_bits &= quint8(~Bit(option)); }
-    constexpr quint8 Bits() const { return m_bits; }
-    constexpr bool operator==(const TBillOptions&) const = default;
-
-private:
-    static constexpr quint8 Bit(TBillOption option) { return quint8(1u << option); }
-    quint8 m_bits = 0;
-};
+/// A set of bill options, as a window writes it.
+using TBillOptions = OptionSet<TBillOption>;
 
 /// How the detail grid lays out a bill's lines.
 enum TBillGridType : quint8 {

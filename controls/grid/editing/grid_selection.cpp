@@ -68,7 +68,7 @@ bool TqxGrid::AllowMove(const QModelIndex& index)
 
 bool TqxGrid::SelectCell(int col, int row)
 {
-    if (m_gridStyle.Has(gsLockRow) && !m_readOnly && row == m_row)
+    if (m_gridStyle.Contains(gsLockRow) && !m_readOnly && row == m_row)
         return false;
     if (!IsDataRow(row) || col < 1 || col >= ColCount())
         return false;
@@ -86,7 +86,7 @@ bool TqxGrid::SelectCell(int col, int row)
         m_events.OnSelectCell(*this, col, row, canSelect);
     if (!canSelect)
         return false;
-    return !(m_gridStyle.Has(gsAutoIncRow) && row > 1 && Cells(1, row - 1).isEmpty());
+    return !(m_gridStyle.Contains(gsAutoIncRow) && row > 1 && Cells(1, row - 1).isEmpty());
 }
 
 void TqxGrid::CommitEdit()
@@ -118,7 +118,7 @@ void TqxGrid::CommitEdit()
         } else if (column.ColumnType() != ctList) {
             m_cells.Set(col, row, typed);
         }
-        if (m_gridStyle.Has(gsAutoIncRow) && m_showSum && row == RowCount() - 4) {
+        if (m_gridStyle.Contains(gsAutoIncRow) && m_showSum && row == RowCount() - 4) {
             m_cells.Clear(1, ColCount() - 1, RowCount() - 1, RowCount() - 1);
             SetRowCount(RowCount() + 1);
             SetTopRow(TopRow() + 1);
@@ -168,7 +168,7 @@ void TqxGrid::PlaceEditor(int col, int row)
     m_editor->setText(EditBoxText(col, row));
     m_editor->setAlignment(column->Alignment() | Qt::AlignVCenter);
 
-    const bool shown = m_gridStyle.Has(gsShowEditor);
+    const bool shown = m_gridStyle.Contains(gsShowEditor);
     const bool button = HasPopup(type) && (type == ctQty || (shown && !column->ReadOnly()));
     m_buttonWanted = button;
     m_editorWanted = shown;
@@ -235,7 +235,7 @@ void TqxGrid::focusInEvent(QFocusEvent* event)
     QTableView::focusInEvent(event);
     // Arriving by Tab or by click, the user can type straight away. The focus moves on once this change of focus is
     // over, since Qt finishes it after this handler.
-    if (!m_gridStyle.Has(gsShowEditor) || !IsDataRow(m_row))
+    if (!m_gridStyle.Contains(gsShowEditor) || !IsDataRow(m_row))
         return;
     if (m_editCol < 0)
         Guarded([&] { PlaceEditor(m_col, m_row); });
@@ -258,7 +258,7 @@ void TqxGrid::EditorKeyDown(QKeyEvent* event, bool& handled)
     } else if (key == Qt::Key_F && modifiers == Qt::AltModifier) {
         FindInColumn();
         handled = true;
-    } else if (m_gridStyle.Has(gsShowEditor) && modifiers == Qt::NoModifier) {
+    } else if (m_gridStyle.Contains(gsShowEditor) && modifiers == Qt::NoModifier) {
         const TqxColumn* column = GetColumns(m_col);
         switch (key) {
         case Qt::Key_Right:
@@ -353,7 +353,7 @@ void TqxGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TqxGrid::AddGridActions(QMenu& menu)
 {
-    if (!m_gridStyle.Has(gsAllowDelete) || m_readOnly)
+    if (!m_gridStyle.Contains(gsAllowDelete) || m_readOnly)
         return;
     menu.addSeparator();
     menu.addActions(m_deleteMenu->actions());
@@ -361,7 +361,7 @@ void TqxGrid::AddGridActions(QMenu& menu)
 
 void TqxGrid::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (!m_gridStyle.Has(gsAllowDelete) || m_readOnly) {
+    if (!m_gridStyle.Contains(gsAllowDelete) || m_readOnly) {
         QTableView::contextMenuEvent(event);
         return;
     }

@@ -97,7 +97,7 @@ QColor TqxGrid::GetBrushColor(int row) const
 {
     if (row == 0)
         return grid_colors::kTitleBackground;
-    if (!m_gridStyle.Has(gsColorRow))
+    if (!m_gridStyle.Contains(gsColorRow))
         return grid_colors::kOddRow;
     if (m_showSum && row == SumRow())
         return grid_colors::kTotalsRow;
@@ -152,7 +152,7 @@ QString TqxGrid::MutiCurrencyToString(int col, int row) const
 
 void TqxGrid::TitleSort(int col)
 {
-    if (!m_gridStyle.Has(gsTitleSort) || col < 1 || col >= ColCount())
+    if (!m_gridStyle.Contains(gsTitleSort) || col < 1 || col >= ColCount())
         return;
     if (const int start = MutiCurrencyStart(col); start >= 0)
         col = start;
