@@ -118,9 +118,10 @@ function(pellora_add_glyphs target prefix)
   target_sources(${target} PRIVATE ${qrc})
 endfunction()
 
-# A business module: a plug-in package of the current folder, in "Bin", standing on the shell.
+# A business module: a plug-in package of the current folder (or of the folders after FROM), in "Bin", standing on
+# the shell.
 function(pellora_add_module name)
-  pellora_add_package(${name} MODULE)
+  pellora_add_package(${name} MODULE ${ARGN})
   target_link_libraries(${name} PRIVATE qxRTL30)
   # What the program folder holds: the journeys need every module current, not only those they name.
   set_property(GLOBAL APPEND PROPERTY PELLORA_MODULES ${name})

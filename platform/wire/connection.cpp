@@ -187,7 +187,7 @@ Result Connection::Exchange(const Request& request, QDeadlineTimer deadline, std
             if (reply->id != id)
                 Fail("服务器的应答与请求不符");
             if (refusal)
-                throw RefusedError(refusal->reason);
+                throw RefusedError(refusal->reason, refusal->passing);
             Result& result = std::get<Result>(reply->outcome);
             if (!Answers(OperationOf(request), result))
                 Fail("服务器的应答与请求不符");

@@ -15,10 +15,17 @@ class QSslSocket;
 
 namespace pellora::wire {
 
-/// The server refused a request, for the reason given. The connection stays open, unless it was the Hello.
+/// The server did not do a request, for the reason given. The connection stays open, unless it was the Hello.
 class RefusedError : public Error {
 public:
-    using Error::Error;
+    explicit RefusedError(const QString& reason, bool passing = false) : Error(reason), m_passing(passing) {}
+
+    /// Whether no rule refused it, but the server could not do it this time (see Refusal::passing): sent again
+    /// later, the same request may be taken.
+    bool IsPassing() const { return m_passing; }
+
+private:
+    bool m_passing;
 };
 
 /// The connection could not be made, timed out or was lost. It is closed, and stays closed until opened again.

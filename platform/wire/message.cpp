@@ -6,9 +6,10 @@
 namespace pellora::wire {
 namespace {
 
-// A request is its id, its operation and its arguments; a reply is the id, what it holds (0 for a refusal, else
-// 1 + the result's place in Result) and its content. Numbers are little-endian, texts UTF-8 after a 32-bit length.
-// Hello keeps its layout whatever the protocol version, so that any server can read the version and refuse.
+// A request is its id, its operation and its arguments; a reply is the id, what it holds (0 for a refusal, 1 + the
+// result's place in Result, or kPassingFailure) and its content. Numbers are little-endian, texts UTF-8 after a
+// 32-bit length. Hello keeps its layout whatever the protocol version, so that any server can read the version and
+// refuse; a refusal keeps its own, so that a client of any version can read why.
 
 template <typename... Visitors>
 struct Overloaded : Visitors... {
@@ -23,8 +24,8 @@ static_assert(StandsAt<Operation::Hello, Hello> && StandsAt<Operation::UseTenant
               StandsAt<Operation::GetVersion, GetVersion> && StandsAt<Operation::GetFileVersions, GetFileVersions> &&
               StandsAt<Operation::DownLoad, DownLoad> && std::variant_size_v<Request> == 9);
 
-// What a reply holds. The numbers are part of the protocol.
-enum ReplyKind : quint8 { kRefusal = 0, kWelcome, kVersions, kRows, kDone, kFileVersions, kChunk };
+// What a reply holds. The numbers are part of the protocol: a new result takes the next free one.
+enum ReplyKind : quint8 { kRefusal = 0, kWelcome, kVersions, kRows, kDone, kFileVersions, kChunk, kPassingFailure };
 
 template <ReplyKind kind, typename Content>
 constexpr bool HeldAt = std::is_same_v<std::variant_alternative_t<kind - 1, Result>, Content>;
@@ -117,6 +118,7 @@ Result GetResult(ByteReader& in, ReplyKind kind)
         return chunk;
     }
     case kRefusal:
+    case kPassingFailure:
         break;
     }
     ByteReader::Expect(false);
@@ -204,7 +206,7 @@ QByteArray EncodeReply(const Reply& reply)
     ByteWriter out;
     out.Put(reply.id);
     if (const auto* refusal = std::get_if<Refusal>(&reply.outcome)) {
-        out.Put(quint8{kRefusal});
+        out.Put(quint8{refusal->passing ? kPassingFailure : kRefusal});
         out.PutText(refusal->reason);
         return out.Take();
     }
@@ -235,8 +237,8 @@ Reply DecodeReply(QByteArrayView message)
     Reply reply;
     reply.id = in.Get<quint32>();
     const auto kind = ReplyKind(in.Get<quint8>());
-    if (kind == kRefusal)
-        reply.outcome = Refusal{in.GetText()};
+    if (kind == kRefusal || kind == kPassingFailure)
+        reply.outcome = Refusal{.reason = in.GetText(), .passing = kind == kPassingFailure};
     else
         reply.outcome = GetResult(in, kind);
     ByteReader::Expect(in.AtEnd());

@@ -15,7 +15,7 @@ namespace pellora::wire {
 inline constexpr quint16 kDefaultPort = 188;
 
 /// Raised whenever a message changes its layout, so that a server can refuse a client it would misread.
-inline constexpr quint32 kProtocolVersion = 1;
+inline constexpr quint32 kProtocolVersion = 2;
 
 /// What a request asks for. The numbers are part of the protocol: add new ones at the end, and never reuse one.
 enum class Operation : quint8 {
@@ -129,6 +129,10 @@ bool Answers(Operation operation, const Result& result);
 /// Why the server did not do what a request asked.
 struct Refusal {
     QString reason;
+    /// Set when no rule said no, but the server could not do it this time: its database was busy or out of reach,
+    /// or the server itself failed. The same request may be taken when it is sent again later; one that a rule
+    /// refused never is.
+    bool passing = false;
 };
 
 /// The server's answer to the request with the same id.

@@ -76,6 +76,8 @@ bool TfrmCache::Connect(bool first)
         Fail("本机尚未登记，不能连接服务器");
         return false;
     }
+    // The number was given at the enrolment: offline too, the till numbers its sales and names its terminal by it.
+    m_clientNo = m_installation->clientNo;
     QString host = settings.Read("Login", "Host").trimmed();
     if (host.isEmpty())
         host = m_installation->host;
@@ -117,10 +119,12 @@ void TfrmCache::SetHost(const QString& host)
             m_versions = welcome.versions;
         m_host = host;
         m_lastError.clear();
+        m_lastErrorPassing = false;
         WriteLogin("Host", host);
     } catch (const Error& error) {
         m_connection->Close();
-        Fail(error.Message());
+        const auto* refused = dynamic_cast<const wire::RefusedError*>(&error);
+        Fail(error.Message(), refused != nullptr && refused->IsPassing());
         if (wasOnline)
             emit Disconnected();
     }
@@ -140,10 +144,13 @@ std::optional<wire::Result> TfrmCache::Call(const wire::Request& request)
     try {
         wire::Result result = m_connection->Call(request, m_timeLimit);
         m_lastError.clear();
+        m_lastErrorPassing = false;
         return result;
     } catch (const wire::ConnectionError& error) {
         Fail(error.Message());
         emit Disconnected();
+    } catch (const wire::RefusedError& error) {
+        Fail(error.Message(), error.IsPassing());
     } catch (const Error& error) {
         Fail(error.Message());
     }
@@ -223,9 +230,10 @@ void TfrmCache::AppError(const std::exception& error)
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TfrmCache::Fail(const QString& reason)
+void TfrmCache::Fail(const QString& reason, bool passing)
 {
     m_lastError = reason;
+    m_lastErrorPassing = passing;
     qCWarning(lcServer).noquote() << reason;
 }
 

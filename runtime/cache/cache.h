@@ -117,6 +117,11 @@ public:
     std::optional<wire::Result> Call(const wire::Request& request);
     /// Why the last statement or request failed; empty when it succeeded.
     const QString& LastError() const { return m_lastError; }
+    /// Whether the last failure was a passing one: the server answered that it could not do the request this time,
+    /// though no rule refused it (its database busy or out of reach), so that the same request sent later may be
+    /// taken. False after a success, a refusal, or a failure of the client's own; a server out of reach shows in
+    /// IsOnline().
+    bool LastErrorIsPassing() const { return m_lastErrorPassing; }
 
     std::chrono::milliseconds TimeLimit() const { return m_timeLimit; }
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
@@ -234,7 +239,8 @@ private:
     /// Null when offline and the file is missing or damaged; then `why` says which.
     DataSet* LoadOffline(const QString& tableName, QString& why);
     std::optional<Table> Select(const QString& statement);
-    void Fail(const QString& reason);
+    /// Keeps the reason of a failure, and whether it was a passing one (see LastErrorIsPassing()).
+    void Fail(const QString& reason, bool passing = false);
     void ClearIdentity();
     /// The tenant id as the server's list spells it; as given when the list does not hold it.
     QString ServerSpelling(const QString& aspID) const;
@@ -252,6 +258,7 @@ private:
     bool m_refreshed = false;
     bool m_quit = false;
     QString m_lastError;
+    bool m_lastErrorPassing = false;
     std::chrono::milliseconds m_timeLimit{15'000};
     Notifier m_notify;
     Progress m_progress;

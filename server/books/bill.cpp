@@ -79,9 +79,11 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
     add(kind.bookQuantity, FieldType::Integer);
     add(kind.source.billColumn, FieldType::Text);
     add(kind.source.itemColumn, FieldType::Text);
-    columns << "p." + QuoteName(u"styleID") << "p." + QuoteName(u"colorID") << "s." + QuoteName(u"costPrice");
+    columns << "p." + QuoteName(u"styleID") << "p." + QuoteName(u"colorID") << "s." + QuoteName(u"costPrice")
+            << "p." + QuoteName(u"productID") << "p." + QuoteName(u"unitID");
     fields << Field{.name = "styleID"} << Field{.name = "colorID"}
-           << Field{.name = "costPrice", .type = FieldType::Money};
+           << Field{.name = "costPrice", .type = FieldType::Money} << Field{.name = "known"}
+           << Field{.name = "productUnit"};
     // The kept columns follow, in the types of the table.
     const qsizetype firstKept = fields.size();
     std::vector<int> keptColumns;
@@ -125,6 +127,8 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
             .style = rows.At(row, 12),
             .colour = rows.At(row, 13),
             .styleCost = rows.At(row, 14).Amount(),
+            .productKnown = !rows.At(row, 15).IsNull(),
+            .productUnit = rows.At(row, 16),
         });
         if (table) {
             std::vector<Value>& stored = lines.back().stored;

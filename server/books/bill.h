@@ -51,6 +51,10 @@ struct BillLine {
     Value colour;
     /// The style's cost price: the price of goods that never had one.
     Money styleCost;
+    /// The line's product is there; a till sale may name one that has since been deleted.
+    bool productKnown = true;
+    /// The product's own unit.
+    Value productUnit;
     /// The line's row by column position, with its key and the columns that ReadLines() was asked to keep as stored,
     /// and null in the others; empty when it was asked for none.
     std::vector<Value> stored;

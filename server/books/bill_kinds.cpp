@@ -10,15 +10,26 @@ const PartnerKind& Customers()
                                        .key = "customerID",
                                        .number = "customerNo",
                                        .balance = "depositSL",
-                                       .balanceIsAdvance = true};
+                                       .balanceIsAdvance = true,
+                                       .title = "客户"};
     return customers;
 }
 
 const PartnerKind& Suppliers()
 {
-    static const PartnerKind suppliers{
-        .table = "TprSuppliers", .key = "supplierID", .number = "supplierNo", .balance = "amountPayable"};
+    static const PartnerKind suppliers{.table = "TprSuppliers",
+                                       .key = "supplierID",
+                                       .number = "supplierNo",
+                                       .balance = "amountPayable",
+                                       .title = "供应商"};
     return suppliers;
+}
+
+const PartnerKind& Cashiers()
+{
+    static const PartnerKind cashiers{
+        .table = "TbsEmployees", .key = "empID", .number = "empNo", .title = "收银员", .journalKey = "cashierID"};
+    return cashiers;
 }
 
 const PartnerKind* KindOfPartner(QStringView table)
@@ -225,6 +236,80 @@ const std::vector<BillKind>& BillKinds()
          .priceBefore = "costPriceBefore",
          .stock = StockEffect::Revalue,
          .enteredByLine = true},
+
+        // The shop. A till sale has already happened when it arrives: the goods have left, the cashier owes what its
+        // lines came to, each line rounded by itself as the till shows it, and a VIP customer earns marks by it. A
+        // retail return brings goods of a sale of the shop back at what they cost, and the cashier owes less. A float
+        // is money that a cashier is handed out of an account, and a hand-in money that he pays into one.
+        {.header = "TrtSale",
+         .program = "F02",
+         .key = "slID",
+         .number = "slNo",
+         .date = "dateSelled",
+         .lines = "TrtSaleDetails",
+         .lineKey = "slDetailID",
+         .partner = "operator",
+         .warehouse = "warehouseID",
+         .quantity = "qty",
+         .pricing = Pricing::Amount,
+         .price = "unitPrice",
+         .stock = StockEffect::Out,
+         .enteredByLine = true,
+         .arrivesBooked = true,
+         .warehouseBooked = "warehouseBooked",
+         .costPrice = "costPrice",
+         .settlement =
+             {.effect = PartnerEffect::Owed, .partner = &Cashiers(), .billed = "total", .oweSign = +1, .vip = "vipID"}},
+        {.header = "TrtRejects",
+         .program = "F03",
+         .key = "rejectID",
+         .number = "rejectNo",
+         .date = "dateRejected",
+         .lines = "TrtRejectDetails",
+         .lineKey = "rtRejectDetailID",
+         .partner = "operator",
+         .warehouse = "warehouseID",
+         .quantity = "qty",
+         .pricing = Pricing::Amount,
+         .price = "unitPrice",
+         .stock = StockEffect::In,
+         .inCost = InCost::SourceCost,
+         .source = {.header = "TrtSale",
+                    .billColumn = "slID",
+                    .itemColumn = "slItemNo",
+                    .carried = "qtyRejected",
+                    .shares = Shares::Organisation,
+                    .spreads = true},
+         .settlement = {.effect = PartnerEffect::Owed,
+                        .partner = &Cashiers(),
+                        .money = "amountRejected",
+                        .billed = "amountBilled",
+                        .oweSign = -1,
+                        .vip = "vipID"}},
+        {.header = "TrtCashierBorrowing",
+         .program = "F04",
+         .key = "cbID",
+         .number = "cbNo",
+         .date = "timeBorrowed",
+         .partner = "cashier",
+         .settlement = {.effect = PartnerEffect::Owed,
+                        .partner = &Cashiers(),
+                        .money = "amountBorrowed",
+                        .accountSign = -1,
+                        .account = "accountPaying",
+                        .oweSign = +1}},
+        {.header = "TrtCashierReturning",
+         .program = "F05",
+         .key = "crID",
+         .number = "crNo",
+         .date = "timeReturned",
+         .partner = "cashier",
+         .settlement = {.effect = PartnerEffect::Owed,
+                        .partner = &Cashiers(),
+                        .money = "amountReturned",
+                        .accountSign = +1,
+                        .account = "accountGathering",
+                        .oweSign = -1}},
     };
     return kinds;
 }

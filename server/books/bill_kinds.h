@@ -16,6 +16,8 @@ enum class Pricing {
     Taxed,
     /// `amountStocked` = quantity x price.
     Stocked,
+    /// `amount` = quantity x price, as the till and the retail return have it.
+    Amount,
     /// `difference` = the old price less the new, as a cost adjustment has it.
     PriceChange,
 };
@@ -45,6 +47,14 @@ enum class InCost {
     SourceCost,
 };
 
+/// What a bill shares with the bills that it draws on.
+enum class Shares {
+    /// The customer or supplier.
+    Partner,
+    /// The organisation, as a retail return shares its till sale's shop.
+    Organisation,
+};
+
 /// The bill that a line draws on, and the running total of its lines that the line adds to.
 struct SourceBill {
     /// The source bill's kind, by its header table.
@@ -55,27 +65,40 @@ struct SourceBill {
     QString itemColumn;
     /// The source line's column that the audited lines that draw on it add up in.
     QString carried;
+    Shares shares = Shares::Partner;
+    /// A line may take what its product has left on the source's other lines once its own line is used up, as a
+    /// return of a till sale does, where a product scanned several times stands on several lines.
+    bool spreads = false;
 };
 
-/// A kind of partner whose account the bills keep: customers or suppliers.
+/// A kind of partner whose account the bills keep: customers, suppliers or cashiers.
 struct PartnerKind {
     QString table;
     /// Its key, which the bills' headers and the partner journal name it by.
     QString key;
     QString number;
     /// The partner's column that the books keep as a running total of its journal entries: a customer's advance,
-    /// or what is owed to a supplier.
+    /// or what is owed to a supplier; empty when the journal alone keeps it, as it does what a cashier owes.
     QString balance;
     /// The balance is the advance alone, as a customer's is; else it is what is outstanding, with what is left of
     /// the opening debt, less the advance, as a supplier's is. Money that joins such a partner's advance clears the
     /// opening debt first.
     bool balanceIsAdvance = false;
+    /// How a message names such a partner.
+    QString title;
+    /// The partner journal's column that names the partner, where it is not named like the key.
+    QString journalKey;
+
+    const QString& JournalColumn() const { return journalKey.isEmpty() ? key : journalKey; }
 };
 
 /// The partners of the bills, each once.
 const PartnerKind& Customers();
 const PartnerKind& Suppliers();
-/// The partner kind whose table this is, without regard to case; null when it is none.
+/// The shop's cashiers, who owe what they took at the till and were handed, until they hand it in.
+const PartnerKind& Cashiers();
+/// The kind of partner whose balance a client may type, by its table, without regard to case: customers or
+/// suppliers; null for any other table.
 const PartnerKind* KindOfPartner(QStringView table);
 
 /// What an audit does to the partner's account.
@@ -89,6 +112,10 @@ enum class PartnerEffect {
     /// Goods sent back: by the return type, a part of the bill's total goes back in money or joins the advance, and
     /// the rest is offset against what the source bills still have outstanding.
     Return,
+    /// What a cashier owes moves by the bill's money, or by its lines' total where the bill has no money or it is 0:
+    /// what he sold or was handed is billed to him, the money he hands in settles it, and goods that come back offset
+    /// it.
+    Owed,
 };
 
 /// The money side of a kind of bill, by its header's columns.
@@ -110,6 +137,13 @@ struct Settlement {
     /// return of any other type is offset whole.
     QStringList refundTypes;
     QStringList advanceTypes;
+    /// The header's bank account that the money moves.
+    QString account = "accountID";
+    /// For what a cashier owes: +1 when the bill makes him owe more, -1 when less.
+    int oweSign = 0;
+    /// The header's VIP customer, who earns a mark for each whole unit of what the cashier owes more by the bill,
+    /// and loses one for each of what he owes less; empty when the bill has none.
+    QString vip;
 };
 
 /// One kind of bill: its tables and fields, the bill it draws on, and its effects.
@@ -122,7 +156,8 @@ struct BillKind {
     QString date;
     QString lines;
     QString lineKey;
-    /// The header's customer or supplier, whom a source bill must share; empty when it has none.
+    /// The header's customer, supplier or cashier, whose account the bill moves; empty when it has none. A source
+    /// bill shares it, unless the kind's source says that it shares the organisation.
     QString partner;
     /// The header's warehouse that goods leave, or enter when they only come in.
     QString warehouse;
@@ -141,6 +176,16 @@ struct BillKind {
     /// The bill is entered line by line, in the plain layout, not by style and colour in sizes: each line is a row of
     /// its own on the screen and on paper, even beside another of the same product and price.
     bool enteredByLine = false;
+    /// The bill has already happened when it arrives, as a till sale has: it is stored audited, gets its lines in the
+    /// batch that stores it, and is booked at the end of that batch. It is never refused for stock, for the closed
+    /// period, for its number, or because a row that it names has gone; what cannot be booked is left out. It stays
+    /// "C", is never changed, and may be deleted, with what it booked, while nothing was taken from it.
+    bool arrivesBooked = false;
+    /// The header's column that records the warehouse whose stock such a bill moved: the one it names, or its
+    /// organisation's when it names none; null when that warehouse is not there.
+    QString warehouseBooked;
+    /// The line's column that records the average cost at which its goods left.
+    QString costPrice;
     InCost inCost = InCost::Amount;
     /// Only when the bill draws on another.
     SourceBill source;
@@ -148,6 +193,8 @@ struct BillKind {
     QString outstanding;
     Settlement settlement;
 
+    /// A document without lines, such as the cashier's float and hand-in, is audited without them.
+    bool HasLines() const { return !lines.isEmpty(); }
     bool DrawsOnSource() const { return !source.header.isEmpty(); }
     bool MovesStock() const { return stock != StockEffect::None; }
     bool MovesMoney() const { return settlement.effect != PartnerEffect::None; }

@@ -2,6 +2,7 @@
 
 #include "server/books/bill_kinds.h"
 #include "server/books/sources.h"
+#include "server/books/vip_marks.h"
 #include "server/store/ddl.h"
 
 #include <QHash>
@@ -37,19 +38,29 @@ void CheckStockRows(Database& database, QStringList& broken)
 
 void CheckEntries(Database& database, const BillKind& kind, QStringList& broken)
 {
-    const QString entries = QString("SELECT 1 FROM %1 j WHERE j.%2 = ? AND j.%3 = l.%4 AND j.%5 = h.%6")
+    const QString entries = QString("EXISTS (SELECT 1 FROM %1 j WHERE j.%2 = ? AND j.%3 = l.%4 AND j.%5 = h.%6)")
                                 .arg(QuoteName(u"TstStockJournal"), QuoteName(u"billTable"), QuoteName(u"lineID"),
                                      QuoteName(kind.lineKey), QuoteName(u"billID"), QuoteName(kind.key));
-    const Table rows =
-        database.Query(QString("SELECT h.%1, l.%2, h.%3 FROM %4 h JOIN %5 l ON l.%6 = h.%6 WHERE "
-                               "(h.%3 IN %7 AND NOT EXISTS (%8)) OR (h.%3 NOT IN %7 AND EXISTS (%8)) ORDER BY 1, 2")
-                           .arg(QuoteName(kind.number), QuoteName(u"itemNo"), QuoteName(u"status"),
-                                QuoteName(kind.header), QuoteName(kind.lines), QuoteName(kind.key), kAudited, entries),
-                       {kind.header, kind.header}, {{.name = "number"}, {.name = "itemNo"}, {.name = "status"}});
-    for (int row = 0; row < rows.RowCount(); ++row)
-        broken << QString(rows.At(row, 2).Text() == "U" ? "%1 %2 第 %3 行未审核，却有库存流水"
-                                                        : "%1 %2 第 %3 行已审核，却没有库存流水")
+    // A bill that arrived booked moved no goods of a product that was not there, nor in a warehouse that was not.
+    QString expected = QString("h.%1 IN %2").arg(QuoteName(u"status"), kAudited);
+    if (kind.arrivesBooked)
+        expected += QString(" AND h.%1 IS NOT NULL AND EXISTS (SELECT 1 FROM %2 p WHERE p.%3 = l.%3)")
+                        .arg(QuoteName(kind.warehouseBooked), QuoteName(u"TbsProducts"), QuoteName(u"productID"));
+    const Table rows = database.Query(
+        QString("SELECT h.%1, l.%2, h.%3, CASE WHEN %4 THEN 1 ELSE 0 END FROM %5 h JOIN %6 l ON l.%7 = h.%7 WHERE "
+                "(%8 AND NOT %4) OR (NOT (%8) AND %4) ORDER BY 1, 2")
+            .arg(QuoteName(kind.number), QuoteName(u"itemNo"), QuoteName(u"status"), entries, QuoteName(kind.header),
+                 QuoteName(kind.lines), QuoteName(kind.key), expected),
+        {kind.header, kind.header, kind.header},
+        {{.name = "number"}, {.name = "itemNo"}, {.name = "status"}, {.name = "entries", .type = FieldType::Integer}});
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const bool entered = rows.At(row, 3).Int() != 0;
+        const QString status = rows.At(row, 2).Text().trimmed().toUpper();
+        broken << QString(!entered         ? "%1 %2 第 %3 行已审核，却没有库存流水"
+                          : status == u"U" ? "%1 %2 第 %3 行未审核，却有库存流水"
+                                           : "%1 %2 第 %3 行的仓库或货品不存在，却有库存流水")
                       .arg(kind.header, rows.At(row, 0).Text(), rows.At(row, 1).Text());
+    }
 }
 
 void CheckCarried(Database& database, const BillKind& kind, QStringList& broken)
@@ -74,22 +85,36 @@ void CheckCarried(Database& database, const BillKind& kind, QStringList& broken)
     for (int bill = 0; bill < bills.RowCount(); ++bill) {
         const Value key = bills.At(bill, 0);
         const std::vector<SourceLine> lines = ReadSourceLines(database, source, kind.source.carried, key);
-        std::vector<qint64> taken(lines.size(), 0);
+        // Lines that spread take from all the lines of their product together, which the books keep apart only as
+        // far as their order goes: their product's total is what counts.
+        const auto pool = [&](size_t line) {
+            return kind.source.spreads ? lines[line].product.Text().trimmed().toUpper() : QString::number(line);
+        };
+        QHash<QString, qint64> taken;
+        QHash<QString, qint64> carried;
         for (const int row : bySource.value(key.Text().trimmed().toUpper()))
             if (const SourceLine* line = MatchSource(lines, drawing.At(row, 1).Text().trimmed(), drawing.At(row, 2)))
-                taken[line - lines.data()] += drawing.At(row, 3).Int();
+                taken[pool(line - lines.data())] += drawing.At(row, 3).Int();
+        for (size_t i = 0; i < lines.size(); ++i)
+            carried[pool(i)] += lines[i].carried;
         for (size_t i = 0; i < lines.size(); ++i) {
             const QString named =
                 QString("%1 %2 第 %3 行的 %4")
                     .arg(source.lines, bills.At(bill, 1).Text(), lines[i].itemNo, kind.source.carried);
-            if (lines[i].carried != taken[i])
-                broken << QString("%1 为 %2，而 %3 中已审核的明细共取了 %4")
+            const QString id = pool(i);
+            if (carried.contains(id) && carried[id] != taken[id])
+                broken << QString(kind.source.spreads ? "%1 与同一货品的其他行共为 %2，而 %3 中已审核的明细共取了 %4"
+                                                      : "%1 为 %2，而 %3 中已审核的明细共取了 %4")
                               .arg(named)
-                              .arg(lines[i].carried)
+                              .arg(carried[id])
                               .arg(kind.lines)
-                              .arg(taken[i]);
+                              .arg(taken[id]);
             else if (lines[i].quantity > 0 && lines[i].carried > lines[i].quantity)
                 broken << QString("%1 为 %2，超过了数量 %3").arg(named).arg(lines[i].carried).arg(lines[i].quantity);
+            else if (lines[i].carried < 0 && taken[id] >= 0)
+                broken << QString("%1 为 %2，是负数").arg(named).arg(lines[i].carried);
+            // A product's lines are named once.
+            carried.remove(id);
         }
     }
 }
@@ -221,6 +246,158 @@ void CheckAccounts(Database& database, QStringList& broken)
                                rows.At(row, 2).Amount().Fixed(2));
 }
 
+/// The audited bills that move what a cashier owes or a VIP customer's marks, with the amount that they move it by:
+/// their money, or their lines' total where they have none or it is 0.
+struct OwedBill {
+    QString number;
+    QString partner;
+    QString vip;
+    Money amount;
+    qint64 marks;
+};
+
+std::vector<OwedBill> OwedBills(Database& database, const BillKind& kind)
+{
+    const Settlement& rules = kind.settlement;
+    const auto column = [](const QString& name, const QString& otherwise) {
+        return name.isEmpty() ? otherwise : QuoteName(name);
+    };
+    const Table rows = database.Query(
+        QString("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 IN %9 ORDER BY 1")
+            .arg(QuoteName(kind.number), QuoteName(kind.partner), column(rules.vip, "NULL"), column(rules.money, "0"),
+                 column(rules.billed, "0"), column(rules.vip.isEmpty() ? "" : "marks", "0"), QuoteName(kind.header),
+                 QuoteName(u"status"), kAudited),
+        {},
+        {{.name = "number"},
+         {.name = "partner"},
+         {.name = "vip"},
+         {.name = "money", .type = FieldType::Money},
+         {.name = "billed", .type = FieldType::Money},
+         {.name = "marks", .type = FieldType::Integer}});
+    std::vector<OwedBill> bills;
+    bills.reserve(rows.RowCount());
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const Money money = rows.At(row, 3).Amount();
+        bills.push_back({rows.At(row, 0).Text(), rows.At(row, 1).Text().trimmed().toUpper(),
+                         rows.At(row, 2).Text().trimmed().toUpper(), money.IsZero() ? rows.At(row, 4).Amount() : money,
+                         rows.At(row, 5).Int()});
+    }
+    return bills;
+}
+
+/// What a cashier owes by the journal is what his till sales and floats came to, less his retail returns and
+/// hand-ins.
+void CheckCashiers(Database& database, QStringList& broken)
+{
+    const PartnerKind& cashiers = Cashiers();
+    QHash<QString, Money> owed;
+    for (const BillKind& kind : BillKinds())
+        if (kind.settlement.partner == &cashiers)
+            for (const OwedBill& bill : OwedBills(database, kind))
+                owed[bill.partner] += kind.settlement.oweSign * bill.amount;
+    const Table rows = database.Query(
+        QString("SELECT e.%1, e.%2, j.b FROM %3 e JOIN (SELECT %4 AS id, SUM(%5 - %6 - %7 - %8) AS b FROM %9 "
+                "WHERE %4 IS NOT NULL GROUP BY %4) j ON j.id = e.%2 ORDER BY 1")
+            .arg(QuoteName(cashiers.number), QuoteName(cashiers.key), QuoteName(cashiers.table),
+                 QuoteName(cashiers.JournalColumn()), QuoteName(u"amountBilled"), QuoteName(u"amountSettled"),
+                 QuoteName(u"amountOffset"), QuoteName(u"amountAdvance"), QuoteName(kPartnerJournal)),
+        {}, {{.name = "number"}, {.name = "key"}, {.name = "journal", .type = FieldType::Money}});
+    QHash<QString, QString> numbers;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const QString key = rows.At(row, 1).Text().trimmed().toUpper();
+        numbers.insert(key, rows.At(row, 0).Text());
+        if (const Money journal = rows.At(row, 2).Amount(); journal != owed.value(key))
+            broken << QString("%1 %2 作为收银员的往来流水合计为 %3，而零售单据应为 %4")
+                          .arg(cashiers.table, rows.At(row, 0).Text(), journal.Fixed(2), owed.value(key).Fixed(2));
+    }
+    // A cashier whom the bills make owe something has entries for it, unless he had gone when a till sale came.
+    const Table employees =
+        database.Query(QString("SELECT %1, %2 FROM %3 ORDER BY 1")
+                           .arg(QuoteName(cashiers.number), QuoteName(cashiers.key), QuoteName(cashiers.table)),
+                       {}, {{.name = "number"}, {.name = "key"}});
+    for (int row = 0; row < employees.RowCount(); ++row) {
+        const QString key = employees.At(row, 1).Text().trimmed().toUpper();
+        if (!numbers.contains(key) && !owed.value(key).IsZero())
+            broken << QString("%1 %2 作为收银员没有往来流水，而零售单据应为 %3")
+                          .arg(cashiers.table, employees.At(row, 0).Text(), owed.value(key).Fixed(2));
+    }
+}
+
+/// A VIP customer's marks are what the till sales gave and the retail returns took, each a mark per whole unit of
+/// its money; what is left to redeem is that less what was redeemed; and what the customer spent is what the sales
+/// came to.
+void CheckMarks(Database& database, QStringList& broken)
+{
+    QHash<QString, qint64> marks;
+    QHash<QString, Money> spent;
+    for (const BillKind& kind : BillKinds()) {
+        if (kind.settlement.vip.isEmpty())
+            continue;
+        for (const OwedBill& bill : OwedBills(database, kind)) {
+            if (bill.vip.isEmpty())
+                continue;
+            marks[bill.vip] += bill.marks;
+            if (kind.settlement.oweSign > 0)
+                spent[bill.vip] += bill.amount;
+            if (const qint64 due = kind.settlement.oweSign * MarksOf(bill.amount); bill.marks != due && bill.marks != 0)
+                broken
+                    << QString("%1 %2 的 marks 为 %3，应为 %4").arg(kind.header, bill.number).arg(bill.marks).arg(due);
+        }
+    }
+    const Table rows = database.Query(QString("SELECT %1, %2, %3, %4, %5, %6 FROM %7 ORDER BY 1")
+                                          .arg(QuoteName(u"vipNo"), QuoteName(u"vipID"), QuoteName(u"totalMark"),
+                                               QuoteName(u"totalSubMark"), QuoteName(u"actMark"),
+                                               QuoteName(u"totalConsumed"), QuoteName(u"TbsVipCustomers")),
+                                      {},
+                                      {{.name = "vipNo"},
+                                       {.name = "vipID"},
+                                       {.name = "totalMark", .type = FieldType::Integer},
+                                       {.name = "totalSubMark", .type = FieldType::Integer},
+                                       {.name = "actMark", .type = FieldType::Integer},
+                                       {.name = "totalConsumed", .type = FieldType::Money}});
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const QString named = "TbsVipCustomers " + rows.At(row, 0).Text();
+        const QString key = rows.At(row, 1).Text().trimmed().toUpper();
+        const qint64 total = rows.At(row, 2).Int();
+        if (total != marks.value(key))
+            broken << QString("%1 的 totalMark 为 %2，而零售单据共给了 %3").arg(named).arg(total).arg(marks.value(key));
+        if (const qint64 left = rows.At(row, 4).Int(); left != total - rows.At(row, 3).Int())
+            broken << QString("%1 的 actMark 为 %2，而 totalMark - totalSubMark 为 %3")
+                          .arg(named)
+                          .arg(left)
+                          .arg(total - rows.At(row, 3).Int());
+        if (const Money consumed = rows.At(row, 5).Amount(); consumed != spent.value(key))
+            broken << QString("%1 的 totalConsumed 为 %2，而零售单共为 %3")
+                          .arg(named, consumed.Fixed(2), spent.value(key).Fixed(2));
+    }
+}
+
+/// A bill that moves what a cashier owes by its lines holds their total once it is audited, and nothing while open.
+void CheckBilled(Database& database, const BillKind& kind, QStringList& broken)
+{
+    const Table rows = database.Query(
+        QString(
+            "SELECT h.%1, h.%2, h.%3, l.t FROM %4 h LEFT JOIN (SELECT %5 AS id, SUM(%6) AS t FROM %7 GROUP BY %5) l "
+            "ON l.id = h.%5 ORDER BY 1")
+            .arg(QuoteName(kind.number), QuoteName(u"status"), QuoteName(kind.settlement.billed),
+                 QuoteName(kind.header), QuoteName(kind.key), QuoteName(u"amount"), QuoteName(kind.lines)),
+        {},
+        {{.name = "number"},
+         {.name = "status"},
+         {.name = "billed", .type = FieldType::Money},
+         {.name = "lines", .type = FieldType::Money}});
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const bool audited = rows.At(row, 1).Text().trimmed().toUpper() != u"U";
+        const Money billed = rows.At(row, 2).Amount();
+        const Money total = audited ? rows.At(row, 3).Amount() : Money();
+        if (billed != total)
+            broken << QString(audited ? "%1 %2 已审核，%3 为 %4，而明细的金额合计为 %5"
+                                      : "%1 %2 未审核，%3 却为 %4，应为 %5")
+                          .arg(kind.header, rows.At(row, 0).Text(), kind.settlement.billed, billed.Fixed(2),
+                               total.Fixed(2));
+    }
+}
+
 } // namespace
 
 QStringList CheckBooks(Database& database)
@@ -234,9 +411,13 @@ QStringList CheckBooks(Database& database)
             CheckCarried(database, kind, broken);
         if (kind.settlement.effect == PartnerEffect::Billed)
             CheckOutstanding(database, kind, broken);
+        if (kind.settlement.effect == PartnerEffect::Owed && kind.HasLines())
+            CheckBilled(database, kind, broken);
     }
     for (const PartnerKind* partner : {&Customers(), &Suppliers()})
         CheckPartners(database, *partner, broken);
+    CheckCashiers(database, broken);
+    CheckMarks(database, broken);
     CheckAccounts(database, broken);
     return broken;
 }

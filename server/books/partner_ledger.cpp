@@ -1,6 +1,7 @@
 #include "server/books/partner_ledger.h"
 
 #include "platform/text/collation.h"
+#include "server/books/vip_marks.h"
 #include "server/store/ddl.h"
 
 #include <algorithm>
@@ -82,11 +83,17 @@ Money OpeningLeft(Database& database, const PartnerKind& partner, const Value& k
 /// The money side of one bill's audit or undo: its header, its partner and the accounts that it moves.
 class MoneyLedger {
 public:
-    MoneyLedger(Writer& server, const BillHeader& bill)
+    /// `deleted` is the header of a bill that is being deleted, as it was stored; null for a stored bill.
+    MoneyLedger(Writer& server, const BillHeader& bill, const std::vector<Value>* deleted = nullptr)
         : m_server(server), m_bill(bill), m_kind(*bill.kind), m_settlement(bill.kind->settlement),
           m_partner(*m_settlement.partner), m_headers(server.TableNamed(m_kind.header)),
-          m_journal(server.TableNamed(kPartnerJournal)), m_accountJournal(server.TableNamed(kAccountJournal))
+          m_journal(server.TableNamed(kPartnerJournal)), m_accountJournal(server.TableNamed(kAccountJournal)),
+          m_deleted(deleted != nullptr)
     {
+        if (deleted) {
+            m_header = *deleted;
+            return;
+        }
         const std::optional<std::vector<Value>> row = server.Find(m_headers, bill.key);
         if (!row)
             throw Error(QString("单据%1已被删除").arg(bill.Named()));
@@ -97,6 +104,7 @@ public:
     const Settlement& Rules() const { return m_settlement; }
     Value Header(const QString& column) const { return Column(m_headers, m_header, column); }
     Database& GetDatabase() const { return m_server.GetDatabase(); }
+    Writer& Server() const { return m_server; }
 
     /// The partner that the bill names, whose row is read and locked the first time; refuses a bill that names none,
     /// or one that no longer exists.
@@ -104,16 +112,31 @@ public:
     {
         if (m_balance)
             return *m_balance;
-        if (m_bill.partner.IsNull() || m_bill.partner.Text().trimmed().isEmpty())
-            throw Error(QString("单据%1没有指明%2，不能记账").arg(m_bill.Named(), PartnerName()));
-        const Table rows = GetDatabase().Query(QString("SELECT %1 FROM %2 WHERE %3 = ?%4")
-                                                   .arg(QuoteName(m_partner.balance), QuoteName(m_partner.table),
-                                                        QuoteName(m_partner.key), Lock(GetDatabase())),
-                                               {m_bill.partner}, {{.name = "balance", .type = FieldType::Money}});
-        if (rows.RowCount() == 0)
+        if (!PartnerThere()) {
+            if (m_bill.partner.IsNull() || m_bill.partner.Text().trimmed().isEmpty())
+                throw Error(QString("单据%1没有指明%2，不能记账").arg(m_bill.Named(), PartnerName()));
             throw Error(QString("单据%1的%2“%3”不存在").arg(m_bill.Named(), PartnerName(), m_bill.partner.Text()));
-        m_balance = rows.At(0, 0).Amount();
+        }
         return *m_balance;
+    }
+
+    /// Whether the bill names a partner who is there, whose row is then read and locked.
+    bool PartnerThere()
+    {
+        if (m_balance)
+            return true;
+        if (m_bill.partner.IsNull() || m_bill.partner.Text().trimmed().isEmpty())
+            return false;
+        // A partner whose balance the journal alone keeps has none in its row.
+        const QString column = m_partner.balance.isEmpty() ? QString("0") : QuoteName(m_partner.balance);
+        const Table rows = GetDatabase().Query(
+            QString("SELECT %1 FROM %2 WHERE %3 = ?%4")
+                .arg(column, QuoteName(m_partner.table), QuoteName(m_partner.key), Lock(GetDatabase())),
+            {m_bill.partner}, {{.name = "balance", .type = FieldType::Money}});
+        if (rows.RowCount() == 0)
+            return false;
+        m_balance = m_partner.balance.isEmpty() ? Money() : rows.At(0, 0).Amount();
+        return true;
     }
 
     /// The advance that the partner has now, with what this bill has booked so far.
@@ -124,12 +147,12 @@ public:
             return balance;
         const Table rows = GetDatabase().Query(
             QString("SELECT SUM(%1) FROM %2 WHERE %3 = ?")
-                .arg(QuoteName(u"amountAdvance"), QuoteName(kPartnerJournal), QuoteName(m_partner.key)),
+                .arg(QuoteName(u"amountAdvance"), QuoteName(kPartnerJournal), QuoteName(m_partner.JournalColumn())),
             {m_bill.partner}, {{.name = "advance", .type = FieldType::Money}});
         return rows.RowCount() > 0 ? rows.At(0, 0).Amount() : Money();
     }
 
-    QString PartnerName() const { return m_partner.balanceIsAdvance ? "客户" : "供应商"; }
+    const QString& PartnerName() const { return m_partner.title; }
 
     /// Writes an entry of the partner journal, unless all its amounts are zero.
     void Entry(const PartnerEntry& entry)
@@ -142,7 +165,7 @@ public:
                                     {"billNo", m_bill.number},
                                     {"billDate", m_bill.date},
                                     {"orgID", m_bill.orgID},
-                                    {m_partner.key, m_bill.partner},
+                                    {m_partner.JournalColumn(), m_bill.partner},
                                     {"sourceTable", entry.sourceTable.isEmpty() ? Value() : Value(entry.sourceTable)},
                                     {"sourceID", entry.source},
                                     {"amountBilled", entry.billed},
@@ -176,7 +199,7 @@ public:
     /// outside the accounts, and moves none.
     void Account(Money amount)
     {
-        const Value account = Header("accountID");
+        const Value account = Header(m_settlement.account);
         if (amount.IsZero() || account.IsNull() || account.Text().trimmed().isEmpty())
             return;
         m_server.Insert(m_accountJournal, {{"billTable", m_kind.header},
@@ -247,9 +270,9 @@ public:
         for (const ColumnValue& value : header)
             if (!value.column.isEmpty())
                 changed.push_back(value);
-        if (!changed.empty() && !m_server.Update(m_headers, m_bill.key, changed))
+        if (!m_deleted && !changed.empty() && !m_server.Update(m_headers, m_bill.key, changed))
             throw Error(QString("单据%1已被删除").arg(m_bill.Named()));
-        if (m_balance && !m_balanceMove.IsZero() &&
+        if (m_balance && !m_balanceMove.IsZero() && !m_partner.balance.isEmpty() &&
             !m_server.Update(m_server.TableNamed(m_partner.table), m_bill.partner,
                              {{m_partner.balance, *m_balance + m_balanceMove}}))
             throw Error(QString("单据%1的%2已被删除").arg(m_bill.Named(), PartnerName()));
@@ -284,6 +307,7 @@ private:
     const TableSpec& m_journal;
     const TableSpec& m_accountJournal;
     std::vector<Value> m_header;
+    bool m_deleted;
     std::optional<Money> m_balance;
     Money m_balanceMove;
     std::vector<std::pair<Value, Money>> m_accountMoves;
@@ -379,25 +403,60 @@ void BookReturn(MoneyLedger& ledger, const BillHeader& bill, const std::vector<B
         ledger.Account(rules.accountSign * back);
 }
 
+/// What the cashier owes moves by the bill's money, or by its lines' total where it names none or 0: he is billed
+/// what he sold or was handed, the money that he hands in settles it, and goods that come back offset it. A VIP
+/// customer earns a mark for each whole unit of what he owes more, and loses one for each of what he owes less.
+void BookOwed(MoneyLedger& ledger, const BillHeader& bill, Money total, ColumnValues& header)
+{
+    const Settlement& rules = ledger.Rules();
+    const BillKind& kind = *bill.kind;
+    const Money named = rules.money.isEmpty() ? Money() : ledger.Header(rules.money).Amount();
+    const Money amount = named.IsZero() ? total : named;
+    // A till sale may name a cashier who has gone since: what it took is then owed by no one whom the books know.
+    if (!kind.arrivesBooked || ledger.PartnerThere()) {
+        PartnerEntry entry;
+        if (rules.oweSign > 0)
+            entry.billed = amount;
+        else if (kind.MovesStock())
+            entry.offset = amount;
+        else
+            entry.settled = amount;
+        ledger.Entry(entry);
+    }
+    ledger.Account(rules.accountSign * amount);
+    if (rules.vip.isEmpty())
+        return;
+    const Value vip = ledger.Header(rules.vip);
+    const qint64 marks = rules.oweSign * MarksOf(amount);
+    if (MoveMarks(ledger.Server(), kind, vip, marks, amount, bill.key))
+        header.push_back({"marks", marks});
+    else if (!kind.arrivesBooked && !vip.Text().trimmed().isEmpty())
+        Refuse(bill, QString("的VIP“%1”不存在").arg(vip.Text()));
+}
+
 } // namespace
 
-void BookMoney(Writer& server, const BillHeader& bill, const std::vector<BilledLine>& lines)
+void BookMoney(Writer& server, const BillHeader& bill, const std::vector<BilledLine>& lines, ColumnValues header)
 {
     const BillKind& kind = *bill.kind;
-    if (!kind.MovesMoney())
+    if (!kind.MovesMoney()) {
+        if (!header.empty() && !server.Update(server.TableNamed(kind.header), bill.key, header))
+            throw Error(QString("单据%1已被删除").arg(bill.Named()));
         return;
+    }
     MoneyLedger ledger(server, bill);
     const Settlement& rules = kind.settlement;
     Money total;
     for (const BilledLine& line : lines)
         total += line.amount;
-    const Money money = ledger.Header(rules.money).Amount();
-    if (money < Money())
+    const Money money = rules.money.isEmpty() ? Money() : ledger.Header(rules.money).Amount();
+    // A till sale has already happened, whatever its money.
+    if (money < Money() && !kind.arrivesBooked)
         Refuse(bill, QString("的金额 %1 为负数").arg(money.Fixed(2)));
-    if (total < Money() && rules.effect != PartnerEffect::Deposit)
+    if (total < Money() && rules.effect != PartnerEffect::Deposit && !kind.arrivesBooked)
         Refuse(bill, QString("的金额合计 %1 为负数").arg(total.Fixed(2)));
 
-    ColumnValues header{{rules.billed, total}};
+    header.push_back({rules.billed, total});
     switch (rules.effect) {
     case PartnerEffect::None:
         return;
@@ -411,16 +470,19 @@ void BookMoney(Writer& server, const BillHeader& bill, const std::vector<BilledL
     case PartnerEffect::Return:
         BookReturn(ledger, bill, lines, total, money);
         break;
+    case PartnerEffect::Owed:
+        BookOwed(ledger, bill, total, header);
+        break;
     }
     ledger.Save(header);
 }
 
-void TakeOutMoney(Writer& server, const BillHeader& bill)
+void TakeOutMoney(Writer& server, const BillHeader& bill, const std::vector<Value>* deleted)
 {
     const BillKind& kind = *bill.kind;
     if (!kind.MovesMoney())
         return;
-    MoneyLedger ledger(server, bill);
+    MoneyLedger ledger(server, bill, deleted);
     const std::vector<PartnerEntry> entries = ledger.Entries();
     Money advance;
     for (const PartnerEntry& entry : entries)
@@ -440,8 +502,16 @@ void TakeOutMoney(Writer& server, const BillHeader& bill)
     ledger.TakeOut(entries);
     ledger.TakeOutAccounts();
     const Settlement& rules = kind.settlement;
-    ledger.Save(
-        {{rules.billed, Money()}, {rules.settled, Money()}, {rules.offset, Money()}, {kind.outstanding, Money()}});
+    ColumnValues cleared{
+        {rules.billed, Money()}, {rules.settled, Money()}, {rules.offset, Money()}, {kind.outstanding, Money()}};
+    if (!rules.vip.isEmpty()) {
+        // The marks that the audit recorded go, and what the customer spent by it, worked out as the audit did.
+        const Money named = rules.money.isEmpty() ? Money() : ledger.Header(rules.money).Amount();
+        const Money amount = named.IsZero() ? ledger.Header(rules.billed).Amount() : named;
+        MoveMarks(server, kind, ledger.Header(rules.vip), -ledger.Header("marks").Int(), -amount);
+        cleared.push_back({"marks", 0});
+    }
+    ledger.Save(cleared);
 }
 
 void BookOpening(Writer& server, const PartnerKind& partner, const TableSpec& table, const RowChange& change)

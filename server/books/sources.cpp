@@ -3,6 +3,8 @@
 #include "platform/text/collation.h"
 #include "server/store/ddl.h"
 
+#include <algorithm>
+
 namespace pellora::server::books {
 namespace {
 
@@ -69,10 +71,14 @@ Carrier::Source& Carrier::Load(const Value& billKey)
         throw Error(QString("源单%1的状态为“%2”，只能从已审核的单据取数").arg(header->Named(), header->status));
     if (m_sign < 0 && header->status == "M")
         throw Error(QString("源单%1已结案，单据%2不能反审核").arg(header->Named(), m_bill.Named()));
-    if (!m_bill.kind->partner.isEmpty() && !SameKey(header->partner, m_bill.partner))
-        throw Error(
-            QString("源单%1与单据%2不是同一个%3")
-                .arg(header->Named(), m_bill.Named(), m_bill.kind->partner == "supplierID" ? "供应商" : "客户"));
+    const SourceBill& drawing = m_bill.kind->source;
+    if (drawing.shares == Shares::Partner && !m_bill.kind->partner.isEmpty() &&
+        !SameKey(header->partner, m_bill.partner))
+        throw Error(QString("源单%1与单据%2不是同一个%3")
+                        .arg(header->Named(), m_bill.Named(),
+                             m_bill.kind->settlement.partner ? m_bill.kind->settlement.partner->title : "往来单位"));
+    if (drawing.shares == Shares::Organisation && !SameKey(header->orgID, m_bill.orgID))
+        throw Error(QString("源单%1不是单据%2所在机构的单据").arg(header->Named(), m_bill.Named()));
     Source source{.header = *header,
                   .lines = ReadSourceLines(m_server.GetDatabase(), m_source, m_bill.kind->source.carried, billKey)};
     source.taken.assign(source.lines.size(), 0);
@@ -87,21 +93,68 @@ const SourceLine* Carrier::SourceOf(const BillLine& line)
     return MatchSource(Load(line.sourceBill).lines, line.sourceItem, line.product);
 }
 
-void Carrier::Carry(const BillLine& line)
+std::optional<Money> Carrier::Carry(const BillLine& line)
 {
     const SourceLine* found = SourceOf(line);
     if (!found)
-        return;
+        return std::nullopt;
     Source& source = Load(line.sourceBill);
-    const size_t index = found - source.lines.data();
-    source.taken[index] += m_sign * line.quantity;
-    const qint64 left = found->quantity - found->carried;
-    if (m_sign > 0 && found->quantity > 0 && source.taken[index] > left)
+    const size_t matched = found - source.lines.data();
+    // The parts of the line's quantity, by source line.
+    std::vector<std::pair<size_t, qint64>> parts;
+    qint64 rest = line.quantity;
+    if (m_bill.kind->source.spreads && rest > 0) {
+        std::vector<size_t> others;
+        for (size_t i = 0; i < source.lines.size(); ++i)
+            if (i != matched && SameKey(source.lines[i].product, line.product))
+                others.push_back(i);
+        std::vector<size_t> order{matched};
+        if (m_sign > 0) {
+            order.insert(order.end(), others.begin(), others.end());
+        } else {
+            order.assign(others.rbegin(), others.rend());
+            order.push_back(matched);
+        }
+        for (const size_t i : order) {
+            const SourceLine& at = source.lines[i];
+            const qint64 has = at.carried + source.taken[i];
+            const qint64 room = m_sign > 0 ? std::max<qint64>(0, at.quantity - has) : std::max<qint64>(0, has);
+            if (const qint64 part = std::min(rest, room); part > 0) {
+                parts.emplace_back(i, part);
+                rest -= part;
+            }
+        }
+    }
+    // What nothing has room for stays with the line's own source line, which then refuses it.
+    if (rest != 0)
+        parts.emplace_back(matched, rest);
+
+    std::optional<Money> cost = Money();
+    for (const auto& [i, part] : parts) {
+        source.taken[i] += m_sign * part;
+        const SourceLine& at = source.lines[i];
+        if (cost && at.quantity != 0)
+            *cost += at.cost.Scaled(part, at.quantity);
+        else
+            cost.reset();
+    }
+    if (m_sign > 0 && found->quantity > 0 && source.taken[matched] > found->quantity - found->carried) {
+        // A line that spreads is refused what the lines of its product have left together.
+        qint64 left = found->quantity - found->carried;
+        qint64 taken = source.taken[matched];
+        if (m_bill.kind->source.spreads)
+            for (size_t i = 0; i < source.lines.size(); ++i)
+                if (i != matched && SameKey(source.lines[i].product, line.product) && source.lines[i].quantity > 0) {
+                    left += source.lines[i].quantity - source.lines[i].carried;
+                    taken += source.taken[i];
+                }
         throw Error(QString("源单%1第 %2 行只剩 %3 件，单据%4要取 %5 件")
                         .arg(source.header.Named(), found->itemNo)
                         .arg(left)
                         .arg(m_bill.Named())
-                        .arg(source.taken[index]));
+                        .arg(taken));
+    }
+    return cost;
 }
 
 void Carrier::Save()
@@ -122,9 +175,9 @@ void Carrier::Save()
 
 void RestoreStatus(Writer& server, const BillHeader& bill)
 {
-    if (bill.status == "M" || bill.status == "U")
-        return;
     const BillKind& kind = *bill.kind;
+    if (bill.status == "M" || bill.status == "U" || kind.arrivesBooked)
+        return;
     // What the bills that draw on this one carry, by the column that each kind of them adds up in.
     QStringList carriedColumns;
     for (const BillKind& other : BillKinds())

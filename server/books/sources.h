@@ -33,8 +33,11 @@ public:
     /// The source line that the line draws on, after checking that the line may draw on that bill; null when it has
     /// no source.
     const SourceLine* SourceOf(const BillLine& line);
-    /// Adds the line's quantity to its source line, and refuses to take more than is left.
-    void Carry(const BillLine& line);
+    /// Adds the line's quantity to its source line, and refuses to take more than is left. Where the kind's lines
+    /// spread, what the source line lacks is taken from the other lines of its product, in their order, and an undo
+    /// gives back from those in the reverse order first. Returns what the goods cost as the source lines took them
+    /// out; none without a source, or when a source line that it draws on has no quantity to cost them by.
+    std::optional<Money> Carry(const BillLine& line);
     /// Writes the carried quantities, and steps each source bill's status to where they leave it.
     void Save();
 
@@ -55,7 +58,8 @@ private:
 };
 
 /// The status that a bill's carried quantities and outstanding money give it: "A" when every line is taken whole
-/// and nothing is outstanding, "R" when something was taken, else "C". A closed bill stays "M".
+/// and nothing is outstanding, "R" when something was taken, else "C". A closed bill stays "M", and one that arrived
+/// booked, a till sale, "C".
 void RestoreStatus(Writer& server, const BillHeader& bill);
 
 } // namespace pellora::server::books

@@ -7,6 +7,7 @@
 #include "server/books/stock_ledger.h"
 
 #include "platform/text/collation.h"
+#include "server/store/ddl.h"
 
 namespace pellora::server::books {
 namespace {
@@ -77,26 +78,28 @@ std::vector<LineAmounts> PriceBill(const BillKind& kind, const std::vector<BillL
             figures[i].push_back({"Tamount", amounts[i].tax});
             figures[i].push_back({"amount", amounts[i].Total()});
         } else {
-            figures[i].push_back({"amountStocked", amounts[i].net});
+            figures[i].push_back({kind.pricing == Pricing::Amount ? "amount" : "amountStocked", amounts[i].net});
         }
     }
     return values;
 }
 
-/// Moves the stock of one line, and returns the value of the goods that it moved.
-Money BookLine(StockLedger& stock, const BillHeader& bill, const BillLine& line, Money value, const SourceLine* source,
-               ColumnValues& figures)
+/// Moves the stock of one line, and returns the value of the goods that it moved. `sourceCost` is what the goods cost
+/// as the source lines that the line draws on took them out; none without a source.
+Money BookLine(StockLedger& stock, const BillHeader& bill, const BillLine& line, Money value,
+               const std::optional<Money>& sourceCost, ColumnValues& figures)
 {
     const BillKind& kind = *bill.kind;
     const StockState here = stock.Stock(bill.warehouse, line.product, line);
+    if (!kind.costPrice.isEmpty())
+        figures.push_back({kind.costPrice, here.price});
     switch (kind.stock) {
     case StockEffect::None:
         return {};
     case StockEffect::In: {
         Money cost = value;
         if (kind.inCost == InCost::SourceCost)
-            cost = source && source->quantity != 0 ? source->cost.Scaled(line.quantity, source->quantity)
-                                                   : here.price.Scaled(line.quantity, 1);
+            cost = sourceCost ? *sourceCost : here.price.Scaled(line.quantity, 1);
         const Movement movement = Move(here, line.quantity, cost);
         stock.Book(bill.warehouse, line.product, line.key, line.quantity, movement);
         return movement.cost;
@@ -147,9 +150,11 @@ QStringList FigureColumns(const BillKind& kind)
                 << "Tamount"
                 << "amount";
     else
-        columns << "amountStocked";
+        columns << (kind.pricing == Pricing::Amount ? "amount" : "amountStocked");
     if (kind.MovesStock())
         columns << "cost";
+    if (!kind.costPrice.isEmpty())
+        columns << kind.costPrice;
     if (kind.stock == StockEffect::Count)
         columns << kind.bookQuantity << "qtyAccountBooked";
     return columns;
@@ -157,6 +162,8 @@ QStringList FigureColumns(const BillKind& kind)
 
 void WriteFigures(Writer& server, const BillKind& kind, const std::vector<BillLine>& lines, const LineFigures& figures)
 {
+    if (lines.empty())
+        return;
     const TableSpec& table = server.TableNamed(kind.lines);
     std::vector<Writer::RowUpdate> updates;
     std::vector<std::vector<Value>> stored;
@@ -176,17 +183,56 @@ void WriteFigures(Writer& server, const BillKind& kind, const std::vector<BillLi
         throw Error("单据的明细已被删除，请重新打开单据");
 }
 
+/// What of the organisation and the warehouse that a bill which arrives booked names is there: the organisation, and
+/// the warehouse whose stock it moves, the one that it names or its organisation's when it names none. Null for what
+/// is not there.
+void FindWhatIsThere(Database& database, BillHeader& bill)
+{
+    const auto named = [](const Value& key) { return !key.Text().trimmed().isEmpty(); };
+    const Table organisations =
+        database.Query(QString("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                           .arg(QuoteName(u"orgID"), QuoteName(u"warehouseID"), QuoteName(u"TbsOrganizations")),
+                       {bill.orgID}, {{.name = "orgID"}, {.name = "warehouseID"}});
+    const bool organisation = named(bill.orgID) && organisations.RowCount() > 0;
+    bill.orgID = organisation ? organisations.At(0, 0) : Value();
+    if (!named(bill.warehouse))
+        bill.warehouse = organisation ? organisations.At(0, 1) : Value();
+    if (!named(bill.warehouse)) {
+        bill.warehouse = Value();
+        return;
+    }
+    const Table warehouses = database.Query(
+        QString("SELECT %1 FROM %2 WHERE %1 = ?").arg(QuoteName(u"warehouseID"), QuoteName(u"TstWarehouses")),
+        {bill.warehouse}, {{.name = "warehouseID"}});
+    bill.warehouse = warehouses.RowCount() > 0 ? warehouses.At(0, 0) : Value();
+}
+
 } // namespace
 
-void Audit(Writer& server, const BillHeader& bill)
+void Audit(Writer& server, const BillHeader& header)
 {
-    const BillKind& kind = *bill.kind;
-    const Settings settings = ReadSettings(server.GetDatabase(), server.AspID());
-    CheckPeriod(bill, settings, "不允许审核");
-    CheckWarehouses(bill);
-    const std::vector<BillLine> lines =
-        ReadLines(server.GetDatabase(), kind, bill.key, &server.TableNamed(kind.lines), FigureColumns(kind));
-    if (lines.empty())
+    const BillKind& kind = *header.kind;
+    BillHeader bill = header;
+    // A bill that has already happened is booked as it came; only what is not there is left out.
+    const bool arrived = kind.arrivesBooked;
+    Settings settings;
+    ColumnValues headerFigures;
+    if (arrived) {
+        FindWhatIsThere(server.GetDatabase(), bill);
+        headerFigures.push_back({kind.warehouseBooked, bill.warehouse});
+    } else {
+        settings = ReadSettings(server.GetDatabase(), server.AspID());
+        CheckPeriod(bill, settings, "不允许审核");
+        CheckWarehouses(bill);
+    }
+    std::vector<BillLine> lines = kind.HasLines() ? ReadLines(server.GetDatabase(), kind, bill.key,
+                                                              &server.TableNamed(kind.lines), FigureColumns(kind))
+                                                  : std::vector<BillLine>();
+    // A till names no unit: its goods are stocked in the product's.
+    if (arrived)
+        for (BillLine& line : lines)
+            line.unit = line.productUnit;
+    if (lines.empty() && kind.HasLines() && !arrived)
         throw Error(QString("单据%1没有明细，不能审核").arg(bill.Named()));
 
     LineFigures figures(lines.size());
@@ -198,19 +244,23 @@ void Audit(Writer& server, const BillHeader& bill)
     if (kind.DrawsOnSource())
         carrier.emplace(server, bill, +1);
     StockLedger stock(server, bill);
-    if (kind.MovesStock())
+    // A till sale moves goods in a warehouse that is there, and only goods that are.
+    const bool movesStock = kind.MovesStock() && !bill.warehouse.IsNull();
+    if (movesStock)
         stock.Read(lines);
     for (size_t i = 0; i < lines.size(); ++i) {
         const SourceLine* source = carrier ? carrier->SourceOf(lines[i]) : nullptr;
+        std::optional<Money> sourceCost;
         if (carrier)
-            carrier->Carry(lines[i]);
-        if (kind.MovesStock())
-            figures[i].push_back({"cost", BookLine(stock, bill, lines[i], values[i].net, source, figures[i])});
+            sourceCost = carrier->Carry(lines[i]);
+        if (movesStock && (lines[i].productKnown || !arrived))
+            figures[i].push_back({"cost", BookLine(stock, bill, lines[i], values[i].net, sourceCost, figures[i])});
         billed.push_back({.amount = values[i].Total(), .source = source ? lines[i].sourceBill : Value()});
     }
-    CheckZeroStock(stock, bill, settings);
+    if (!arrived)
+        CheckZeroStock(stock, bill, settings);
     stock.Save();
-    BookMoney(server, bill, billed);
+    BookMoney(server, bill, billed, headerFigures);
     if (carrier)
         carrier->Save();
     WriteFigures(server, kind, lines, figures);
@@ -221,7 +271,8 @@ void Undo(Writer& server, const BillHeader& bill)
     const BillKind& kind = *bill.kind;
     const Settings settings = ReadSettings(server.GetDatabase(), server.AspID());
     CheckPeriod(bill, settings, "不允许反审核");
-    const std::vector<BillLine> lines = ReadLines(server.GetDatabase(), kind, bill.key);
+    const std::vector<BillLine> lines =
+        kind.HasLines() ? ReadLines(server.GetDatabase(), kind, bill.key) : std::vector<BillLine>();
 
     TakeOutMoney(server, bill);
     if (kind.DrawsOnSource()) {
@@ -238,6 +289,8 @@ void Undo(Writer& server, const BillHeader& bill)
     }
 
     // An open bill holds none of the server's figures: they are worked out again at its next audit.
+    if (!kind.HasLines())
+        return;
     const TableSpec& table = server.TableNamed(kind.lines);
     QStringList booked;
     for (const ColumnSpec& column : table.columns)
@@ -255,6 +308,16 @@ void Undo(Writer& server, const BillHeader& bill)
         }
         if (!cleared.empty() && !server.Update(table, line.key, cleared))
             throw Error(QString("单据明细%1已被删除").arg(line.key.Text()));
+    }
+}
+
+void Withdraw(Writer& server, const BillHeader& bill, const std::vector<Value>& row)
+{
+    TakeOutMoney(server, bill, &row);
+    if (bill.kind->MovesStock()) {
+        StockLedger stock(server, bill);
+        stock.TakeOut(stock.Entries());
+        stock.Save();
     }
 }
 

@@ -158,14 +158,18 @@ private:
                 reply.outcome = std::move(result);
             } else {
                 Log(OperationName(operation) + " 的结果类型不对");
-                reply.outcome = wire::Refusal{kInternalFault};
+                reply.outcome = wire::Refusal{.reason = kInternalFault, .passing = true};
             }
+        } catch (const PassingFailure& error) {
+            Log(OperationName(operation) + " 这次没有完成：" + error.Message());
+            reply.outcome = wire::Refusal{.reason = error.Message(), .passing = true};
         } catch (const Error& error) {
             Log(OperationName(operation) + " 被拒绝：" + error.Message());
             reply.outcome = wire::Refusal{error.Message()};
         } catch (const std::exception& error) {
+            // No rule decided it, so the client may try again rather than give up on what it sent.
             Log(OperationName(operation) + " 出错：" + QString::fromLocal8Bit(error.what()));
-            reply.outcome = wire::Refusal{kInternalFault};
+            reply.outcome = wire::Refusal{.reason = kInternalFault, .passing = true};
         }
         Send(reply);
         return true;
@@ -188,10 +192,12 @@ private:
             return true;
         } catch (const ChannelError&) {
             throw;
+        } catch (const PassingFailure& error) {
+            Abandon(id, error.Message(), caller + " 的连接这次没有完成：" + error.Message(), true);
         } catch (const Error& error) {
             Abandon(id, error.Message(), caller + " 的连接被拒绝：" + error.Message());
         } catch (const std::exception& error) {
-            Abandon(id, kInternalFault, caller + " 的连接出错：" + QString::fromLocal8Bit(error.what()));
+            Abandon(id, kInternalFault, caller + " 的连接出错：" + QString::fromLocal8Bit(error.what()), true);
         }
         return false;
     }
@@ -208,12 +214,12 @@ private:
         m_channel.Write(frame, QDeadlineTimer(QDeadlineTimer::Forever));
     }
 
-    /// Refuses where the peer can still hear it, and closes the connection.
-    void Abandon(quint32 id, const QString& reason, const QString& logged)
+    /// Refuses where the peer can still hear it, and closes the connection. `passing` when no rule refused.
+    void Abandon(quint32 id, const QString& reason, const QString& logged, bool passing = false)
     {
         Log(logged);
         try {
-            Send({id, wire::Refusal{reason}});
+            Send({id, wire::Refusal{.reason = reason, .passing = passing}});
         } catch (const ChannelError&) {
             // The peer is gone, or the server is stopping: there is no one to tell.
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/error.h"
 #include "platform/wire/message.h"
 #include "server/net/identity.h"
 
@@ -27,6 +28,13 @@ public:
     virtual ~Session() = default;
 };
 
+/// What a service throws when it could not do a request this time, though no rule refuses it: its database was busy
+/// or out of reach. The client is told that the same request may be taken when it is sent again later.
+class PassingFailure : public Error {
+public:
+    using Error::Error;
+};
+
 /// The requests' handling, which the listener calls from the threads of many connections at once.
 class Service {
 public:
@@ -37,12 +45,13 @@ public:
         wire::Welcome welcome;
     };
 
-    /// Lets a Hello in, or refuses it by throwing Error with a reason that names no secret. The connection is
-    /// closed after a refusal.
+    /// Lets a Hello in, or refuses it by throwing Error with a reason that names no secret (PassingFailure when it
+    /// could not tell this time). The connection is closed after a refusal.
     virtual Admission Authenticate(const wire::Hello& hello, const Peer& peer) = 0;
 
-    /// The result of one request other than Hello, of the kind that answers it (see wire::Answers), or Error with
-    /// the reason to refuse it. A refusal leaves the connection open.
+    /// The result of one request other than Hello, of the kind that answers it (see wire::Answers); Error with the
+    /// reason to refuse it; or PassingFailure when it could not be done this time. Either leaves the connection open.
+    /// Any other exception is the server's own fault, which the client hears of as a passing failure.
     virtual wire::Result Handle(Session& session, const wire::Request& request) = 0;
 };
 

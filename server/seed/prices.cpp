@@ -6,7 +6,8 @@ namespace pellora::server::seed {
 namespace {
 
 /// Prices of one organisation for some styles, within their dates. The rows hold the style's own prices but for
-/// what the list changes: a discount in whole percent (100 for none), or a wholesale price at a share of the tag.
+/// what the list changes: a discount in whole percent (100 for none), at which the retail price stands, or a
+/// wholesale price at a share of the tag.
 /// The organisation's subtree inherits them.
 struct PriceList {
     const char* organisation;
@@ -98,7 +99,8 @@ void AddSalePrices(Seeder& seed)
                       {"dateEnd", seed.Day(list.ends)},
                       {"brandPrice", tag},
                       {"wholesalePrice", wholesale},
-                      {"retailPrice", style.At(0, 2).Amount()},
+                      // What the till charges: the tag at the list's discount, to the cent.
+                      {"retailPrice", tag.Scaled(list.retailDiscount, 100, 2)},
                       {"vipPrice", style.At(0, 2).Amount()},
                       {"wholesaleDiscount", Money(100)},
                       {"retailDiscount", Money(list.retailDiscount)},

@@ -1,5 +1,6 @@
 #include "server/service/checks.h"
 
+#include "server/books/bill_kinds.h"
 #include "server/store/versions.h"
 
 namespace pellora::server {
@@ -41,11 +42,23 @@ void CheckDetails(Database& database, const Schema& schema, QStringList& broken)
     }
 }
 
+/// Whether the table's rows record what happened elsewhere before the server heard of it, as a till sale does: it
+/// may name a product, a warehouse or a person that had been deleted by then.
+bool Recorded(const TableSpec& table)
+{
+    const books::BillKind* kind = books::KindOfHeader(table.name);
+    if (!kind)
+        kind = books::KindOfLines(table.name);
+    return kind && kind->arrivesBooked;
+}
+
 /// A row that others refer to is not deleted, so every reference names a row that is there.
 void CheckReferences(Database& database, const Schema& schema, QStringList& broken)
 {
     for (const TableSpec& target : schema.Tables()) {
         for (const auto& [table, column] : schema.ReferencesTo(target)) {
+            if (Recorded(*table))
+                continue;
             const QString& key = table->Key().name;
             const QString& named = table->columns[column].name;
             const Table rows = database.Query(QString("select r.%1, r.%2 from %3 r where r.%2 is not null and not "

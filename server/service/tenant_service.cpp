@@ -10,6 +10,25 @@
 #include <QFileInfo>
 
 namespace pellora::server {
+namespace {
+
+/// A fault of the database as the client hears of it. A second copy of a row is refused, as the writer refuses one;
+/// a database that was busy, or failed for a reason of its own, decided nothing, and may take the request when it
+/// comes again.
+[[noreturn]] void Fail(const StoreError& error)
+{
+    switch (error.GetKind()) {
+    case StoreError::Kind::Duplicate:
+        throw Error(error.Message());
+    case StoreError::Kind::Busy:
+        throw PassingFailure("服务器的数据库正忙，请稍后再试：" + error.Message());
+    case StoreError::Kind::Other:
+        break;
+    }
+    throw PassingFailure(error.Message());
+}
+
+} // namespace
 
 const Schema& TenantSchemas::For(QStringView tenant) const
 {
@@ -59,7 +78,7 @@ public:
             // client staying online on a connection that can do nothing.
             if (error.GetKind() == StoreError::Kind::Other)
                 m_work.reset();
-            throw;
+            Fail(error);
         }
     }
 
@@ -179,20 +198,24 @@ TenantService::TenantService(TenantStore& tenants, TenantSchemas schemas, const 
 
 Service::Admission TenantService::Authenticate(const wire::Hello& hello, const Peer&)
 {
-    std::optional<EnrolledInstallation> installation;
-    {
-        std::unique_ptr<Database> operatorDatabase = m_tenants.Open(kOperatorTenant);
-        installation = Installations(*operatorDatabase).Find(hello.clientNo);
-    }
-    if (!installation || !wire::SecretMatches(hello.secret, installation->secretHash))
-        throw Error("本安装没有登记，或者密钥不对");
+    try {
+        std::optional<EnrolledInstallation> installation;
+        {
+            std::unique_ptr<Database> operatorDatabase = m_tenants.Open(kOperatorTenant);
+            installation = Installations(*operatorDatabase).Find(hello.clientNo);
+        }
+        if (!installation || !wire::SecretMatches(hello.secret, installation->secretHash))
+            throw Error("本安装没有登记，或者密钥不对");
 
-    auto connection = std::make_unique<Connection>(*this, *installation);
-    wire::Welcome welcome{installation->clientNo, connection->Tenants(), {}};
-    // A tenant not its own still lets it in, so that the login can offer the ones it has.
-    if (!hello.tenant.isEmpty() && welcome.tenants.contains(hello.tenant, Qt::CaseInsensitive))
-        welcome.versions = connection->Use(hello.tenant);
-    return {std::move(connection), std::move(welcome)};
+        auto connection = std::make_unique<Connection>(*this, *installation);
+        wire::Welcome welcome{installation->clientNo, connection->Tenants(), {}};
+        // A tenant not its own still lets it in, so that the login can offer the ones it has.
+        if (!hello.tenant.isEmpty() && welcome.tenants.contains(hello.tenant, Qt::CaseInsensitive))
+            welcome.versions = connection->Use(hello.tenant);
+        return {std::move(connection), std::move(welcome)};
+    } catch (const StoreError& error) {
+        Fail(error);
+    }
 }
 
 wire::Result TenantService::Handle(Session& session, const wire::Request& request)

@@ -28,8 +28,9 @@ void TenantWork::Transact(Work work)
         try {
             Transaction transaction(*m_database);
             const Writer::Transaction writing(m_writer);
-            const books::Books::Transaction books(m_books);
+            books::Books::Transaction books(m_books);
             work();
+            books.Finish();
             transaction.Commit();
             break;
         } catch (const StoreError& error) {

@@ -109,15 +109,16 @@ Insert Binder::CompileInsert(const syntax::Insert& insert)
     const bool byPosition = compiled.columns.empty();
     const size_t width = insert.rows.front().size();
     if (byPosition) {
-        // By position the values fill the table's columns in order; what they leave must be the server's to fill.
-        if (width > size_t(table.columns.size()))
-            throw Error(
-                QString("表 %1 只有 %2 列，而要插入 %3 个值").arg(table.name).arg(table.columns.size()).arg(width));
-        for (qsizetype column = qsizetype(width); column < table.columns.size(); ++column)
+        // By position the values fill the table's columns in order, after a key that the server makes itself; what
+        // they leave must be the server's to fill.
+        const qsizetype first = table.Key().serverKept ? 1 : 0;
+        const qsizetype open = table.columns.size() - first;
+        if (qsizetype(width) > open)
+            throw Error(QString("表 %1 只有 %2 列，而要插入 %3 个值").arg(table.name).arg(open).arg(width));
+        for (qsizetype column = first + qsizetype(width); column < table.columns.size(); ++column)
             if (!table.columns[column].serverKept)
-                throw Error(
-                    QString("表 %1 有 %2 列，而只给了 %3 个值").arg(table.name).arg(table.columns.size()).arg(width));
-        for (size_t column = 0; column < width; ++column)
+                throw Error(QString("表 %1 有 %2 列，而只给了 %3 个值").arg(table.name).arg(open).arg(width));
+        for (qsizetype column = first; column < first + qsizetype(width); ++column)
             compiled.columns.push_back(int(column));
     }
     for (const std::vector<syntax::ExpressionPtr>& row : insert.rows) {

@@ -342,7 +342,16 @@ void QtSqlDatabase::Begin()
         throw StoreError(StoreError::Kind::Other, "上一个事务尚未结束");
     Execute(BeginStatement());
     m_inTransaction = true;
-    Began();
+    try {
+        Began();
+    } catch (...) {
+        // A transaction that could not be begun is none, and must not keep the next from beginning.
+        try {
+            Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void QtSqlDatabase::Commit()

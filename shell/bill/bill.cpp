@@ -3,6 +3,7 @@
 #include "shell/bill/bill.h"
 #include "shell/bill/bill_number.h"
 #include "shell/bill/bill_parts.h"
+#include "shell/bill/status_button.h"
 #include "shell/bill/waiting_folder.h"
 #include "shell/document/document_parts.h"
 
@@ -60,20 +61,6 @@ QToolButton* TopButton(QWidget& bar, const char* name, const QString& text)
     return button;
 }
 
-/// An audit stamp on the lines: a red framed word, as a stamp on paper.
-QLabel* Stamp(QWidget& parent, const char* name, const QString& text)
-{
-    auto* stamp = new QLabel(text, &parent);
-    stamp->setObjectName(name);
-    stamp->setAlignment(Qt::AlignCenter);
-    stamp->setStyleSheet("QLabel { color: #c00000; border: 3px double #c00000; border-radius: 6px; "
-                         "font-size: 20px; font-weight: bold; background: transparent; }");
-    stamp->resize(89, 49);
-    stamp->setAttribute(Qt::WA_TransparentForMouseEvents);
-    stamp->hide();
-    return stamp;
-}
-
 } // namespace
 
 bool bill::MayEnterBills(TfrmBill& window)
@@ -98,21 +85,14 @@ TfrmBill::TfrmBill(QWidget* owner) : TfrmDocument(owner)
 
     auto* buttons = findChild<QWidget*>("Panel1", Qt::FindDirectChildrenOnly);
     auto* top = findChild<QWidget*>("Panel2", Qt::FindDirectChildrenOnly);
-    m_confirm = new QToolButton(buttons);
-    m_confirm->setObjectName("spbConfirm");
-    m_confirm->setText("审核F12");
-    m_confirm->setIconSize(QSize(20, 20));
-    m_confirm->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_confirm->setAutoRaise(true);
-    m_confirm->setFocusPolicy(Qt::NoFocus);
-    m_confirm->resize(std::max(60, m_confirm->sizeHint().width()), 45);
-    m_confirm->hide();
+    m_status = std::make_unique<StatusButton>(*this, *buttons);
+    m_confirm = m_status->Button();
     m_spare7 = SpareButton(*buttons, "SpeedButton7");
     m_spare8 = SpareButton(*buttons, "SpeedButton8");
     m_spare1 = SpareButton(*buttons, "SpeedButton1");
 
-    m_checked = Stamp(*this, "imgChecked", "已审核");
-    m_finished = Stamp(*this, "imgFinished", "已结案");
+    m_checked = m_status->Checked();
+    m_finished = m_status->Finished();
 
     m_selectBill = TopButton(*top, "spbSelectBill", "选择单据(&S)");
     m_go = TopButton(*top, "spbGo", "相关主题(&U)");
@@ -220,6 +200,9 @@ void TfrmBill::SetHasBillSelected(bool on)
 {
     m_hasBillSelected = on;
     m_selectBill->setVisible(on);
+    // Both buttons read "(S)", and neither takes the focus, so a key shared by both would reach neither: while the
+    // bill picks from others, Alt+S picks, and the settings keep their caption without the key.
+    spbSetting()->setText(on ? QStringLiteral("设定(S)") : QStringLiteral("设定(&S)"));
 }
 
 void TfrmBill::FormShow()

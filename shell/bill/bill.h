@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ class QLabel;
 
 namespace pellora {
 
+class StatusButton;
 class TqxGrid;
 
 /// What a bill does besides being stored. The numbers are part of every bill window's configuration.
@@ -43,6 +45,39 @@ enum TBillGridType : quint8 {
     btSizeExtend = 2,
     /// One row per style and colour; one column per size, showing the sizes in use.
     btSizeFullExtend = 3,
+};
+
+/// A column of a source bill's lines, after the style and its quantity.
+struct SourceLineColumn {
+    QString fieldName;
+    int width = 80;
+    /// An amount of money, shown with two decimals.
+    bool money = false;
+    /// Totalled in the last row.
+    bool summed = false;
+};
+
+/// A source bill that has no bill window of its own, such as a sale at the till, described by its tables: the bill
+/// that continues it picks through a bill window made from the description, which lists the headers that
+/// MasterCommand finds and shows the lines of the one chosen, by style and colour, through DetailCommand.
+///
+///     SetSourceBill({.tableName = "TrtSale", .keyField = "slID", .codeField = "slNo",
+///                    .detailTableName = "TrtSaleDetails", .columns = {{"dateSelled", 130}},
+///                    .lineColumns = {{.fieldName = "unitPrice", .money = true}}});
+struct SourceBillSpec {
+    QString tableName;
+    QString keyField;
+    /// The number, which the list shows first and the copied lines take.
+    QString codeField;
+    QString detailTableName;
+    /// The list's columns after the number.
+    std::vector<ListColumn> columns;
+    /// The key columns of the list that show the record they name: the field, and "table:key field:code
+    /// field:name field".
+    std::vector<std::pair<QString, QString>> lookups;
+    /// The quantity of the lines that DetailCommand brings.
+    QString qtyField = QStringLiteral("qty");
+    std::vector<SourceLineColumn> lineColumns;
 };
 
 /// The base window of every business document, a bill: one header row in a master table and numbered lines in a
@@ -164,6 +199,10 @@ public:
 
     const QString& SelectBillClassName() const { return m_selectBillClassName; }
     void SetSelectBillClassName(const QString& name) { m_selectBillClassName = name; }
+    /// The source bill described by its tables, which the picker is made from in place of a window of
+    /// SelectBillClassName(); none for a source that has a bill window.
+    const std::optional<SourceBillSpec>& SourceBill() const { return m_sourceBill; }
+    void SetSourceBill(SourceBillSpec spec) { m_sourceBill = std::move(spec); }
     const QString& MasterCommand() const { return m_masterCommand; }
     void SetMasterCommand(const QString& command) { m_masterCommand = command; }
     const QString& DetailCommand() const { return m_detailCommand; }
@@ -246,9 +285,9 @@ public:
 
     // Picking a source bill: the lines of an open bill that this one continues
 
-    /// The select-bill button, while inserting or editing: a window of the source bill's class lists the bills that
-    /// MasterCommand finds for this header, and the lines of the one chosen are added below the lines typed. A
-    /// module's handler of the same name checks its header first and calls this one.
+    /// The select-bill button, while inserting or editing: a window of the source bill's class, or one made from its
+    /// description, lists the bills that MasterCommand finds for this header, and the lines of the one chosen are
+    /// added below the lines typed. A module's handler of the same name checks its header first and calls this one.
     virtual void spbSelectBillClick();
     /// Makes the window a picker of source bills for the one that owns it: the list, the lines of the bill chosen in
     /// it through DetailCommand, and OK and cancel. It stays one for its one pick.
@@ -306,8 +345,6 @@ protected:
 
 private:
     void DetailGridEditable(bool on);
-    /// The status that the server holds for the current bill, or none when it cannot be read.
-    std::optional<QString> StoredStatus();
     /// After a save the server did not take: the bill is edited again with what was typed.
     void EditAgain(TqxState state, const std::vector<Value>& typed);
     /// The header's fields that hold a record's key, written as Null when empty.
@@ -378,6 +415,7 @@ private:
     TBillGridType m_billGridType = btSizeExtend;
     int m_headerHeight = 0;
     QString m_selectBillClassName;
+    std::optional<SourceBillSpec> m_sourceBill;
     QString m_masterCommand;
     QString m_detailCommand;
     QString m_sourceFieldList;
@@ -391,6 +429,8 @@ private:
     QStringList m_groupSizeLines;
     TQtyEditData m_qtyEditData;
     DataSet m_details;
+    /// The status button and the stamps, as every document audited as a bill has them.
+    std::unique_ptr<StatusButton> m_status;
 
     /// A tag for a grid row that has none yet.
     int NewRowTag() { return ++m_lastRowTag; }

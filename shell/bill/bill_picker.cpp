@@ -1,5 +1,6 @@
-// Picking a source bill: a window of the source bill's class turned into a dialog that lists the open bills this
-// header may continue, and the copy of the chosen bill's remaining lines into this bill, each line with its source.
+// Picking a source bill: a window of the source bill's class, or one made from the source's description, turned into
+// a dialog that lists the open bills this header may continue, and the copy of the chosen bill's remaining lines into
+// this bill, each line with its source.
 #include "shell/bill/bill.h"
 #include "shell/document/document_parts.h"
 
@@ -135,7 +136,13 @@ PickPlan Plan(TfrmBill& window, const DataSet& sourceLines, const QStringList& s
             sourceField(field);
     }
     for (int entry = 1; entry < n; ++entry) {
-        const int col = column(dest[entry]);
+        // A field that this bill's lines have neither as a column nor in their records is passed over: a return of
+        // goods sold at the till keeps no tax rate or discount of its own. One that the records have must be shown.
+        const int col = grid.ColumnIndex(dest[entry]);
+        if (col < 1 && window.Details().IsOpen() && !window.Details().HasField(dest[entry]))
+            continue;
+        if (col < 1)
+            missing << dest[entry];
         sourceField(source[entry]);
         if (col < 1)
             continue;
@@ -279,6 +286,53 @@ void CopyPickedBill(TfrmBill& window, TfrmBill& picker, const QStringList& sourc
         CopyProducts(window, sourceLines, plan, itemField);
 }
 
+/// The picker of a source bill that has no window of its own: a bill window made from the source's description, its
+/// lines by style and colour with their quantity and the columns that the description names.
+class DescribedSourceBill : public TfrmBill {
+public:
+    DescribedSourceBill(SourceBillSpec spec, QWidget* owner) : TfrmBill(owner), m_spec(std::move(spec)) {}
+
+    void Init() override
+    {
+        TfrmBill::Init();
+        Describe({.tableName = m_spec.tableName,
+                  .keyField = m_spec.keyField,
+                  .codeField = m_spec.codeField,
+                  .columns = m_spec.columns});
+        MasterGrid()->Columns(1)->SetWidth(120);
+        for (const auto& [field, lookup] : m_spec.lookups)
+            ShowLookedUp(*MasterGrid(), field, lookup);
+        SetDetailTableName(m_spec.detailTableName);
+        SetQtyField(m_spec.qtyField);
+
+        TqxGrid& grid = *Grid();
+        TqxColumn& style = *grid.Columns(1);
+        style.SetFieldName("styleID");
+        style.SetDisplayFieldName("styleNo");
+        style.SetCodeFieldName("styleName");
+        style.SetLookupTable("TbsStyles");
+        style.SetLookUpKeyField("styleID");
+        style.SetWidth(150);
+        TqxColumn& quantity = *grid.AddColumn();
+        quantity.SetFieldName(m_spec.qtyField);
+        quantity.SetWidth(60);
+        quantity.SetColumnType(ctQty);
+        quantity.SetData(AData());
+        quantity.SetIsInteger(true);
+        quantity.SetSumOn(true);
+        for (const SourceLineColumn& described : m_spec.lineColumns) {
+            TqxColumn& column = *grid.AddColumn();
+            column.SetFieldName(described.fieldName);
+            column.SetWidth(described.width);
+            column.SetIsCurrency(described.money);
+            column.SetSumOn(described.summed);
+        }
+    }
+
+private:
+    SourceBillSpec m_spec;
+};
+
 /// Turns the copy's colour expansion off while it lasts, however it ends.
 class ColoursKept {
 public:
@@ -296,13 +350,18 @@ void TfrmBill::spbSelectBillClick()
 {
     if (State() == TqxState::isBrowser)
         return;
-    const RegisteredClass& found = FindClass(m_selectBillClassName);
-    std::unique_ptr<QObject> made(found.make(this));
-    auto* bill = qobject_cast<TfrmBill*>(made.get());
-    if (bill == nullptr)
-        throw Error("类 " + m_selectBillClassName + " 不是单据窗口");
-    made.release();
-    const std::unique_ptr<TfrmBill> picker(bill);
+    std::unique_ptr<TfrmBill> picker;
+    if (m_sourceBill) {
+        picker = std::make_unique<DescribedSourceBill>(*m_sourceBill, this);
+    } else {
+        const RegisteredClass& found = FindClass(m_selectBillClassName);
+        std::unique_ptr<QObject> made(found.make(this));
+        auto* bill = qobject_cast<TfrmBill*>(made.get());
+        if (bill == nullptr)
+            throw Error("类 " + m_selectBillClassName + " 不是单据窗口");
+        made.release();
+        picker.reset(bill);
+    }
     picker->FormCreate();
     picker->SetCache(Cache());
     const QPoint below = m_selectBill->mapToGlobal(QPoint(0, m_selectBill->height() + 2));

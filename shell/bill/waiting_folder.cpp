@@ -45,23 +45,6 @@ QString StampOf(const QString& billCode, const QString& fileName)
     return std::ranges::all_of(stamp, [](QChar c) { return c >= u'0' && c <= u'9'; }) ? stamp : QString();
 }
 
-/// The splash window's line while several files are sent: the share of them that is sent, in percent.
-QString ProgressText(qsizetype sent, qsizetype files)
-{
-    return QString("正在向服务器上传数据，已完成[ %Percent%% ]")
-        .replace("%Percent%", QString::number(files > 0 ? sent * 100 / files : 100));
-}
-
-/// A splash window over `owner`, shown with its first line.
-std::unique_ptr<TfrmSplash> ShowSplash(QWidget* owner, const QString& message)
-{
-    auto splash = std::make_unique<TfrmSplash>(owner);
-    splash->FormCreate();
-    splash->SetMsg(message);
-    splash->show();
-    return splash;
-}
-
 QDateTime TimeOf(const QString& stamp)
 {
     // Two digits of the year are this century's.
@@ -69,6 +52,21 @@ QDateTime TimeOf(const QString& stamp)
 }
 
 } // namespace
+
+QString UploadProgressText(qsizetype sent, qsizetype total)
+{
+    return QString("正在向服务器上传数据，已完成[ %Percent%% ]")
+        .replace("%Percent%", QString::number(total > 0 ? sent * 100 / total : 100));
+}
+
+std::unique_ptr<TfrmSplash> ShowUploadSplash(QWidget* owner, const QString& message)
+{
+    auto splash = std::make_unique<TfrmSplash>(owner);
+    splash->FormCreate();
+    splash->SetMsg(message);
+    splash->show();
+    return splash;
+}
 
 WaitingFolder::WaitingFolder(TfrmCache& cache, QWidget* owner) : m_cache(cache), m_owner(owner) {}
 
@@ -148,7 +146,7 @@ BillFileState WaitingFolder::SaveToServer(const QString& path)
         if (m_progress != nullptr)
             m_progress->SetMsg(submitting);
         else
-            splash = ShowSplash(m_owner, submitting);
+            splash = ShowUploadSplash(m_owner, submitting);
     }
     if (m_cache.Call(wire::Batch{statements})) {
         // A file that stays behind is only sent again, and stores the same bill once more in place of itself.
@@ -157,9 +155,14 @@ BillFileState WaitingFolder::SaveToServer(const QString& path)
         return BillFileState::Stored;
     }
     // A refusal leaves the connection open; a server that cannot be reached closes it.
-    if (m_cache.IsOnline())
-        return SetAside(path, m_cache.LastError());
-    return BillFileState::Waiting;
+    if (!m_cache.IsOnline())
+        return BillFileState::Waiting;
+    if (m_cache.LastErrorIsPassing()) {
+        m_cache.Notify(QString("服务器这次没有保存单据文件 %1：%2\n文件仍在等待，稍后会再次发送")
+                           .arg(QFileInfo(path).fileName(), m_cache.LastError()));
+        return BillFileState::Waiting;
+    }
+    return SetAside(path, m_cache.LastError());
 }
 
 std::vector<std::pair<QString, BillFileState>> WaitingFolder::SendWaiting(const QString& billCode)
@@ -168,13 +171,17 @@ std::vector<std::pair<QString, BillFileState>> WaitingFolder::SendWaiting(const 
     const QStringList waiting = Waiting(billCode);
     std::unique_ptr<TfrmSplash> progress;
     if (m_owner != nullptr && waiting.size() > 1 && m_cache.IsOnline())
-        progress = ShowSplash(m_owner, ProgressText(0, waiting.size()));
+        progress = ShowUploadSplash(m_owner, UploadProgressText(0, waiting.size()));
     const QScopedValueRollback shown(m_progress, progress.get());
+    // A file sent after one that waits could be overtaken by it later, and a bill's earlier save would win.
+    bool held = false;
     for (const QString& path : waiting) {
-        const bool reachable = m_cache.IsOnline();
-        sent.emplace_back(path, reachable ? SaveToServer(path) : BillFileState::Waiting);
-        if (progress && reachable)
-            progress->SetMsg(ProgressText(qsizetype(sent.size()), waiting.size()));
+        const bool sending = !held && m_cache.IsOnline();
+        sent.emplace_back(path, sending ? SaveToServer(path) : BillFileState::Waiting);
+        if (sent.back().second == BillFileState::Waiting)
+            held = true;
+        if (progress && sending)
+            progress->SetMsg(UploadProgressText(qsizetype(sent.size()), waiting.size()));
     }
     return sent;
 }

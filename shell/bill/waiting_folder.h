@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,11 +18,17 @@ class DataSet;
 class TfrmCache;
 class TfrmSplash;
 
+/// The splash window's line while documents go to the server: the share of `total` that is sent, in percent.
+QString UploadProgressText(qsizetype sent, qsizetype total);
+/// A splash window over `owner`, shown with its first line, while documents go to the server.
+std::unique_ptr<TfrmSplash> ShowUploadSplash(QWidget* owner, const QString& message);
+
 /// What became of a bill's file.
 enum class BillFileState {
     /// The server has stored the bill, and the file is gone.
     Stored,
-    /// The server could not be reached: the file waits for the next show or save of a window of its code.
+    /// The server could not be reached, or could not store the bill this time: the file waits for the next show or
+    /// save of a window of its code.
     Waiting,
     /// The server refused the bill: the reason has been shown, and the file set aside.
     Refused,
@@ -32,8 +39,9 @@ enum class BillFileState {
 /// files in the order they were saved, and is sent as one batch: the server stores the bill whole or not at all.
 ///
 /// A file that the server refuses is moved to "Refused\" within the folder, never deleted, and the server's reason
-/// is shown through the cache's notifier. The folder also holds files of other kinds, under other prefixes; they are
-/// never touched here.
+/// is shown through the cache's notifier. A file that the server could not store this time, though it refused
+/// nothing (its database busy or out of reach), stays where it is, and the notice says that it will be sent again.
+/// The folder also holds files of other kinds, under other prefixes; they are never touched here.
 class WaitingFolder {
 public:
     /// A bill of more than so many lines in its file shows the splash window while it is sent.
@@ -56,11 +64,12 @@ public:
     QStringList Waiting(const QString& billCode) const;
 
     /// Sends one file as one batch and deletes it once the server has stored the bill. A file that the server
-    /// refuses, or that cannot be read, is set aside.
+    /// refuses, or that cannot be decoded, is set aside.
     BillFileState SaveToServer(const QString& path);
-    /// Sends the code's waiting files in the order they were saved, so that a later save of a bill wins. Once the
-    /// server cannot be reached the rest wait too, and keep their order. Offline nothing is sent. Returns each file
-    /// with what became of it. With an owner and several files, the splash window tells the share of them sent.
+    /// Sends the code's waiting files in the order they were saved, so that a later save of a bill wins. Once one
+    /// waits (the server cannot be reached, or could not store it this time) the rest wait too, and keep their order.
+    /// Offline nothing is sent. Returns each file with what became of it. With an owner and several files, the splash
+    /// window tells the share of them sent.
     std::vector<std::pair<QString, BillFileState>> SendWaiting(const QString& billCode);
 
 private:

@@ -3,6 +3,7 @@
 #include "tests/support/programs/programs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -95,6 +96,12 @@ void Journey::Install(const QString& package, const QString& name)
 
 DriverLog Journey::RunHost(const DriverScript& script, std::chrono::seconds limit)
 {
+    StartHost(script);
+    return FinishHost(limit);
+}
+
+void Journey::StartHost(const DriverScript& script)
+{
     // A script of its own for each start: a restart that the program makes itself goes on with the same one.
     const QString scriptFile = m_folder.filePath(QString("driver-%1.script").arg(++m_starts));
     script.Save(scriptFile);
@@ -106,20 +113,53 @@ DriverLog Journey::RunHost(const DriverScript& script, std::chrono::seconds limi
     environment.insert("PELLORA_DRIVER_LOG", m_log);
     environment.insert("XDG_RUNTIME_DIR", m_folder.path());
 
-    QProcess host;
-    host.setProcessEnvironment(environment);
-    host.setWorkingDirectory(m_client);
-    host.setProcessChannelMode(QProcess::ForwardedChannels);
-    host.start(m_client + QFileInfo(PELLORA_HOST).fileName(), {});
-    EXPECT_TRUE(host.waitForStarted()) << host.errorString().toStdString();
-    if (!host.waitForFinished(int(std::chrono::milliseconds(limit).count()))) {
+    m_host = std::make_unique<QProcess>();
+    m_host->setProcessEnvironment(environment);
+    m_host->setWorkingDirectory(m_client);
+    m_host->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_host->start(m_client + QFileInfo(PELLORA_HOST).fileName(), {});
+    EXPECT_TRUE(m_host->waitForStarted()) << m_host->errorString().toStdString();
+}
+
+DriverLog Journey::FinishHost(std::chrono::seconds limit)
+{
+    if (!m_host)
+        return Log();
+    // A program that has ended already, while the test waited for a pause, is not waited for again.
+    if (m_host->state() != QProcess::NotRunning &&
+        !m_host->waitForFinished(int(std::chrono::milliseconds(limit).count()))) {
         ADD_FAILURE() << "the program did not end within " << limit.count() << " s; its log:\n"
                       << Log().ToString().toStdString();
-        host.kill();
-        host.waitForFinished();
+        m_host->kill();
+        m_host->waitForFinished();
     }
-    m_exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    m_exitCode = m_host->exitStatus() == QProcess::NormalExit ? m_host->exitCode() : -1;
+    m_host.reset();
     return Log();
+}
+
+DriverScript& Journey::Pause(DriverScript& script, const QString& mark) const
+{
+    return script.Mark(mark).AwaitFile(m_folder.filePath("resume-" + mark));
+}
+
+bool Journey::AwaitPause(const QString& mark, std::chrono::seconds limit) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < std::chrono::milliseconds(limit).count()) {
+        if (Log().HasMark(mark))
+            return true;
+        if (!m_host || m_host->state() == QProcess::NotRunning || m_host->waitForFinished(50))
+            return Log().HasMark(mark);
+    }
+    return false;
+}
+
+void Journey::Resume(const QString& mark) const
+{
+    QFile resume(m_folder.filePath("resume-" + mark));
+    EXPECT_TRUE(resume.open(QIODevice::WriteOnly)) << resume.fileName().toStdString();
 }
 
 bool Journey::Alive(qint64 pid)

@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <memory>
 
 namespace pellora::testing {
 
@@ -59,6 +61,17 @@ protected:
     /// Starts the host program with the driver reading the script, and waits for the process to end; one that has not
     /// ended within the limit is killed. Returns the log of every process of the program so far.
     DriverLog RunHost(const DriverScript& script, std::chrono::seconds limit = std::chrono::seconds(90));
+    /// The same in two halves, for a test that looks at the server while the program runs: StartHost() returns once
+    /// the program has started, and FinishHost() waits for it to end.
+    void StartHost(const DriverScript& script);
+    DriverLog FinishHost(std::chrono::seconds limit = std::chrono::seconds(90));
+    /// The script's steps for a pause: the program logs the mark and waits until the test resumes it.
+    DriverScript& Pause(DriverScript& script, const QString& mark) const;
+    /// Waits until the program started by StartHost() has paused at the mark; false when it has ended, or has not
+    /// come so far within the limit.
+    bool AwaitPause(const QString& mark, std::chrono::seconds limit = std::chrono::seconds(60)) const;
+    /// Lets a program that paused at the mark go on.
+    void Resume(const QString& mark) const;
     /// How the last process started by RunHost() ended: its exit code, or -1 when it crashed or was killed.
     int ExitCode() const { return m_exitCode; }
     DriverLog Log() const { return DriverLog::Read(m_log); }
@@ -99,6 +112,8 @@ protected:
     QString m_log;
     int m_starts = 0;
     int m_exitCode = -1;
+    /// The program that StartHost() started, until FinishHost() has seen it end.
+    std::unique_ptr<QProcess> m_host;
     /// Whether SetUp() makes the tenant with the sample chain; a blank tenant without it.
     bool m_sample = true;
 };

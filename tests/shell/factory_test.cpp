@@ -97,10 +97,14 @@ TEST_F(FactoryTest, OfflineOnlyTheTillOpens)
     ASSERT_FALSE(m_cache->Connect(true));
     TfrmMain& main = Main("zhaomin");
 
+    // The catalog's till is the retail package's, which this program does not load: a plain window stands in for it.
+    RegisterClass("TfrmTrtSale", TfrmBasic::staticMetaObject,
+                  [](QWidget* owner) -> QObject* { return new TfrmBasic(owner); });
     const MessageBoxAnswerer answerer;
     const std::unique_ptr<TfrmBasic> till = main.CreateEditor("F02");
+    UnRegisterClass("TfrmTrtSale");
     ASSERT_NE(till, nullptr);
-    EXPECT_EQ(till->ProgramDesc(), "前台零售");
+    EXPECT_EQ(till->ProgramDesc(), "前台收银");
     EXPECT_EQ(answerer.Texts(), QStringList());
 
     EXPECT_EQ(main.CreateEditor("T01"), nullptr);

@@ -31,15 +31,13 @@ using namespace std::chrono_literals;
 /// The password of the sample chain's users.
 inline const QString kPassword = "Chain-pass-1";
 
-/// The rows of the programs that the factory's cases need beside the test module's: the till, one program with two
-/// window rows, one without any, and one whose class is no window.
+/// The rows of the programs that the factory's cases need beside the test module's and the catalog's: one program
+/// with two window rows, one without any, and one whose class is no window.
 inline testing::ProgramRows ShellPrograms()
 {
     testing::ProgramRows rows = testing::TestModulePrograms();
-    rows.programs.push_back({"F02", "前台零售", "", "F", 9});
     rows.programs.push_back({"T08", "没有窗口", "", "F", 9});
     rows.programs.push_back({"T07", "不是窗口", "", "F", 9});
-    rows.objects.push_back({"F02", "M", "TestColors"});
     rows.objects.push_back({"T09", "M", "TestSizes"});
     rows.objects.push_back({"T09", "X", "TestUnits"});
     rows.objects.push_back({"T09", "R", "TestColors"});

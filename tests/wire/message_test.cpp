@@ -50,6 +50,7 @@ std::vector<Reply> Replies()
         {5, Result(FileVersions{"3.0.0.1,,3.0.0.2"})},
         {6, Result(Chunk{.total = 2500, .bytes = QByteArray("\0\x01\xFF", 3)})},
         {7, Refusal{"列 foo 不存在"}},
+        {8, Refusal{.reason = "服务器的数据库正忙", .passing = true}},
     };
 }
 
@@ -77,7 +78,22 @@ TEST(Messages, TravelWhole)
     EXPECT_EQ(download.start, 5'000'000'000);
     const auto rows = std::get<Rows>(std::get<Result>(DecodeReply(EncodeReply(Replies()[2])).outcome));
     EXPECT_EQ(rows.table.At(0, "PRICE"), Value(199.5_money));
-    EXPECT_EQ(std::get<Refusal>(DecodeReply(EncodeReply(Replies()[6])).outcome).reason, "列 foo 不存在");
+    const auto refused = std::get<Refusal>(DecodeReply(EncodeReply(Replies()[6])).outcome);
+    EXPECT_EQ(refused.reason, "列 foo 不存在");
+    EXPECT_FALSE(refused.passing);
+    const auto passing = std::get<Refusal>(DecodeReply(EncodeReply(Replies()[7])).outcome);
+    EXPECT_EQ(passing.reason, "服务器的数据库正忙");
+    EXPECT_TRUE(passing.passing);
+}
+
+TEST(Messages, ARefusalKeepsTheLayoutThatAClientOfAnyVersionReads)
+{
+    // A client of another version is refused at its Hello, and must still be able to read why.
+    const QByteArray reason = QString("请先更新").toUtf8();
+    QByteArray expected("\x2A\0\0\0\0", 5);
+    expected += char(reason.size());
+    expected += QByteArray(3, '\0') + reason;
+    EXPECT_EQ(EncodeReply({42, Refusal{"请先更新"}}), expected);
 }
 
 TEST(Messages, TellWhichResultAnswersWhichOperation)
@@ -128,7 +144,7 @@ TEST(Messages, DamagedOnesAreRefused)
     for (const auto& [what, message] : requests)
         EXPECT_THROW(DecodeRequest(message), Error) << what;
     const std::pair<const char*, QByteArray> replies[] = {
-        {"unknown kind", with(rows, 4, "\x07")},
+        {"unknown kind", with(rows, 4, "\x08")},
         {"damaged rows", with(rows, 9, "XXXX")},
         {"chunk larger than its file", with(chunk, 5, QByteArray("\x02\0\0\0\0\0\0\0", 8))},
     };

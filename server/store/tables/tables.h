@@ -32,6 +32,7 @@ std::vector<TableSpec> SystemTables();
 std::vector<TableSpec> SaleBillTables();
 std::vector<TableSpec> PurchaseBillTables();
 std::vector<TableSpec> StockBillTables();
+std::vector<TableSpec> RetailBillTables();
 std::vector<TableSpec> JournalTables();
 
 /// A row that the server writes itself: its table and the values of the columns it names.

@@ -40,6 +40,7 @@ std::vector<Migration> TenantMigrations(const Schema& schema)
                      {"TprOrderDetails", "discount"},
                      {"TprReceivalDetails", "discount"},
                      {"TprRejectDetails", "discount"}}},
+        {.number = 6, .tables = NamesOf({RetailBillTables})},
     };
     Migration first{.number = 1};
     for (const TableSpec& table : schema.Tables()) {

@@ -22,6 +22,10 @@ const QString kToday = QDate::currentDate().toString(Qt::ISODate);
 const QStringList kWarehouses{"{W1}", "{W2}"};
 const QStringList kCustomers{"{C1}", "{C2}"};
 const QStringList kSuppliers{"{S1}", "{S2}"};
+const QStringList kCashiers{"{E1}", "{E2}"};
+const QStringList kOrganisations{"{O1}", "{O2}"};
+const QStringList kVips{"{V1}", "{V2}"};
+const QStringList kAccounts{"{A1}", "{A2}"};
 const QStringList kProducts{"{P1}", "{P2}", "{P3}", "{P4}", "{P5}"};
 const QStringList kStatuses{"U", "C", "R", "A", "M"};
 
@@ -60,7 +64,16 @@ protected:
             "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C2}','Acme','02','乙')",
             "Insert Into TprSuppliers (supplierID,aspID,supplierNo) Values ('{S1}','Acme','01')",
             "Insert Into TprSuppliers (supplierID,aspID,supplierNo) Values ('{S2}','Acme','02')",
-            "Insert Into TbsStyles (styleID,aspID,styleNo,costPrice) Values ('{ST}','Acme','T100',9)"};
+            "Insert Into TbsStyles (styleID,aspID,styleNo,costPrice) Values ('{ST}','Acme','T100',9)",
+            // The shop: its organisation's warehouse is where a till sale that names none sells from.
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,warehouseID) Values ('{O1}','Acme','01','一店','{W2}')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName) Values ('{O2}','Acme','02','二店')",
+            "Insert Into TbsEmployees (empID,aspID,empNo,empName) Values ('{E1}','Acme','01','甲')",
+            "Insert Into TbsEmployees (empID,aspID,empNo,empName) Values ('{E2}','Acme','02','乙')",
+            "Insert Into TbsVipCustomers (vipID,aspID,vipNo,name) Values ('{V1}','Acme','01','甲')",
+            "Insert Into TbsVipCustomers (vipID,aspID,vipNo,name) Values ('{V2}','Acme','02','乙')",
+            "Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A1}','Acme','6222-01','工行')",
+            "Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A2}','Acme','6222-02','农行')"};
         for (int i = 0; i < kProducts.size(); ++i)
             rows << QString("Insert Into TbsProducts (productID,aspID,productNo,productName,styleID) Values "
                             "('%1','Acme','T100-0%2','衬衫%2','{ST}')")
@@ -129,9 +142,12 @@ private:
     {
         const BillKind& kind = OneOf(books::BillKinds());
         const QString key = QString("{B%1}").arg(++m_saved);
+        const books::PartnerKind* partnerKind = kind.settlement.partner;
+        const bool shop = partnerKind == &books::Cashiers();
         QString partner;
         if (!kind.partner.isEmpty())
-            partner = OneOf(kind.partner == "supplierID" ? kSuppliers : kCustomers);
+            partner = OneOf(kind.partner == "supplierID" ? kSuppliers : shop ? kCashiers : kCustomers);
+        QString organisation = shop ? OneOf(kOrganisations) : QString();
 
         struct Line {
             QString product;
@@ -143,13 +159,16 @@ private:
         if (kind.DrawsOnSource() && !Chance(15)) {
             // Lines taken from an audited source bill with quantity left, mostly of the same partner and within it.
             const BillKind& source = *books::KindOfHeader(kind.source.header);
-            const Table bills = Query(QString("select %1, %2 from %3 where status in ('C', 'R') order by 1")
+            const Table bills = Query(QString("select %1, %2, orgID from %3 where status in ('C', 'R') order by 1")
                                           .arg(source.key, source.partner, source.header),
-                                      {{.name = "key"}, {.name = "partner"}});
+                                      {{.name = "key"}, {.name = "partner"}, {.name = "orgID"}});
             if (bills.RowCount() > 0) {
                 const int bill = static_cast<int>(Pick(bills.RowCount()));
-                if (!Chance(10))
+                // A return of a till sale shares its shop, and another cashier may take it.
+                if (!Chance(10) && kind.source.shares == books::Shares::Partner)
                     partner = bills.At(bill, 1).Text();
+                if (!Chance(10) && kind.source.shares == books::Shares::Organisation)
+                    organisation = bills.At(bill, 2).Text();
                 const Table left = Query(
                     QString("select itemNo, productID, %1 - %2 from %3 where %4 = '%5' and "
                             "%1 > %2 order by 1")
@@ -163,7 +182,7 @@ private:
                              bills.At(bill, 0).Text(), left.At(row, 0).Text()});
             }
         }
-        if (lines.empty() && !Chance(5)) {
+        if (lines.empty() && !Chance(5) && kind.HasLines()) {
             const quint32 count = 1 + Pick(4);
             for (quint32 i = 0; i < count; ++i)
                 lines.push_back({OneOf(kProducts), 1 + qint64(Pick(6))});
@@ -175,8 +194,22 @@ private:
             columns += "," + kind.partner;
             values += ",'" + partner + "'";
         }
+        const auto addHeader = [&](const QString& column, const QString& value) {
+            columns += "," + column;
+            values += "," + value;
+        };
+        if (shop) {
+            addHeader("orgID", "'" + organisation + "'");
+            if (!kind.settlement.vip.isEmpty() && Chance(60))
+                addHeader(kind.settlement.vip, "'" + OneOf(kVips) + "'");
+            if (!kind.settlement.money.isEmpty())
+                addHeader(kind.settlement.money, QString::number(Chance(30) ? 0 : Pick(300)));
+            if (kind.settlement.accountSign != 0 && Chance(80))
+                addHeader(kind.settlement.account, "'" + OneOf(kAccounts) + "'");
+        }
         const QString warehouse = OneOf(kWarehouses);
-        if (!kind.warehouse.isEmpty()) {
+        // A till sale that names no warehouse sells from its organisation's.
+        if (!kind.warehouse.isEmpty() && !(kind.arrivesBooked && Chance(25))) {
             columns += "," + kind.warehouse;
             values += ",'" + warehouse + "'";
         }
@@ -218,7 +251,7 @@ private:
                          .arg(kind.lines, lineColumns.join(u','), lineValues.join(u','));
         }
         m_bills.push_back({&kind, key});
-        // Saving an open bill is always taken: the books judge it at its audit.
+        // Saving is always taken: the books judge an open bill at its audit, and a till sale has already happened.
         const QString reason = Refused(batch, QString("save %1 %2, %3 lines").arg(kind.header, key).arg(lines.size()));
         EXPECT_EQ(reason, "") << batch.join('\n').toStdString();
         return OutcomeOf(reason);
@@ -270,35 +303,40 @@ private:
         return OutcomeOf(reason);
     }
 
-    /// Deletes an open bill with its lines, or at times any bill, which may only go while it is open.
+    /// Deletes an open bill with its lines, or at times any bill, which may only go while it is open; a till sale
+    /// may go while nothing was returned from it.
     Outcome DeleteBill()
     {
         const Bill bill = Chance(80) ? BillIn("U") : OneOf(m_bills);
         const QString status = Status(bill);
-        const QString reason =
-            Refused({QString("Delete From %1 Where %2='%3'").arg(bill.kind->lines, bill.kind->key, bill.key),
-                     QString("Delete From %1 Where %2='%3'").arg(bill.kind->header, bill.kind->key, bill.key)},
-                    QString("delete %1 %2 (%3)").arg(bill.kind->header, bill.key, status));
+        QStringList batch;
+        if (bill.kind->HasLines())
+            batch << QString("Delete From %1 Where %2='%3'").arg(bill.kind->lines, bill.kind->key, bill.key);
+        batch << QString("Delete From %1 Where %2='%3'").arg(bill.kind->header, bill.kind->key, bill.key);
+        const QString reason = Refused(batch, QString("delete %1 %2 (%3)").arg(bill.kind->header, bill.key, status));
         (reason.isEmpty() ? m_accepted : m_refused)["delete"]++;
-        // An open bill goes unless a later bill draws on it.
-        if (status != "U" || !reason.contains("引用")) {
-            EXPECT_EQ(reason.isEmpty(), status == "U") << reason.toStdString();
+        // An open bill goes unless a later bill draws on it, and a till sale unless something was returned from it.
+        const bool deletable = status == "U" || bill.kind->arrivesBooked;
+        if (!deletable || !(reason.contains("引用") || reason.contains("已有退货"))) {
+            EXPECT_EQ(reason.isEmpty(), deletable) << reason.toStdString();
         }
         if (reason.isEmpty())
             std::erase_if(m_bills, [&](const Bill& saved) { return saved.key == bill.key; });
         return OutcomeOf(reason);
     }
 
-    /// Changes the lines of a bill, which may only be done while it is open.
+    /// Changes the lines of a bill, which may only be done while it is open, and never those of a till sale.
     Outcome ChangeLine()
     {
         const Bill& bill = OneOf(m_bills);
+        if (!bill.kind->HasLines())
+            return Outcome::Unchanged;
         const QString status = Status(bill);
         const QString column = bill.kind->quantity.isEmpty() ? bill.kind->price : bill.kind->quantity;
         const QString reason = Refused(
             {QString("Update %1 Set %2=%2+1 Where %3='%4'").arg(bill.kind->lines, column, bill.kind->key, bill.key)},
             QString("change %1 %2 (%3)").arg(bill.kind->lines, bill.key, status));
-        EXPECT_EQ(reason.isEmpty(), status == "U") << reason.toStdString();
+        EXPECT_EQ(reason.isEmpty(), status == "U" && !bill.kind->arrivesBooked) << reason.toStdString();
         return OutcomeOf(reason);
     }
 
@@ -347,7 +385,11 @@ private:
         QStringList parts{
             part("stock", "warehouseID || productID", "qty", "amountStocked || ' ' || stockPrice", "TstInventory"),
             part("entry", "billID || coalesce(lineID, '') || warehouseID || productID", "qty", "cost",
-                 "TstStockJournal")};
+                 "TstStockJournal"),
+            part("owed", "billID || coalesce(cashierID, '')", "amountBilled - amountSettled - amountOffset",
+                 "amountAdvance", "TacPartnerJournal"),
+            part("money", "billID || accountID", "amount", "''", "TacAccountJournal"),
+            part("marks", "vipID", "totalMark", "actMark || ' ' || totalConsumed", "TbsVipCustomers")};
         for (const BillKind& kind : books::BillKinds()) {
             parts << part(kind.header, kind.key, "status", "''", kind.header);
             if (kind.DrawsOnSource()) {
@@ -395,7 +437,7 @@ TEST_P(RandomBooks, ARunOfAnotherSeed)
 
 TEST_P(RandomBooks, ARunThatMayNotLeaveStockBelowZero)
 {
-    Run({.seed = 7, .zeroStock = true});
+    Run({.seed = 7, .operations = 600, .zeroStock = true});
 }
 
 PELLORA_ON_BOTH_DATABASES(RandomBooks);

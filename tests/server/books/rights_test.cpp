@@ -38,7 +38,8 @@ protected:
         // The keeper may audit and undo stock-ins, and deliveries through the role; the clerk holds one right of
         // its own, in another spelling.
         int granted = 0;
-        for (const auto& [program, function] : {std::pair{"E03", "F07"}, {"E03", "F08"}, {"D06", "F07"}})
+        for (const auto& [program, function] :
+             {std::pair{"E03", "F07"}, {"E03", "F08"}, {"D06", "F07"}, {"F04", "F07"}, {"F03", "F08"}})
             add("TscRolePermissions", {{"rolePermissionID", QString("{RP%1}").arg(++granted)},
                                        {"roleID", "{R-KEEPER}"},
                                        {"programName", program},
@@ -147,6 +148,39 @@ TEST_P(StatusRights, ClosingNeedsTheCloseRight)
     LogIn("boss", "{U-BOSS}");
     EXPECT_EQ(Refused("Update TslOrders Set status='M' Where slOrderID='{S1}'"), "");
     EXPECT_EQ(Select("select status from TslOrders"), "M");
+}
+
+TEST_P(StatusRights, TheShopsDocumentsAreSteppedUnderTheirOwnPrograms)
+{
+    Run({"Insert Into TbsEmployees (empID,aspID,empNo,empName) Values ('{E1}','Acme','01','收银甲')",
+         "Insert Into TrtCashierBorrowing (cbID,aspID,cbNo,timeBorrowed,cashier,amountBorrowed,status) Values "
+         "('{B1}','Acme','B1','" +
+             kToday + "','{E1}',100,'U')",
+         "Insert Into TrtCashierReturning (crID,aspID,crNo,timeReturned,cashier,amountReturned,status) Values "
+         "('{H1}','Acme','H1','" +
+             kToday + "','{E1}',100,'U')",
+         "Insert Into TrtRejects (rejectID,aspID,rejectNo,dateRejected,warehouseID,operator,status) Values "
+         "('{J1}','Acme','J1','" +
+             kToday + "','{W1}','{E1}','U')",
+         "Insert Into TrtRejectDetails (rejectID,itemNo,productID,qty,unitPrice) Values ('{J1}','0001','{P1}',1,20)"});
+    // The keeper may audit floats and undo returns, and nothing else of the shop's.
+    LogIn("keeper", "{U-KEEPER}");
+    const auto step = [&](const char* table, const char* key, const QString& id, const char* status) {
+        return Refused(QString("Update %1 Set status='%2' Where %3='%4'").arg(table, status, key, id));
+    };
+    EXPECT_EQ(step("TrtCashierBorrowing", "cbID", "{B1}", "C"), "");
+    EXPECT_EQ(step("TrtCashierBorrowing", "cbID", "{B1}", "U"), "你没有执行此项操作的权限：不能反审核单据“B1”");
+    EXPECT_EQ(step("TrtCashierReturning", "crID", "{H1}", "C"), "你没有执行此项操作的权限：不能审核单据“H1”");
+    EXPECT_EQ(step("TrtRejects", "rejectID", "{J1}", "C"), "你没有执行此项操作的权限：不能审核单据“J1”");
+    EXPECT_EQ(Select("select status from TrtCashierBorrowing") + Select("select status from TrtCashierReturning") +
+                  Select("select status from TrtRejects"),
+              "CUU");
+
+    LogIn("boss", "{U-BOSS}");
+    EXPECT_EQ(step("TrtRejects", "rejectID", "{J1}", "C"), "");
+    LogIn("keeper", "{U-KEEPER}");
+    EXPECT_EQ(step("TrtRejects", "rejectID", "{J1}", "U"), "");
+    EXPECT_EQ(Stock(), "0|0");
 }
 
 PELLORA_ON_BOTH_DATABASES(StatusRights);

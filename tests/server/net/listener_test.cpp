@@ -107,6 +107,8 @@ public:
                 gate.Pass();
             if (query->statement == "refused")
                 throw Error("列 foo 不存在");
+            if (query->statement == "busy")
+                throw PassingFailure("数据库正忙");
             if (query->statement == "broken")
                 throw std::runtime_error("out of luck");
             if (query->statement == "wrong kind")
@@ -317,17 +319,25 @@ TEST_F(ListenerTest, AWholeProductTableArrivesInOneReply)
 TEST_F(ListenerTest, ARefusedRequestLeavesTheConnectionOpen)
 {
     const auto connection = Connect();
-    const std::pair<const char*, QString> refusals[] = {
-        {"refused", "列 foo 不存在"},
-        {"broken", "服务器内部错误"},
-        {"wrong kind", "服务器内部错误"},
+    struct Case {
+        const char* statement;
+        QString reason;
+        /// Whether the client may send it again: no rule refused it.
+        bool passing;
     };
-    for (const auto& [statement, reason] : refusals) {
+    const Case refusals[] = {
+        {"refused", "列 foo 不存在", false},
+        {"busy", "数据库正忙", true},
+        {"broken", "服务器内部错误", true},
+        {"wrong kind", "服务器内部错误", true},
+    };
+    for (const auto& [statement, reason, passing] : refusals) {
         try {
             connection->Call(Query{statement}, 5s);
             ADD_FAILURE() << statement;
         } catch (const RefusedError& error) {
             EXPECT_EQ(error.Message(), reason) << statement;
+            EXPECT_EQ(error.IsPassing(), passing) << statement;
         }
         EXPECT_TRUE(connection->IsOpen());
         EXPECT_EQ(connection->Call<Rows>(Query{"select 1"}, 5s).table.RowCount(), 1);
@@ -335,9 +345,10 @@ TEST_F(ListenerTest, ARefusedRequestLeavesTheConnectionOpen)
     EXPECT_THROW(connection->Call(Greeting(), 5s), Error);
 
     const QStringList lines = log.Lines();
-    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].startsWith("127.0.0.1:") && lines[0].contains("Query") && lines[0].contains("列 foo 不存在"));
-    EXPECT_TRUE(lines[1].contains("out of luck"));
+    EXPECT_TRUE(lines[1].contains("数据库正忙"));
+    EXPECT_TRUE(lines[2].contains("out of luck"));
 }
 
 TEST_F(ListenerTest, AWrongSecretIsRefusedAndTheNextClientServed)

@@ -77,7 +77,9 @@ TEST(ProductSchema, EveryTableBeginsWithItsKey)
             EXPECT_TRUE(key.guid && key.name.endsWith("ID", Qt::CaseInsensitive)) << Where(table, key);
         }
         EXPECT_EQ(key.type, FieldType::Text) << Where(table, key);
-        EXPECT_TRUE(key.defaultValue.IsNull() && !key.serverKept && !key.password) << Where(table, key);
+        EXPECT_TRUE(key.defaultValue.IsNull() && !key.password) << Where(table, key);
+        // Only lines that arrive by position may leave their key to the server.
+        EXPECT_TRUE(!key.serverKept || !table.master.isEmpty()) << Where(table, key);
         EXPECT_FALSE(table.keyless) << table.name;
     }
 }

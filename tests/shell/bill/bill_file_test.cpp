@@ -1,5 +1,6 @@
 // Bill files: what a saved bill's file holds, and its replay to the real server on both databases as one batch: in
-// the order saved, set aside with its reason when refused, waiting while the server is down and stored once after.
+// the order saved, set aside with its reason when refused, waiting while the server is down or cannot store it for
+// now, and stored once after.
 
 #include "shell/bill/waiting_folder.h"
 
@@ -11,6 +12,7 @@
 #include "platform/text/sql_text.h"
 #include "runtime/login/splash.h"
 #include "tests/shell/bill/bill_chain.h"
+#include "tests/shell/bill/store_fault.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 namespace pellora {
 namespace {
@@ -402,6 +405,44 @@ TEST_P(BillFileTest, ARefusedFileIsSetAsideWithItsReasonAndTheRestGoOn)
     WriteFileDurably(refused, refusedBytes);
     EXPECT_EQ(m_folder->SaveToServer(refused), BillFileState::Refused);
     EXPECT_EQ(ReadFile(m_folder->RefusedPath() + "SO240507143005-1.txt"), refusedBytes);
+}
+
+TEST_P(BillFileTest, AFileThatTheServerCouldNotStoreForNowWaitsWithTheLaterOnesAndArrivesInOrder)
+{
+    if (GetParam() != ChainDatabase::Sqlite)
+        GTEST_SKIP() << "the server answers a failing database alike on both; the client's side is tested once";
+    const QString first =
+        m_folder->Write("SO", Order(kOrder, "先", {{m_product, "1", "", "1", "0", "", "", ""}}), kSavedAt);
+    const QString second =
+        m_folder->Write("SO", Order(kOrder, "后", {{m_product, "2", "", "1", "0", "", "", ""}}), kSavedAt);
+    const QByteArray firstBytes = ReadFile(first);
+    std::optional<testing::StoreFault> fault;
+    // The database fails the first save alone, as one that the server reaches again at the next request.
+    fault.emplace(Chain(GetParam()), "TslOrders", "NEW.remark = '先'");
+
+    const auto sent = m_folder->SendWaiting("SO");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].second, BillFileState::Waiting);
+    EXPECT_EQ(sent[1].second, BillFileState::Waiting) << "sent first, the later save would lose to the earlier";
+    EXPECT_TRUE(m_cache->IsOnline());
+    EXPECT_TRUE(m_cache->LastErrorIsPassing()) << m_cache->LastError().toStdString();
+    EXPECT_EQ(m_folder->Waiting("SO"), (QStringList{first, second}));
+    EXPECT_EQ(ReadFile(first), firstBytes);
+    EXPECT_FALSE(QFileInfo::exists(m_folder->RefusedPath()));
+    ASSERT_EQ(m_notices.size(), 1) << m_notices.join('\n').toStdString();
+    EXPECT_TRUE(m_notices[0].contains("SO240507143005.txt") && m_notices[0].contains("稍后会再次发送"))
+        << m_notices[0].toStdString();
+    EXPECT_EQ(Remark(kOrder), "");
+
+    fault.reset();
+    const auto again = m_folder->SendWaiting("SO");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].second, BillFileState::Stored);
+    EXPECT_EQ(again[1].second, BillFileState::Stored);
+    EXPECT_FALSE(m_cache->LastErrorIsPassing());
+    EXPECT_EQ(Remark(kOrder), "后");
+    EXPECT_EQ(Select(ComposeSql("Select qty From TslOrderDetails Where slOrderID=%Key%", {{"Key", kOrder}}), {"qty"}),
+              "2");
 }
 
 TEST_P(BillFileTest, WhileTheServerIsDownTheFileWaitsAndArrivesExactlyOnce)

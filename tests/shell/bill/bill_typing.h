@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
+#include <QWindow>
 
 #include <functional>
 
@@ -33,10 +35,17 @@ inline QString NewKey()
 /// did not become active.
 [[nodiscard]] inline bool ActivateWindow(QWidget& window)
 {
-    if (QApplication::activeWindow() == &window)
+    // Qt counts a dialog as active as soon as the window it belongs to is; its keys reach it only once its own
+    // window has the focus.
+    const auto focused = [&] {
+        const QWindow* handle = window.window()->windowHandle();
+        return QApplication::activeWindow() == &window &&
+               (handle == nullptr || QGuiApplication::focusWindow() == handle);
+    };
+    if (focused())
         return true;
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return QTest::qWaitForWindowActive(&window) && QTest::qWaitFor(focused);
 }
 
 /// A key pressed in the window where its focus is. The window sees the keys that go to its focused control, and one

@@ -286,7 +286,17 @@ bool Driver::Ready(const DriverStep& step)
         return front &&
                (wanted.startsWith('!') ? ShortClassName(front) != wanted.mid(1) : ShortClassName(front) == wanted);
     }
-    if (verb == "type" || verb == "key" || verb == "click" || verb == "text") {
+    if (verb == "type" || verb == "key") {
+        // Keys go to the widget with the focus, which only an active window has: a window that a closed dialog left
+        // inactive is activated first, as the desktop would activate it.
+        if (step.Word(0) == kFocused && QApplication::focusWidget() == nullptr) {
+            Activated(Front());
+            return false;
+        }
+        QWidget* widget = Find(step.Word(0));
+        return widget && widget->isEnabled() && Activated(widget->window());
+    }
+    if (verb == "click" || verb == "text") {
         QWidget* widget = Find(step.Word(0));
         return widget && (verb == "text" || widget->isEnabled());
     }
@@ -389,6 +399,16 @@ void Driver::GiveUp(const QString& why)
     m_log.close();
     // No modal loop is left to end it: the program stops here, as a test must not wait for it.
     ::_exit(3);
+}
+
+bool Driver::Activated(QWidget* window) const
+{
+    if (window == nullptr)
+        return false;
+    if (window == QApplication::activeWindow() || window == QApplication::activePopupWidget())
+        return true;
+    window->activateWindow();
+    return false;
 }
 
 void Driver::Focus(QWidget* widget)

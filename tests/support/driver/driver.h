@@ -57,6 +57,8 @@ private:
     /// The enabled button of the text inside the widget of this name, or null.
     QAbstractButton* FindButton(const QString& objectName, const QString& buttonText) const;
 
+    /// Whether the window is active; when it is not, asks for it to be activated, which takes effect a moment later.
+    bool Activated(QWidget* window) const;
     void Focus(QWidget* widget);
     void Type(QWidget* widget, const QString& text);
     /// Walks to the item whose data in the role is the text.

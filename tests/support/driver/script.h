@@ -42,9 +42,11 @@ public:
     DriverScript& Front(const QString& windowClass);
     /// Types into an edit, a combo box's edit or any widget with the focus, found by name in the window in front; the
     /// text it held is selected and replaced, all through key events. The name kFocused stands for the widget that has
-    /// the keyboard focus, such as the edit box that a click put on a grid's cell.
+    /// the keyboard focus, such as the edit box that a click put on a grid's cell. Keys wait until the widget's window
+    /// is active: one that a closed dialog left inactive is activated first, as the desktop would activate it.
     DriverScript& Type(const QString& objectName, const QString& text);
-    /// Presses a key ("Return", "Down", "Ctrl+A") on the widget of this name, or on the one with the focus.
+    /// Presses a key ("Return", "Down", "Ctrl+A") on the widget of this name, or on the one with the focus; the same
+    /// wait as Type().
     DriverScript& Key(const QString& objectName, const QString& key);
     /// Clicks the widget of this name with the left button.
     DriverScript& Click(const QString& objectName);

@@ -1,0 +1,18 @@
+// The retail package: the till, retail returns and the cashiers' cash. Each window is registered under its class name
+// for as long as the package is loaded.
+
+#include "modules/retail/windows/cashier_cash.h"
+#include "modules/retail/windows/returns.h"
+#include "modules/retail/windows/till.h"
+#include "runtime/forms/class_registry.h"
+
+namespace pellora::retail {
+namespace {
+
+const FormRegistration<TfrmTrtSale> till{"TfrmTrtSale"};
+const FormRegistration<TfrmTrtRejects> returns{"TfrmTrtRejects"};
+const FormRegistration<TfrmTrtCashierBorrowing> borrowing{"TfrmTrtCashierBorrowing"};
+const FormRegistration<TfrmTrtCashierReturning> handIn{"TfrmTrtCashierReturning"};
+
+} // namespace
+} // namespace pellora::retail

@@ -1,0 +1,73 @@
+#include "modules/retail/sale/till_files.h"
+
+#include "modules/retail/sale/pending_sales.h"
+#include "platform/error.h"
+#include "platform/files/file_io.h"
+#include "platform/values/guid.h"
+#include "runtime/cache/cache.h"
+#include "shell/bill/bill_number.h"
+#include "shell/bill/waiting_folder.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace pellora::retail {
+namespace {
+
+Q_LOGGING_CATEGORY(lcTillFiles, "pellora.retail.files")
+
+/// The sales' table, its number field and the code that their numbers begin with.
+constexpr const char* kSaleTable = "TrtSale";
+constexpr const char* kNumberField = "slNo";
+constexpr const char* kSaleCode = "RS";
+
+} // namespace
+
+QString NextSaleNumber(TfrmCache& cache, QDate day)
+{
+    // Recorded as soon as it is given: a sale held, cancelled or still in a file keeps its number, and a day's file
+    // that has gone to the server leaves no gap in the installation's memory for a later offline sale to fall into.
+    const QString number = NextBillNumber(cache, kSaleTable, kNumberField, kSaleCode, day);
+    BillNumberSaved(cache, kSaleCode, number);
+    return number;
+}
+
+UploadSummary SaveSale(TfrmCache& cache, const RetailSale& sale, QDate day, QWidget* owner)
+{
+    RetailSale kept = sale;
+    if (kept.slID.isEmpty())
+        kept.slID = NewGuid();
+    else if (QUuid::fromString(kept.slID).isNull())
+        throw Error(QString("销售单的关键字“%1”无效，不能保存").arg(kept.slID));
+
+    const QString path = FindFile(WaitingFolder(cache).Path(), PendingSalesFileName(day));
+    // The sales already in the file stay byte for byte as they are; the new one goes after them.
+    QByteArray bytes = QFileInfo::exists(path) ? ReadFile(path) : QByteArray();
+    const QString fileName = QFileInfo(path).fileName();
+    // A sale checked out again after its save was reported failed may be in the file already: it is kept once, and
+    // the file is written all the same, so that what it holds surely reaches the disk.
+    const std::vector<PendingBlock> blocks = ReadPendingSales(bytes);
+    if (std::ranges::none_of(blocks, [&](const PendingBlock& block) {
+            return block.sale && block.sale->slID.compare(kept.slID, Qt::CaseInsensitive) == 0;
+        })) {
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += "\r\n";
+        bytes += JoinFileLines(SaleBlock(kept, NextOrdinal(SplitFileLines(bytes))));
+    }
+    qCDebug(lcTillFiles).noquote() << QString("正在把销售单 %1（%2）写入 %3").arg(kept.slNo, kept.slID, fileName);
+    WriteFileDurably(path, bytes);
+    qCDebug(lcTillFiles).noquote() << QString("销售单 %1 已保存在 %2").arg(kept.slNo, fileName);
+
+    // The sale is kept: whatever befalls its upload, the caller must not save it again.
+    try {
+        return SendWaitingSales(cache, owner);
+    } catch (const std::exception& error) {
+        qCWarning(lcTillFiles).noquote() << "上传销售单时出错：" << error.what();
+        return UploadSummary{.waiting = 1};
+    }
+}
+
+} // namespace pellora::retail
