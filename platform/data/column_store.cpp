@@ -113,9 +113,14 @@ std::vector<int> ColumnStore::Candidates(const Value& value) const
 {
     const Bucket& bucket = BucketOf(value);
     std::vector<int> rows(bucket.size);
-    auto slot = rows.rbegin();
-    for (int row = bucket.lastRow; row >= 0; row = m_previousInBucket[row])
-        *slot++ = row;
+    // The bucket knows how many rows it chains: the link of its first row, which would say that none comes before
+    // it, is not read. In a large table every link read is a trip to memory.
+    int row = bucket.lastRow;
+    for (int slot = bucket.size - 1; slot >= 0; --slot) {
+        rows[slot] = row;
+        if (slot > 0)
+            row = m_previousInBucket[row];
+    }
     return rows;
 }
 

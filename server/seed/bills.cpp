@@ -1,55 +1,15 @@
-#include "server/seed/bills_desk.h"
-#include "server/seed/stages.h"
+#include "server/seed/business.h"
 
-#include "server/store/tables/tables.h"
-
-#include <QRandomGenerator>
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 #include <tuple>
 
 namespace pellora::server::seed {
+namespace trading {
 namespace {
 
-// The chain's trading since the system was switched on, in days from today. The opening count comes first: the
-// closing date is never later than it, so that it can be audited, and trading starts two days on, week after week.
-constexpr int kOpeningCount = -170;
-constexpr int kTradingBegins = -168;
-constexpr int kWeeks = 24;
-/// The bills of the last days are still being entered and checked: they are saved, and wait for their audit.
-constexpr int kStillOpen = -6;
-
-const QString kSouthCentre = QStringLiteral("华南配送中心成品仓");
-const QString kSeconds = QStringLiteral("华南配送中心次品仓");
-const QString kEastCentre = QStringLiteral("华东配送中心仓");
-const QString kSamples = QStringLiteral("总部样品仓");
 const QString kChainAccount = QStringLiteral("招商银行广州体育东路支行");
-
-// The desks: the head office buys and sells, the centres receive, deliver and supply the shops. Each has an
-// installation of its own, whose client number the bills' numbers carry.
-const Desk kBuying{kChainName, "001", kBuyer, "陈静"};
-const Desk kSelling{kChainName, "001", tables::kAdministrator, "刘洋"};
-const Desk kSampleRoom{kChainName, "001", tables::kAdministrator, "郑浩"};
-const Desk kSouthDesk{"华南配送中心", "002", kWarehouseKeeper, "李伟"};
-const Desk kEastDesk{"华东配送中心", "003", tables::kAdministrator, "孙海涛"};
-
-struct Shop {
-    QString warehouse;
-    QString centre;
-    Desk desk;
-};
-
-const Shop kShops[] = {
-    {"广州天河店仓", kSouthCentre, {"广州天河店", "004", kShopManager, "黄丽"}},
-    {"广州北京路店仓", kSouthCentre, {"广州北京路店", "005", tables::kAdministrator, "罗晓燕"}},
-    {"深圳东门店仓", kSouthCentre, {"深圳东门店", "006", tables::kAdministrator, "邓美玲"}},
-    {"上海南京路店仓", kEastCentre, {"上海南京路店", "007", kOtherShopClerk, "王芳"}},
-    {"杭州湖滨店仓", kEastCentre, {"杭州湖滨店", "008", tables::kAdministrator, "沈晓东"}},
-    {"苏州观前店仓", kEastCentre, {"苏州观前店", "009", tables::kAdministrator, "顾雯"}},
-};
 
 /// The makers of the styles, who are sent the orders in turn.
 const QString kMakers[] = {"华艺制衣", "蓝图牛仔", "丝语服饰", "瓯江鞋业", "步云体育"};
@@ -65,40 +25,6 @@ struct Buyer {
 const Buyer kBuyers[] = {
     {"白马批发", kSouthCentre, false},      {"佛山禅城加盟店", kSouthCentre, true}, {"南昌时尚", kSouthCentre, false},
     {"东莞南城加盟店", kSouthCentre, true}, {"宁波鄞州加盟店", kEastCentre, true},  {"恒达科技", kSouthCentre, false},
-};
-
-struct Style {
-    QString key;
-    QString number;
-    QString unit;
-    Money purchase;
-    Money wholesale;
-    QString maker;
-    /// The first day on which it may be bought and sold.
-    int from = 0;
-    /// Its products by colour, then size, with the weight of each size: the middle sizes sell best.
-    std::vector<QString> products;
-    std::vector<int> weights;
-};
-
-/// A line of a bill that later bills draw on, and how much they have taken.
-struct Drawn {
-    QString item;
-    QString product;
-    QString unit;
-    qint64 qty = 0;
-    qint64 taken = 0;
-    Money price;
-    Money discount;
-
-    qint64 Left() const { return qty - taken; }
-};
-
-struct Drawable {
-    SavedBill bill;
-    QString partner;
-    QString warehouse;
-    std::vector<Drawn> lines;
 };
 
 /// The columns in which a line names the line of the earlier bill that it draws on.
@@ -123,130 +49,58 @@ ColumnValues DrawingLine(const Drawable& source, const Drawn& line, qint64 qty, 
     return values;
 }
 
-/// The business of the chain, day by day, through its desks. What happens is decided as the days come, on the stock
-/// that the earlier bills left, with a fixed seed: the same chain every time.
-class Business {
-public:
-    explicit Business(Seeder& seed) : m_seed(seed), m_desks(seed), m_random(20240507)
-    {
-        m_seed.Learn("TbsRejectTypes", "RejectTypeName");
-        m_seed.Learn("TbsSettleMethods", "methodName");
-        LoadStyles();
-    }
-
-    void Run()
-    {
-        Plan();
-        while (!m_agenda.empty()) {
-            const auto next = m_agenda.begin();
-            const int day = next->first;
-            const std::function<void(int)> work = std::move(next->second);
-            m_agenda.erase(next);
-            // What would come today or later has not happened yet.
-            if (day < 0)
-                work(day);
-        }
-    }
-
-private:
-    void At(int day, std::function<void(int)> work) { m_agenda.emplace(day, std::move(work)); }
-    int Between(int low, int high) { return static_cast<int>(m_random.bounded(low, high + 1)); }
-
-    void LoadStyles();
-    void Plan();
-
-    /// Saves the bill, and audits it unless it is one of the last days' open ones. Returns whether it was audited.
-    bool Enter(SavedBill& saved, const QString& header, const QString& code, const Desk& desk, int day,
-               ColumnValues values, const std::vector<ColumnValues>& lines)
-    {
-        saved = m_desks.Save(header, code, desk, day, std::move(values), lines);
-        if (day >= kStillOpen)
-            return false;
-        m_desks.Audit(saved, desk);
-        return true;
-    }
-
-    const Desk& DeskOf(const QString& warehouse) const
-    {
-        if (warehouse == kSouthCentre || warehouse == kSeconds)
-            return kSouthDesk;
-        if (warehouse == kEastCentre)
-            return kEastDesk;
-        if (warehouse == kSamples)
-            return kSampleRoom;
-        for (const Shop& shop : kShops)
-            if (shop.warehouse == warehouse)
-                return shop.desk;
-        throw Error("示例连锁没有仓库" + warehouse);
-    }
-
-    qint64& Stock(const QString& warehouse, const QString& product) { return m_stock[warehouse + u'|' + product]; }
-    /// The quantities that a saved bill took of the lines it drew on, and the warehouse's stock that they moved: in
-    /// with `sign` 1, out with -1.
-    void Take(const std::vector<std::pair<Drawn*, qint64>>& taking, const QString& warehouse, qint64 sign)
-    {
-        for (const auto& [line, qty] : taking) {
-            line->taken += qty;
-            Stock(warehouse, line->product) += sign * qty;
-        }
-    }
-    qint64 StockOf(const QString& warehouse, const Style& style)
-    {
-        qint64 total = 0;
-        for (const QString& product : style.products)
-            total += Stock(warehouse, product);
-        return total;
-    }
-    /// The styles on sale on the day that the warehouse holds at least `least` pieces of, in the order of their
-    /// numbers, beginning at the `turn`th so that the bills go round them.
-    std::vector<const Style*> StylesInStock(const QString& warehouse, int day, qint64 least, int turn, int count)
-    {
-        std::vector<const Style*> found;
-        for (const Style& style : m_styles)
-            if (style.from <= day && StockOf(warehouse, style) >= least)
-                found.push_back(&style);
-        std::vector<const Style*> chosen;
-        for (int i = 0; i < count && i < static_cast<int>(found.size()); ++i)
-            chosen.push_back(found[(turn + i) % found.size()]);
-        return chosen;
-    }
-
-    void OpeningCount(const QString& warehouse, int turn, int styles, int low, int high);
-    void PurchaseOrder(int week, int day);
-    void Receive(Drawable& order, const QString& warehouse, int percent, int day);
-    void PurchaseReturn(int day);
-    void SaleOrder(int turn, int day);
-    void Deliver(Drawable& order, int percent, int day);
-    void SaleReturn(int day);
-    void Transfer(const Shop& shop, int turn, int day);
-    void CloseIfDrawnOn(const Drawable& bill);
-    void Count(const Shop& shop, int day);
-    void Samples(int day, bool in);
-    void WriteOffSeconds(int day);
-    void StaffPurchase(int day);
-    void MarkDown(int day);
-
-    Seeder& m_seed;
-    BillDesks m_desks;
-    QRandomGenerator m_random;
-    std::vector<Style> m_styles;
-    QHash<QString, qint64> m_stock;
-    std::multimap<int, std::function<void(int)>> m_agenda;
-    /// Bills that later ones draw on, kept as long as the chain needs them: by the order of their saving.
-    std::vector<std::unique_ptr<Drawable>> m_orders;
-    std::vector<std::unique_ptr<Drawable>> m_receipts;
-    std::vector<std::unique_ptr<Drawable>> m_deliveries;
-};
-
 /// Styles that the chain lists without having bought them yet.
 const QSet<QString> kNotYetBought{QStringLiteral("CS1001"), QStringLiteral("CS1002")};
+
+} // namespace
+
+void Business::Run()
+{
+    Plan();
+    PlanShops();
+    while (!m_agenda.empty()) {
+        const auto next = m_agenda.begin();
+        const int day = next->first;
+        const std::function<void(int)> work = std::move(next->second);
+        m_agenda.erase(next);
+        // What would come today or later has not happened yet.
+        if (day < 0)
+            work(day);
+    }
+}
+
+const Desk& Business::DeskOf(const QString& warehouse) const
+{
+    if (warehouse == kSouthCentre || warehouse == kSeconds)
+        return kSouthDesk;
+    if (warehouse == kEastCentre)
+        return kEastDesk;
+    if (warehouse == kSamples)
+        return kSampleRoom;
+    for (const Shop& shop : kShops)
+        if (shop.warehouse == warehouse)
+            return shop.desk;
+    throw Error("示例连锁没有仓库" + warehouse);
+}
+
+std::vector<const Style*> Business::StylesInStock(const QString& warehouse, int day, qint64 least, int turn, int count)
+{
+    std::vector<const Style*> found;
+    for (const Style& style : m_styles)
+        if (style.from <= day && StockOf(warehouse, style) >= least)
+            found.push_back(&style);
+    std::vector<const Style*> chosen;
+    for (int i = 0; i < count && i < static_cast<int>(found.size()); ++i)
+        chosen.push_back(found[(turn + i) % found.size()]);
+    return chosen;
+}
 
 void Business::LoadStyles()
 {
     Database& database = m_seed.GetDatabase();
     const Table styles =
-        database.Query("SELECT styleID, styleNo, unitID, purchasePrice, wholesalePrice, remark, dateCreated, groupID "
-                       "FROM TbsStyles",
+        database.Query("SELECT styleID, styleNo, unitID, purchasePrice, wholesalePrice, remark, dateCreated, groupID, "
+                       "brandPrice FROM TbsStyles",
                        {},
                        {{.name = "styleID"},
                         {.name = "styleNo"},
@@ -255,7 +109,8 @@ void Business::LoadStyles()
                         {.name = "wholesalePrice", .type = FieldType::Money},
                         {.name = "remark"},
                         {.name = "dateCreated", .type = FieldType::DateTime},
-                        {.name = "groupID"}});
+                        {.name = "groupID"},
+                        {.name = "brandPrice", .type = FieldType::Money}});
     const Table sizes =
         database.Query("SELECT groupID, sizeID, orderBy FROM TbsGroupSizes", {},
                        {{.name = "groupID"}, {.name = "sizeID"}, {.name = "orderBy", .type = FieldType::Integer}});
@@ -280,6 +135,7 @@ void Business::LoadStyles()
                     .unit = styles.At(row, 2).Text(),
                     .purchase = styles.At(row, 3).Amount(),
                     .wholesale = styles.At(row, 4).Amount(),
+                    .tag = styles.At(row, 8).Amount(),
                     .maker = styles.At(row, 5).Text().section(u'：', 1).trimmed()};
         // A style entered for the coming season is bought and sold a few days after it was entered.
         const int entered = static_cast<int>(m_seed.Today().daysTo(styles.At(row, 6).Moment().Date()));
@@ -781,11 +637,11 @@ void Business::MarkDown(int day)
               {{"warehouseID", warehouse}, {"remark", "过季大衣降价，成本下调两成"}}, lines);
 }
 
-} // namespace
+} // namespace trading
 
 void AddBills(Seeder& seed)
 {
-    Business business(seed);
+    trading::Business business(seed);
     business.Run();
 }
 

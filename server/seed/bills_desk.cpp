@@ -42,12 +42,12 @@ SavedBill BillDesks::Save(const QString& header, const QString& billCode, const 
 
     const books::Books::Transaction books(m_books);
     const QString key = m_client.Insert(m_client.TableNamed(kind->header), values).front().Text();
-    const TableSpec& lineTable = m_client.TableNamed(kind->lines);
+    // A document without lines, such as a cashier's float, has no table of them.
     for (size_t position = 0; position < lines.size(); ++position) {
         ColumnValues line = lines[position];
         line.push_back({kind->key, key});
         line.push_back({"itemNo", ItemNo(static_cast<int>(position))});
-        m_client.Insert(lineTable, line);
+        m_client.Insert(m_client.TableNamed(kind->lines), line);
     }
     return {.kind = kind, .key = key, .number = number, .day = day};
 }
@@ -67,6 +67,28 @@ void BillDesks::Audit(const SavedBill& bill, const Desk& desk)
 void BillDesks::Close(const SavedBill& bill)
 {
     Step(bill, {{"status", "M"}});
+}
+
+void BillDesks::Send(const QStringList& statements, const Timestamp& arrived)
+{
+    const sql::CompileContext context{m_client.GetSchema(), m_seed.GetDatabase().GetDialect(), arrived};
+    const Writer::Transaction writing(m_client);
+    books::Books::Transaction books(m_books);
+    for (const QString& text : statements) {
+        const sql::Statement statement = m_statements.Compile(text, context);
+        const auto* insert = std::get_if<sql::Insert>(&statement.form);
+        if (!insert || insert->select)
+            throw Error("示例连锁的一批语句只能插入数据：" + text);
+        const TableSpec& table = *insert->table;
+        for (const std::vector<Value>& row : insert->rows) {
+            ColumnValues values;
+            values.reserve(insert->columns.size());
+            for (size_t i = 0; i < insert->columns.size(); ++i)
+                values.push_back({table.columns[insert->columns[i]].name, row[i]});
+            m_client.Insert(table, values);
+        }
+    }
+    books.Finish();
 }
 
 QString BillDesks::Status(const SavedBill& bill)

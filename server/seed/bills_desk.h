@@ -7,6 +7,7 @@
 #include "server/books/bill_kinds.h"
 #include "server/books/books.h"
 #include "server/seed/seeder.h"
+#include "server/sql/statement_cache.h"
 
 namespace pellora::server::seed {
 
@@ -46,6 +47,11 @@ public:
     /// Closes a bill that later bills have drawn on ("R" to "M").
     void Close(const SavedBill& bill);
 
+    /// Runs a batch as the server runs a client's, as a till sends its sales: each statement compiled from its text,
+    /// its rows written through the client's writer, and what the books keep for the end of a batch booked then.
+    /// `arrived` is when the server took it, which getDate() gives. Only INSERT ... VALUES is sent.
+    void Send(const QStringList& statements, const Timestamp& arrived);
+
     /// The bill's stored status, as its header holds it.
     QString Status(const SavedBill& bill);
 
@@ -57,6 +63,8 @@ private:
     Seeder& m_seed;
     books::Books m_books;
     Writer m_client;
+    /// The statements of the batches, compiled once for their shape as a connection compiles them.
+    sql::StatementCache m_statements;
     /// The last serial of each number's prefix.
     QHash<QString, int> m_serials;
     /// How many bills were saved on each day.

@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace pellora {
 namespace {
 
@@ -72,12 +75,17 @@ std::optional<SalePrice> LocateSalePrice(TfrmCache& cache, const QString& orgID,
     if (sharedOrganisations && sharedOrganisations->IsOpen())
         organisations.emplace(*sharedOrganisations);
 
+    // The style's rows are read once, in the cached order, with their organisations: the climb then asks no more of
+    // the price list, whose rows of a large range lie far apart in memory.
+    std::vector<std::pair<QString, Row>> ofStyle;
+    for (const Row& row : prices->FindAll({{"styleID", styleID}}))
+        ofStyle.emplace_back(row.Text("orgID"), row);
     QSet<QString> passed;
     for (QString org = orgID; !org.isEmpty() && !passed.contains(org);) {
         passed.insert(org);
-        if (const std::optional<Row> row = prices->Find({{"orgID", org}, {"styleID", styleID}}))
-            if (Applies(*row, now))
-                return ReadPrice(*row);
+        const auto first = std::ranges::find(ofStyle, org, &std::pair<QString, Row>::first);
+        if (first != ofStyle.end() && Applies(first->second, now))
+            return ReadPrice(first->second);
         if (!organisations)
             break;
         const std::optional<Row> node = (*organisations)->Find("orgID", org);

@@ -166,6 +166,36 @@ const Reference kReferences[] = {
     {"TstCostAdjustDetails", "caID", "TstCostAdjust"},
     {"TstCostAdjustDetails", "productID", "TbsProducts"},
     {"TstCostAdjustDetails", "unitID", "TbsUnits"},
+    {"TrtSale", "vipID", "TbsVipCustomers", false},
+    {"TrtSale", "seller", "TbsEmployees", false},
+    {"TrtSale", "operator", "TbsEmployees"},
+    {"TrtSale", "checker", "TbsEmployees"},
+    {"TrtSale", "orgID", "TbsOrganizations"},
+    {"TrtSale", "warehouseID", "TstWarehouses", false},
+    {"TrtSale", "warehouseBooked", "TstWarehouses"},
+    {"TrtSaleDetails", "slID", "TrtSale"},
+    {"TrtSaleDetails", "productID", "TbsProducts"},
+    {"TrtRejects", "vipID", "TbsVipCustomers", false},
+    {"TrtRejects", "orgID", "TbsOrganizations"},
+    {"TrtRejects", "warehouseID", "TstWarehouses"},
+    {"TrtRejects", "rejectReasonID", "TbsRejectReasons"},
+    {"TrtRejects", "operator", "TbsEmployees"},
+    {"TrtRejects", "checker", "TbsEmployees", false},
+    {"TrtRejectDetails", "rejectID", "TrtRejects"},
+    {"TrtRejectDetails", "productID", "TbsProducts"},
+    {"TrtRejectDetails", "unitID", "TbsUnits"},
+    {"TrtRejectDetails", "slID", "TrtSale"},
+    {"TrtCashierBorrowing", "orgID", "TbsOrganizations"},
+    {"TrtCashierBorrowing", "cashier", "TbsEmployees"},
+    {"TrtCashierBorrowing", "accountPaying", "TbsBankAccounts"},
+    {"TrtCashierBorrowing", "operator", "TbsEmployees"},
+    {"TrtCashierBorrowing", "checker", "TbsEmployees", false},
+    {"TrtCashierReturning", "orgID", "TbsOrganizations"},
+    {"TrtCashierReturning", "cashier", "TbsEmployees"},
+    {"TrtCashierReturning", "accountGathering", "TbsBankAccounts"},
+    {"TrtCashierReturning", "methodID", "TbsSettleMethods"},
+    {"TrtCashierReturning", "operator", "TbsEmployees"},
+    {"TrtCashierReturning", "checker", "TbsEmployees", false},
     {"TstInventory", "warehouseID", "TstWarehouses"},
     {"TstInventory", "productID", "TbsProducts"},
     {"TstInventory", "unitID", "TbsUnits", false},
@@ -175,6 +205,7 @@ const Reference kReferences[] = {
     {"TacPartnerJournal", "orgID", "TbsOrganizations", false},
     {"TacPartnerJournal", "customerID", "TslCustomers", false},
     {"TacPartnerJournal", "supplierID", "TprSuppliers", false},
+    {"TacPartnerJournal", "cashierID", "TbsEmployees", false},
     {"TacAccountJournal", "orgID", "TbsOrganizations", false},
     {"TacAccountJournal", "accountID", "TbsBankAccounts"},
 };
@@ -653,9 +684,22 @@ TEST_P(SampleChainTest, IsRefusedWhereItWouldMixWithOtherDataOrLeaveUsersWithout
 
 /// The code that begins the numbers of each kind of bill, as the bill windows give them.
 const std::pair<const char*, const char*> kBillCodes[] = {
-    {"TslOrders", "SO"},        {"TslDelivery", "SD"},        {"TslRejects", "SR"},    {"TprOrders", "PO"},
-    {"TprReceival", "PA"},      {"TprRejects", "PR"},         {"TstStockIn", "II"},    {"TstStockOut", "IO"},
-    {"TstStockTransfer", "IC"}, {"TstInventoryAdjust", "IT"}, {"TstCostAdjust", "IP"},
+    {"TslOrders", "SO"},
+    {"TslDelivery", "SD"},
+    {"TslRejects", "SR"},
+    {"TprOrders", "PO"},
+    {"TprReceival", "PA"},
+    {"TprRejects", "PR"},
+    {"TstStockIn", "II"},
+    {"TstStockOut", "IO"},
+    {"TstStockTransfer", "IC"},
+    {"TstInventoryAdjust", "IT"},
+    {"TstCostAdjust", "IP"},
+    // The shop's: the till's sales, their returns, and the cashiers' floats and hand-ins.
+    {"TrtSale", "RS"},
+    {"TrtRejects", "RR"},
+    {"TrtCashierBorrowing", "RB"},
+    {"TrtCashierReturning", "RC"},
 };
 
 TEST_P(SampleChainTest, HasMonthsOfBillsInEveryStatusNumberedByTheirDayWithBooksThatAddUp)
@@ -683,7 +727,9 @@ TEST_P(SampleChainTest, HasMonthsOfBillsInEveryStatusNumberedByTheirDayWithBooks
             open += status == "U";
             // Only open bills wait for their checker; every other was audited and can be, after the closing date.
             EXPECT_EQ(rows.At(row, "checker").IsNull(), status == "U") << table << " " << status;
-            const QDate date = rows.At(row, kind.date).Date();
+            // A till sale is dated to the second.
+            const Value when = rows.At(row, kind.date);
+            const QDate date = when.Type() == FieldType::DateTime ? when.Moment().Date() : when.Date();
             EXPECT_GE(date, closing) << table;
             EXPECT_LT(date, today) << table;
             const QString number = rows.At(row, kind.number).Text();
@@ -781,6 +827,9 @@ TEST_P(SampleChainTest, HoldsInStockWhatTheAuditedBillsMoved)
         // A count brings the stock to what was counted, from the book quantity that the audit found.
         {"TstInventoryAdjustDetails", "warehouseID", "qtyAct", +1},
         {"TstInventoryAdjustDetails", "warehouseID", "qtyAccount", -1},
+        // A till sale takes its goods out of the warehouse that the server found for it.
+        {"TrtSaleDetails", "warehouseBooked", "qty", -1},
+        {"TrtRejectDetails", "warehouseID", "qty", +1},
     };
     QHash<QString, qint64> moved;
     for (const Movement& movement : kMovements) {
@@ -821,6 +870,348 @@ TEST_P(SampleChainTest, HoldsInStockWhatTheAuditedBillsMoved)
         }
     EXPECT_EQ(qty, busiest.Int("qty"));
     EXPECT_EQ(value, busiest.Amount("amountStocked"));
+}
+
+/// A price at a percent, to the cent, as the till rounds it.
+Money AtPercent(Money price, Money percent)
+{
+    return price.Scaled(percent.Units(), 100 * Money::kScale, 2);
+}
+
+TEST_P(SampleChainTest, RingsUpAFewHundredSalesAtTheShopsAsTheirTillsSendThemPaidInFull)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+    const Table sales = database->Query(
+        "SELECT s.slID, s.slNo, o.orgName, s.warehouseID, s.warehouseBooked, o.warehouseID, s.vipID, v.discount, "
+        "s.seller, s.operator, s.checker, s.status, s.remark, s.total, s.actTotal, s.amountCash, s.amountBank, "
+        "s.amountBill, s.amountCard, s.marks FROM TrtSale s JOIN TbsOrganizations o ON o.orgID = s.orgID "
+        "LEFT JOIN TbsVipCustomers v ON v.vipID = s.vipID",
+        {},
+        {{.name = "slID"},
+         {.name = "slNo"},
+         {.name = "shop"},
+         {.name = "named"},
+         {.name = "booked"},
+         {.name = "own"},
+         {.name = "vipID"},
+         {.name = "vipDiscount", .type = FieldType::Integer},
+         {.name = "seller"},
+         {.name = "operator"},
+         {.name = "checker"},
+         {.name = "status"},
+         {.name = "remark"},
+         {.name = "total", .type = FieldType::Money},
+         {.name = "actTotal", .type = FieldType::Money},
+         {.name = "cash", .type = FieldType::Money},
+         {.name = "bank", .type = FieldType::Money},
+         {.name = "bill", .type = FieldType::Money},
+         {.name = "card", .type = FieldType::Money},
+         {.name = "marks", .type = FieldType::Integer}});
+    const Table lines = All(*database, "TrtSaleDetails");
+    QMultiHash<QString, int> linesOf;
+    for (int line = 0; line < lines.RowCount(); ++line)
+        linesOf.insert(lines.At(line, "slID").Text().toCaseFolded(), line);
+
+    std::map<QString, int> byShop;
+    int members = 0, served = 0, unnamed = 0, gifts = 0, exchanged = 0;
+    for (int row = 0; row < sales.RowCount(); ++row) {
+        const Row sale(sales, row);
+        const std::string number = sale.Text("slNo").toStdString();
+        ++byShop[sale.Text("shop")];
+        // Audited by the cashier who rang it up, as every till sends it.
+        EXPECT_EQ(sale.Text("status").trimmed(), "C") << number;
+        EXPECT_TRUE(SameText(sale.Text("checker"), sale.Text("operator"))) << number;
+        // A till that names no warehouse sells out of its shop's own.
+        EXPECT_TRUE(SameText(sale.Text("booked"), sale.Text(sale.IsNull("named") ? "own" : "named"))) << number;
+        unnamed += sale.IsNull("named");
+        served += !sale.IsNull("seller");
+        const bool member = !sale.IsNull("vipID");
+        members += member;
+        const Money rate(sale.IsNull("vipDiscount") || sale.Int("vipDiscount") <= 0 ? 100 : sale.Int("vipDiscount"));
+        const bool exchange = sale.Text("remark") == "顾客换码";
+
+        Money due;
+        const QList<int> ofSale = linesOf.values(sale.Text("slID").toCaseFolded());
+        ASSERT_FALSE(ofSale.isEmpty()) << number;
+        for (const int line : ofSale) {
+            const Row item(lines, line);
+            const Money actPrice = item.Amount("actPrice");
+            EXPECT_EQ(actPrice, AtPercent(item.Amount("brandPrice"), item.Amount("discount"))) << number;
+            EXPECT_EQ(item.Amount("amount"), (item.Amount("unitPrice") * Money(item.Int("qty"))).Rounded(2)) << number;
+            due += item.Amount("amount");
+            if (item.Text("remark") == "赠品") {
+                ++gifts;
+                EXPECT_TRUE(member) << number << " gives a present to a customer who is no member";
+                EXPECT_EQ(item.Amount("unitPrice"), Money()) << number;
+            } else if (exchange) {
+                exchanged += item.Int("qty") < 0;
+            } else {
+                // The listed price, at the member's discount.
+                EXPECT_EQ(item.Amount("unitPrice"), member ? AtPercent(actPrice, rate) : actPrice) << number;
+            }
+        }
+        EXPECT_EQ(sale.Amount("total"), due) << number;
+        // What the customer handed over is paid in full, the change in it.
+        const Money paid = sale.Amount("cash") + sale.Amount("bank") + sale.Amount("bill") + sale.Amount("card");
+        EXPECT_EQ(sale.Amount("actTotal"), paid) << number;
+        EXPECT_GE(paid, due) << number;
+        EXPECT_EQ(sale.Int("marks"), member ? due.Whole() : 0) << number;
+    }
+    EXPECT_GE(sales.RowCount(), 300);
+    EXPECT_LE(sales.RowCount(), 800);
+    EXPECT_EQ(byShop.size(), 6u);
+    for (const auto& [shop, count] : byShop)
+        EXPECT_GE(count, 40) << shop;
+    // Some show a VIP card, some name who served them, one till names no warehouse; a few are given a present, and a
+    // customer or two changes a size.
+    EXPECT_GT(members, sales.RowCount() / 5);
+    EXPECT_LT(members, sales.RowCount() / 2);
+    EXPECT_GT(served, 0);
+    EXPECT_LT(served, sales.RowCount());
+    EXPECT_GT(unnamed, 0);
+    EXPECT_LT(unnamed, sales.RowCount() / 3);
+    EXPECT_GE(gifts, 1);
+    EXPECT_LE(gifts, 20);
+    EXPECT_GE(exchanged, 1);
+}
+
+TEST_P(SampleChainTest, BooksAMembersSaleAsWorkedOutByHandAndHerMarksByWhatSheBoughtAndReturned)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+    const auto vipNamed = [&](const QString& name) {
+        return database->Query("SELECT vipID FROM TbsVipCustomers WHERE name = ?", {name}, {{.name = "vipID"}})
+            .At(0, 0);
+    };
+    const QList<Field> lineFields{{.name = "slID"},
+                                  {.name = "itemNo"},
+                                  {.name = "styleNo"},
+                                  {.name = "qty", .type = FieldType::Integer},
+                                  {.name = "brandPrice", .type = FieldType::Money},
+                                  {.name = "discount", .type = FieldType::Money},
+                                  {.name = "actPrice", .type = FieldType::Money},
+                                  {.name = "unitPrice", .type = FieldType::Money},
+                                  {.name = "amount", .type = FieldType::Money}};
+    const QString bought = "SELECT s.slID, d.itemNo, t.styleNo, d.qty, d.brandPrice, d.discount, d.actPrice, "
+                           "d.unitPrice, d.amount FROM TrtSale s JOIN TrtSaleDetails d ON d.slID = s.slID "
+                           "JOIN TbsProducts p ON p.productID = d.productID JOIN TbsStyles t ON t.styleID = p.styleID "
+                           "WHERE s.vipID = ? ORDER BY s.dateSelled, s.slNo, d.itemNo";
+
+    // 钱丽萍, a diamond member at 80 percent, buys her first pair of the short boots XZ2001, tagged 759.00, in the head
+    // office's winter promotion at 70 percent: 531.30, and 425.04 to her. With them a pair of the PX2001 heels, tagged
+    // 559.00 and not in the promotion: 447.20 to her.
+    const Table hers = database->Query(bought, {vipNamed("钱丽萍")}, lineFields);
+    int first = 0;
+    while (first < hers.RowCount() && hers.At(first, "styleNo").Text().trimmed() != "XZ2001")
+        ++first;
+    ASSERT_LT(first, hers.RowCount());
+    const Value sale = hers.At(first, "slID");
+    QStringList lines;
+    for (int row = 0; row < hers.RowCount(); ++row)
+        if (hers.At(row, "slID") == sale) {
+            const Row line(hers, row);
+            lines << QStringList{line.Text("itemNo"),
+                                 line.Text("styleNo").trimmed(),
+                                 line.Text("qty"),
+                                 line.Amount("brandPrice").Fixed(2),
+                                 line.Amount("discount").Fixed(0),
+                                 line.Amount("actPrice").Fixed(2),
+                                 line.Amount("unitPrice").Fixed(2),
+                                 line.Amount("amount").Fixed(2)}
+                         .join(' ');
+        }
+    EXPECT_EQ(lines, (QStringList{"0001 XZ2001 1 759.00 70 531.30 425.04 425.04",
+                                  "0002 PX2001 1 559.00 100 559.00 447.20 447.20"}));
+    // 872.24 in all, for which she handed over 900.00 in cash and earned 872 marks. The till of 苏州观前店 names no
+    // warehouse: the boots and the heels left the shop's own, and its cashier owes what they came to.
+    const Table header = database->Query(
+        "SELECT s.total, s.actTotal, s.amountCash, s.marks, c.empName, e.empName, w.warehouseName, j.amountBilled "
+        "FROM TrtSale s JOIN TbsEmployees c ON c.empID = s.operator JOIN TbsEmployees e ON e.empID = s.seller "
+        "JOIN TstWarehouses w ON w.warehouseID = s.warehouseBooked JOIN TacPartnerJournal j ON j.billID = s.slID "
+        "AND j.cashierID = s.operator WHERE s.slID = ? AND s.warehouseID IS NULL",
+        {sale},
+        {{.name = "total", .type = FieldType::Money},
+         {.name = "actTotal", .type = FieldType::Money},
+         {.name = "cash", .type = FieldType::Money},
+         {.name = "marks"},
+         {.name = "cashier"},
+         {.name = "seller"},
+         {.name = "warehouse"},
+         {.name = "billed", .type = FieldType::Money}});
+    ASSERT_EQ(header.RowCount(), 1);
+    const Row figures(header, 0);
+    EXPECT_EQ(QStringList({figures.Amount("total").Fixed(2), figures.Amount("actTotal").Fixed(2),
+                           figures.Amount("cash").Fixed(2), figures.Text("marks"), figures.Text("cashier"),
+                           figures.Text("seller"), figures.Text("warehouse"), figures.Amount("billed").Fixed(2)})
+                  .join(' '),
+              "872.24 900.00 900.00 872 蒋丽娟 顾雯 苏州观前店仓 872.24");
+    EXPECT_EQ(database
+                  ->Query("SELECT count(*), sum(qty) FROM TstStockJournal WHERE billID = ?", {sale},
+                          {{.name = "entries"}, {.name = "qty"}})
+                  .RowValues(0),
+              (std::vector<Value>{"2", "-2"}));
+
+    // 王晓丹 earns a mark for each whole yuan of each purchase, and loses those of what she brought back: what was paid
+    // back to her, as the cashier typed it, or else what the lines came to.
+    const Value member = vipNamed("王晓丹");
+    const Table purchases = database->Query(bought, {member}, lineFields);
+    QHash<QString, Money> totals;
+    for (int row = 0; row < purchases.RowCount(); ++row)
+        totals[purchases.At(row, "slID").Text()] += purchases.At(row, "amount").Amount();
+    qint64 earned = 0;
+    Money spent;
+    for (const Money total : totals) {
+        earned += total.Whole();
+        spent += total;
+    }
+    const Table returns = database->Query(
+        "SELECT r.amountRejected, d.qty, d.unitPrice FROM TrtRejects r JOIN TrtRejectDetails d ON d.rejectID = "
+        "r.rejectID WHERE r.vipID = ? AND r.status = 'C'",
+        {member},
+        {{.name = "amountRejected", .type = FieldType::Money},
+         {.name = "qty", .type = FieldType::Integer},
+         {.name = "unitPrice", .type = FieldType::Money}});
+    ASSERT_EQ(returns.RowCount(), 1) << "she brought one piece back";
+    const Row back(returns, 0);
+    const Money paidBack = back.Amount("amountRejected").IsZero() ? back.Amount("unitPrice") * Money(back.Int("qty"))
+                                                                  : back.Amount("amountRejected");
+    const Table marks = database->Query(
+        "SELECT totalMark, totalSubMark, actMark, totalConsumed FROM TbsVipCustomers WHERE vipID = ?", {member},
+        {{.name = "totalMark"},
+         {.name = "totalSubMark"},
+         {.name = "actMark"},
+         {.name = "totalConsumed", .type = FieldType::Money}});
+    EXPECT_GT(totals.size(), 3);
+    const qint64 kept = earned - paidBack.Whole();
+    EXPECT_EQ(marks.RowValues(0), (std::vector<Value>{QString::number(kept), "0", QString::number(kept), spent}));
+}
+
+TEST_P(SampleChainTest, TakesBackWhatTheTillsSoldAndHandsInEachWeeksTakings)
+{
+    const QDate today(2024, 5, 7);
+    const std::unique_ptr<Database> database = NewTenant("Zero", today);
+
+    // A customer brings back what was bought in the week before, at the shop that sold it; the last return waits for
+    // the manager's audit, and one is paid back less than it cost, for a tag cut off.
+    const Table returned = database->Query(
+        "SELECT r.rejectNo, r.status, r.dateRejected, r.amountRejected, r.amountBilled, d.qty, d.unitPrice, "
+        "d.productID, d.slID, d.slItemNo, s.dateSelled, sd.productID, sd.qty, sd.unitPrice, r.orgID, s.orgID "
+        "FROM TrtRejects r JOIN TrtRejectDetails d ON d.rejectID = r.rejectID JOIN TrtSale s ON s.slID = d.slID "
+        "JOIN TrtSaleDetails sd ON sd.slID = d.slID AND sd.itemNo = d.slItemNo",
+        {},
+        {{.name = "rejectNo"},
+         {.name = "status"},
+         {.name = "dateRejected", .type = FieldType::Date},
+         {.name = "amountRejected", .type = FieldType::Money},
+         {.name = "amountBilled", .type = FieldType::Money},
+         {.name = "qty", .type = FieldType::Integer},
+         {.name = "unitPrice", .type = FieldType::Money},
+         {.name = "productID"},
+         {.name = "slID"},
+         {.name = "slItemNo"},
+         {.name = "dateSelled", .type = FieldType::DateTime},
+         {.name = "soldProduct"},
+         {.name = "soldQty", .type = FieldType::Integer},
+         {.name = "soldPrice", .type = FieldType::Money},
+         {.name = "returnShop"},
+         {.name = "saleShop"}});
+    std::map<QString, int> statuses;
+    int deducted = 0;
+    QHash<QString, qint64> taken;
+    for (int row = 0; row < returned.RowCount(); ++row) {
+        const Row line(returned, row);
+        const std::string number = line.Text("rejectNo").toStdString();
+        const QString status = line.Text("status").trimmed();
+        ++statuses[status];
+        EXPECT_TRUE(SameText(line.Text("returnShop"), line.Text("saleShop"))) << number;
+        EXPECT_TRUE(SameText(line.Text("productID"), line.Text("soldProduct"))) << number;
+        EXPECT_LE(line.Int("qty"), line.Int("soldQty")) << number;
+        EXPECT_EQ(line.Amount("unitPrice"), line.Amount("soldPrice")) << number;
+        const qint64 days = line.Get("dateSelled").Moment().Date().daysTo(line.Date("dateRejected"));
+        EXPECT_GE(days, 1) << number;
+        EXPECT_LE(days, 7) << number;
+        if (status != "C")
+            continue;
+        const Money total = line.Amount("unitPrice") * Money(line.Int("qty"));
+        EXPECT_EQ(line.Amount("amountBilled"), total) << number;
+        deducted += !line.Amount("amountRejected").IsZero() && line.Amount("amountRejected") < total;
+        taken[line.Text("slID").toCaseFolded() + '|' + line.Text("slItemNo")] += line.Int("qty");
+    }
+    EXPECT_GE(statuses["C"], 4);
+    EXPECT_EQ(statuses["U"], 1);
+    EXPECT_EQ(statuses.size(), 2u);
+    EXPECT_EQ(deducted, 1);
+    // The sale lines carry what the audited returns took from them.
+    const Table carried =
+        database->Query("SELECT slID, itemNo, qtyRejected FROM TrtSaleDetails WHERE qtyRejected <> 0", {},
+                        {{.name = "slID"}, {.name = "itemNo"}, {.name = "qtyRejected", .type = FieldType::Integer}});
+    QHash<QString, qint64> carriedByLine;
+    for (int row = 0; row < carried.RowCount(); ++row)
+        carriedByLine.insert(carried.At(row, 0).Text().toCaseFolded() + '|' + carried.At(row, 1).Text(),
+                             carried.At(row, 2).Int());
+    EXPECT_EQ(carriedByLine, taken);
+
+    // Each cashier is handed a float before the first week's trade and hands in the takings at the end of every week,
+    // which the manager audits; the busiest shop's extra float for the last week and the last hand-ins wait.
+    struct Cashier {
+        Money floats;
+        Money waiting;
+        std::vector<QDate> handIns;
+        int open = 0;
+    };
+    std::map<QString, Cashier> cashiers;
+    const Table floats =
+        database->Query("SELECT cashier, status, amountBorrowed FROM TrtCashierBorrowing", {},
+                        {{.name = "cashier"}, {.name = "status"}, {.name = "amount", .type = FieldType::Money}});
+    QSet<QString> floatStatuses;
+    for (int row = 0; row < floats.RowCount(); ++row) {
+        const QString status = floats.At(row, "status").Text().trimmed();
+        floatStatuses.insert(status);
+        if (status == "C")
+            cashiers[floats.At(row, "cashier").Text().toCaseFolded()].floats += floats.At(row, "amount").Amount();
+    }
+    EXPECT_EQ(floatStatuses, (QSet<QString>{"C", "U"}));
+    const Table handIns =
+        database->Query("SELECT cashier, status, amountReturned, timeReturned FROM TrtCashierReturning", {},
+                        {{.name = "cashier"},
+                         {.name = "status"},
+                         {.name = "amount", .type = FieldType::Money},
+                         {.name = "day", .type = FieldType::Date}});
+    for (int row = 0; row < handIns.RowCount(); ++row) {
+        const Row handIn(handIns, row);
+        Cashier& cashier = cashiers[handIn.Text("cashier").toCaseFolded()];
+        cashier.handIns.push_back(handIn.Date("day"));
+        EXPECT_GT(handIn.Amount("amount"), Money());
+        if (handIn.Text("status").trimmed() == "U") {
+            ++cashier.open;
+            cashier.waiting += handIn.Amount("amount");
+            EXPECT_GE(handIn.Date("day"), today.addDays(-6)) << "only the last hand-in waits";
+        }
+    }
+    // What each cashier owes by the books: the float, and the takings that wait to be handed in.
+    const Table journal = database->Query(
+        "SELECT cashierID, amountBilled, amountSettled, amountOffset, amountAdvance FROM TacPartnerJournal WHERE "
+        "cashierID IS NOT NULL",
+        {},
+        {{.name = "cashier"},
+         {.name = "billed", .type = FieldType::Money},
+         {.name = "settled", .type = FieldType::Money},
+         {.name = "offset", .type = FieldType::Money},
+         {.name = "advance", .type = FieldType::Money}});
+    std::map<QString, Money> owed;
+    for (int row = 0; row < journal.RowCount(); ++row) {
+        const Row entry(journal, row);
+        owed[entry.Text("cashier").toCaseFolded()] +=
+            entry.Amount("billed") - entry.Amount("settled") - entry.Amount("offset") - entry.Amount("advance");
+    }
+    EXPECT_EQ(cashiers.size(), 6u);
+    for (auto& [key, cashier] : cashiers) {
+        std::ranges::sort(cashier.handIns);
+        EXPECT_GE(cashier.handIns.size(), 20u) << key;
+        for (size_t i = 1; i < cashier.handIns.size(); ++i)
+            EXPECT_EQ(cashier.handIns[i - 1].daysTo(cashier.handIns[i]) % 7, 0) << key << " hands in once a week";
+        EXPECT_EQ(cashier.open, 1) << key;
+        EXPECT_EQ(owed[key], cashier.floats + cashier.waiting) << key;
+    }
 }
 
 PELLORA_ON_BOTH_DATABASES(SampleChainTest);
