@@ -4,7 +4,6 @@
 
 #include "modules/retail/sale/till_files.h"
 #include "modules/retail/sale/till_sale.h"
-#include "shell/bill/sale_price.h"
 
 #include "platform/error.h"
 #include "platform/values/guid.h"
@@ -13,6 +12,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -27,6 +27,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 namespace pellora::retail {
 namespace {
@@ -147,57 +150,8 @@ public:
 
     /// One scan at the shop's till: the cached product found by its bar code, priced by the rule and added to the
     /// sale. A sale holds a handful of lines: it is paid, and the next begins.
-    int mode = 0;
     bool Scan()
     {
-        if (mode == 1) {
-            const DataSet* products = m_cache.DataSets("TbsProducts");
-            const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
-            m_next = (m_next + 1) % m_scanned.size();
-            return product.has_value();
-        }
-        if (mode == 2) {
-            const DataSet* products = m_cache.DataSets("TbsProducts");
-            const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
-            m_next = (m_next + 1) % m_scanned.size();
-            const std::optional<TillLine> line =
-                ProductLine(m_cache, product->Text("productID").trimmed(), 1, Shop(1, 3), false, kNow);
-            return line.has_value();
-        }
-        if (mode == 4) {
-            const DataSet* products = m_cache.DataSets("TbsProducts");
-            const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
-            m_next = (m_next + 1) % m_scanned.size();
-            return !product->Text("productID").isEmpty();
-        }
-        if (mode == 6) {
-            const DataSet* products = m_cache.DataSets("TbsProducts");
-            const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
-            m_next = (m_next + 1) % m_scanned.size();
-            const std::optional<Row> again = products->Find("productID", product->Text("productID").trimmed());
-            return again.has_value();
-        }
-        if (mode == 7) {
-            const DataSet* products = m_cache.DataSets("TbsProducts");
-            const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
-            m_next = (m_next + 1) % m_scanned.size();
-            const std::optional<Row> again = products->Find("productID", product->Text("productID").trimmed());
-            return !again->Text("productName").isEmpty() && !again->Text("styleID").isEmpty();
-        }
-        if (mode == 5) {
-            const DataSet* products = m_cache.DataSets("TbsProducts");
-            const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
-            m_next = (m_next + 1) % m_scanned.size();
-            const std::optional<TillLine> line =
-                ProductLine(m_cache, product->Text("productID").trimmed(), 1, Shop(1, 3), true, kNow);
-            return line.has_value();
-        }
-        if (mode == 3) {
-            const DataSet* products = m_cache.DataSets("TbsProducts");
-            const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
-            m_next = (m_next + 1) % m_scanned.size();
-            return LocateSalePrice(m_cache, Shop(1, 3), product->Text("styleID").trimmed(), kNow).has_value() || true;
-        }
         const DataSet* products = m_cache.DataSets("TbsProducts");
         const std::optional<Row> product = products->Find("barCode", m_scanned[m_next]);
         m_next = (m_next + 1) % m_scanned.size();
@@ -242,16 +196,6 @@ void ScanToLine(benchmark::State& state)
 }
 // Random reads in a large range wait on memory, whose speed swings with the machine's other work: the median counts.
 BENCHMARK(ScanToLine)->Arg(1'000)->Arg(200'000)->Repetitions(5);
-void Part(benchmark::State& state)
-{
-    CachedRange range(static_cast<int>(state.range(0)));
-    range.mode = static_cast<int>(state.range(1));
-    range.Scan();
-    for (auto _ : state)
-        range.Scan();
-}
-BENCHMARK(Part)->ArgsProduct({{1000, 200000}, {1, 4, 6, 7, 2}});
-
 /// The real server program over the sample chain, serving a loopback port, and a till of its shop 广州天河店 logged in
 /// online.
 class ServedTill {
@@ -272,6 +216,8 @@ public:
             throw Error("服务器没有启动");
         WaitUntilServing();
 
+        // The till tells each step of its files and upload: not here, a sale at a time.
+        QLoggingCategory::setFilterRules("pellora.retail.*.debug=false");
         m_cache.SetAppPath(till);
         m_cache.SetNotifier([](const QString& notice) { qWarning() << notice; });
         if (!m_cache.Connect(true) || !m_cache.UpdateCache({}, {}, false))
@@ -290,6 +236,19 @@ public:
         if (!m_server.waitForFinished(10'000))
             m_server.kill();
         m_server.waitForFinished();
+    }
+
+    /// The CPU time that the server program has spent, in milliseconds; none where the system does not tell it.
+    std::optional<double> ServerCpuMilliseconds() const
+    {
+        QFile stat(QString("/proc/%1/stat").arg(m_server.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        // The fields after the program's name, which is in brackets: user and system time are the 12th and 13th.
+        const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+        if (fields.size() < 13)
+            return std::nullopt;
+        return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
     }
 
     /// A paid sale of three lines, as checkout hands it over.
@@ -358,6 +317,7 @@ void CheckoutThreeLines(benchmark::State& state)
 {
     try {
         ServedTill till;
+        const std::optional<double> before = till.ServerCpuMilliseconds();
         for (auto _ : state) {
             const UploadSummary summary = till.Checkout();
             if (summary.stored != 1 || summary.waiting != 0 || summary.setAside != 0) {
@@ -365,34 +325,14 @@ void CheckoutThreeLines(benchmark::State& state)
                 break;
             }
         }
+        // What the server spends on a sale, besides the wait for its disk.
+        if (const std::optional<double> after = till.ServerCpuMilliseconds(); before && after)
+            state.counters["server_cpu_ms"] = (*after - *before) / double(state.iterations());
     } catch (const Error& error) {
         state.SkipWithError(error.Message().toStdString().c_str());
     }
 }
 BENCHMARK(CheckoutThreeLines)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void OfflineSave(benchmark::State& state)
-{
-    QTemporaryDir folder;
-    TfrmCache cache;
-    cache.SetAppPath(folder.path() + '/');
-    RetailSale sale{.slNo = "RS-001-20240507-0001",
-                    .dateSelled = "2024-05-07 10:00:00",
-                    .orgID = Key('O', 1),
-                    .warehouseID = Key('W', 1),
-                    .operatorID = Key('E', 1)};
-    for (int i = 0; i < 3; ++i)
-        sale.lines.push_back(
-            {.productID = Key('P', i), .brandPrice = 199, .actPrice = 199, .unitPrice = 179.1_money, .qty = 1});
-    for (auto _ : state) {
-        SaveSale(cache, sale);
-        state.PauseTiming();
-        for (const QString& f : QDir(folder.path() + "/Cache/Update").entryList(QDir::Files))
-            QFile::remove(folder.path() + "/Cache/Update/" + f);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(OfflineSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The floor: plain SQLite in its own file, synchronised in full as the server keeps its files, writing a sale's
 /// header and three lines in one transaction with prepared statements.

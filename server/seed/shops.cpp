@@ -242,6 +242,8 @@ struct ShopBook {
 
     std::vector<Member> members;
     std::vector<Clerk> clerks;
+    /// The style of each product on sale.
+    QHash<QString, const Style*> styleOf;
     /// An organisation's first row of a style's price list, by organisation and style.
     QHash<QString, Price> prices;
     QHash<QString, QString> parents;
@@ -272,6 +274,9 @@ Business::Business(Seeder& seed)
     m_seed.Learn("TbsRejectTypes", "RejectTypeName");
     m_seed.Learn("TbsSettleMethods", "methodName");
     LoadStyles();
+    for (const Style& style : m_styles)
+        for (const QString& product : style.products)
+            m_shops->styleOf.insert(product, &style);
 
     Database& database = m_seed.GetDatabase();
     const auto dayOf = [&](const Value& date) { return static_cast<int>(m_seed.Today().daysTo(date.Date())); };
@@ -386,8 +391,6 @@ void Business::RingUp(const Shop& shop, int day, QTime at, bool exchange)
                   .organisation = organisation,
                   .warehouse = counter.namesWarehouse ? m_seed.Key("TstWarehouses", shop.warehouse) : QString(),
                   .cashier = m_seed.Key("TbsEmployees", counter.cashier)};
-    // What the customer takes home now, and what goes back on the shelf.
-    std::vector<std::pair<QString, int>> moved;
     const auto scan = [&](const Style& style, const QString& product, int qty) {
         const Money discount = m_shops->DiscountOn(organisation, style.key, sale.moment.Date());
         const Money price = Percent(style.tag, discount);
@@ -398,7 +401,6 @@ void Business::RingUp(const Shop& shop, int day, QTime at, bool exchange)
                               .actPrice = price,
                               .unitPrice = price,
                               .qty = qty});
-        moved.emplace_back(product, qty);
         Stock(shop.warehouse, product) -= qty;
     };
 
@@ -407,10 +409,8 @@ void Business::RingUp(const Shop& shop, int day, QTime at, bool exchange)
         // The piece comes back at what was paid for it, and the other size goes out at the same price.
         for (auto sold = till.sales.rbegin(); sold != till.sales.rend() && !exchanged; ++sold)
             for (Drawn& line : (*sold)->lines) {
-                const auto style = std::ranges::find_if(m_styles, [&](const Style& s) {
-                    return std::ranges::find(s.products, line.product) != s.products.end();
-                });
-                if (line.Left() <= 0 || line.price.IsZero() || style == m_styles.end())
+                const Style* style = m_shops->styleOf.value(line.product);
+                if (line.Left() <= 0 || line.price.IsZero() || !style)
                     continue;
                 const auto place = std::ranges::find(style->products, line.product) - style->products.begin();
                 for (const std::ptrdiff_t other : {place + 1, place - 1}) {
@@ -519,11 +519,9 @@ void Business::RingUp(const Shop& shop, int day, QTime at, bool exchange)
     sold->warehouse = shop.warehouse;
     for (size_t i = 0; i < sale.lines.size(); ++i) {
         const TillSale::Line& line = sale.lines[i];
-        const auto style = std::ranges::find_if(
-            m_styles, [&](const Style& s) { return std::ranges::find(s.products, line.product) != s.products.end(); });
         sold->lines.push_back({.item = ItemNo(static_cast<int>(i)),
                                .product = line.product,
-                               .unit = style->unit,
+                               .unit = m_shops->styleOf.value(line.product)->unit,
                                .qty = line.qty,
                                .price = line.unitPrice,
                                .discount = line.discount});

@@ -51,8 +51,9 @@ void AddSalePrices(Seeder& seed);
 /// The configuration row: the switches, and the system switched on with the open period behind it.
 void AddConfiguration(Seeder& seed);
 /// Some months of the chain's business since the system was switched on: the opening count, buying, selling and
-/// stocking the shops, entered and audited as the clients do it, so that the books hold what they made of it. The
-/// bills of the last days are still open.
+/// stocking the shops, entered and audited as the clients do it, and the shops' till sales as their tills send them,
+/// with the returns of their goods and the cashiers' floats and hand-ins, so that the books hold what they made of it.
+/// The bills of the last days are still open.
 void AddBills(Seeder& seed);
 
 } // namespace pellora::server::seed
