@@ -157,13 +157,12 @@ public:
         m_next = (m_next + 1) % m_scanned.size();
         if (!product)
             return false;
-        const std::optional<TillLine> line =
-            ProductLine(m_cache, product->Text("productID").trimmed(), 1, Shop(1, 3), true, kNow);
-        if (!line || !line->brandPrice)
+        const TillLine line = ProductLine(m_cache, *product, 1, Shop(1, 3), true, kNow);
+        if (!line.brandPrice)
             return false;
         if (m_sale.LineCount() == 8)
             m_sale.Clear();
-        m_sale.Add(*line);
+        m_sale.Add(line);
         return true;
     }
 

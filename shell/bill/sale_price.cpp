@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pellora {
@@ -62,9 +63,12 @@ bool Applies(const Row& row, Timestamp now)
     return row.Get("dateBegin").Moment() <= now && now <= row.Get("dateEnd").Moment();
 }
 
-} // namespace
-
-std::optional<SalePrice> LocateSalePrice(TfrmCache& cache, const QString& orgID, const QString& styleID, Timestamp now)
+/// The climb of LocateSalePrice(), which hands the applying row to `read` while the row is there to be read and
+/// returns what `read` made of it. Each column of a row in a large price list is a trip to memory: `read` takes only
+/// what its caller needs.
+template <typename Read>
+auto ApplyingPrice(TfrmCache& cache, const QString& orgID, const QString& styleID, Timestamp now, Read read)
+    -> std::optional<decltype(read(std::declval<const Row&>()))>
 {
     DataSet* sharedPrices = cache.DataSets("TslSalePrice");
     DataSet* sharedOrganisations = cache.DataSets("TbsOrganizations");
@@ -85,7 +89,7 @@ std::optional<SalePrice> LocateSalePrice(TfrmCache& cache, const QString& orgID,
         passed.insert(org);
         const auto first = std::ranges::find(ofStyle, org, &std::pair<QString, Row>::first);
         if (first != ofStyle.end() && Applies(first->second, now))
-            return ReadPrice(first->second);
+            return read(first->second);
         if (!organisations)
             break;
         const std::optional<Row> node = (*organisations)->Find("orgID", org);
@@ -94,6 +98,23 @@ std::optional<SalePrice> LocateSalePrice(TfrmCache& cache, const QString& orgID,
         org = node->Text("parentOrgID");
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<SalePrice> LocateSalePrice(TfrmCache& cache, const QString& orgID, const QString& styleID, Timestamp now)
+{
+    return ApplyingPrice(cache, orgID, styleID, now, ReadPrice);
+}
+
+std::optional<RetailPrice> LocateRetailPrice(TfrmCache& cache, const QString& orgID, const QString& styleID,
+                                             Timestamp now)
+{
+    return ApplyingPrice(cache, orgID, styleID, now, [](const Row& row) {
+        return RetailPrice{.brandPrice = row.Amount("brandPrice"),
+                           .retailPrice = row.Amount("retailPrice"),
+                           .retailDiscount = Discount(row, "retailDiscount")};
+    });
 }
 
 std::optional<DefaultPrice> DefaultSalePrice(TfrmCache& cache, const QString& styleID, const QString& orgID,

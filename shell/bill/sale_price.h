@@ -38,6 +38,19 @@ struct SalePrice {
 std::optional<SalePrice> LocateSalePrice(TfrmCache& cache, const QString& orgID, const QString& styleID,
                                          Timestamp now = Timestamp::Now());
 
+/// What a sale over the counter takes from the applying row of a price list.
+struct RetailPrice {
+    Money brandPrice;
+    Money retailPrice;
+    /// Whole percent, as SalePrice::retailDiscount reads it.
+    Money retailDiscount;
+};
+
+/// The brand price, retail price and retail discount of the row that LocateSalePrice() finds, as a till prices a
+/// scanned product: the row's other columns are not read.
+std::optional<RetailPrice> LocateRetailPrice(TfrmCache& cache, const QString& orgID, const QString& styleID,
+                                             Timestamp now = Timestamp::Now());
+
 /// What entering a style writes into a sale line by default.
 struct DefaultPrice {
     /// The price as "%14.2f" gives it, trimmed: "199.90".

@@ -1,10 +1,11 @@
 // The upload of the pending sales: each sale one batch, which the server stores whole or not at all. Before a file's
 // sales are sent the server is asked which of them it holds already, since an answer lost on the way leaves a stored
-// sale in its file; those are not sent again. A sale that the server refuses, or a block that cannot be read, is set
-// aside where the shop can find it, and the others go on. The file then keeps only what still waits, and goes once
-// nothing does; a crash between any two of these steps leaves at worst a sale that the next upload finds stored.
-// Each step is logged under "pellora.retail.upload", as the save's are under "pellora.retail.files", so that a shop's
-// log tells where an upload stopped.
+// sale in its file; those are not sent again. A sale saved only now has never been sent, and is sent without asking:
+// the server refuses a second copy of a sale by its key, and a refusal is always checked against what it holds. A sale
+// that the server refuses, or a block that cannot be read, is set aside where the shop can find it, and the others go
+// on. The file then keeps only what still waits, and goes once nothing does; a crash between any two of these steps
+// leaves at worst a sale that the next upload finds stored. Each step is logged under "pellora.retail.upload", as the
+// save's are under "pellora.retail.files", so that a shop's log tells where an upload stopped.
 
 #include "modules/retail/sale/pending_sales.h"
 #include "modules/retail/sale/till_files.h"
@@ -64,7 +65,10 @@ QStringList WaitingFiles(const QString& folder)
 
 class SaleUploader {
 public:
-    SaleUploader(TfrmCache& cache, QWidget* owner) : m_cache(cache), m_owner(owner), m_folder(cache) {}
+    SaleUploader(TfrmCache& cache, QWidget* owner, const QString& neverSent)
+        : m_cache(cache), m_owner(owner), m_folder(cache), m_neverSent(QUuid::fromString(neverSent))
+    {
+    }
 
     UploadSummary SendAll()
     {
@@ -98,9 +102,18 @@ private:
         const qsizetype fileLines = SplitFileLines(bytes).size();
         const QString fileName = QFileInfo(path).fileName();
 
-        qCDebug(lcSaleUpload).noquote()
-            << QString("正在询问服务器 %1 中的 %2 笔销售单是否已保存").arg(fileName).arg(blocks.size());
-        std::optional<QSet<QUuid>> held = HeldSales(blocks);
+        std::vector<PendingBlock> sentBefore;
+        for (const PendingBlock& block : blocks)
+            if (!block.sale || m_neverSent.isNull() || QUuid::fromString(block.sale->slID) != m_neverSent)
+                sentBefore.push_back(block);
+        std::optional<QSet<QUuid>> held = QSet<QUuid>();
+        const bool ask =
+            std::ranges::any_of(sentBefore, [](const PendingBlock& block) { return block.sale.has_value(); });
+        if (ask) {
+            qCDebug(lcSaleUpload).noquote()
+                << QString("正在询问服务器 %1 中的 %2 笔销售单是否已保存").arg(fileName).arg(sentBefore.size());
+            held = HeldSales(sentBefore);
+        }
         if (!held) {
             // A server that answers, but not this question, would refuse the sales as well: the file waits.
             if (m_cache.IsOnline())
@@ -109,7 +122,8 @@ private:
             summary.waiting += int(blocks.size());
             return;
         }
-        qCDebug(lcSaleUpload).noquote() << QString("服务器已保存 %1 中的 %2 笔").arg(fileName).arg(held->size());
+        if (ask)
+            qCDebug(lcSaleUpload).noquote() << QString("服务器已保存 %1 中的 %2 笔").arg(fileName).arg(held->size());
 
         std::unique_ptr<TfrmSplash> splash;
         if (m_owner != nullptr && fileLines > WaitingFolder::kSplashLines)
@@ -258,13 +272,15 @@ private:
     TfrmCache& m_cache;
     QWidget* m_owner;
     WaitingFolder m_folder;
+    /// Null when every sale may have been sent before.
+    QUuid m_neverSent;
 };
 
 } // namespace
 
-UploadSummary SendWaitingSales(TfrmCache& cache, QWidget* owner)
+UploadSummary SendWaitingSales(TfrmCache& cache, QWidget* owner, const QString& neverSent)
 {
-    return SaleUploader(cache, owner).SendAll();
+    return SaleUploader(cache, owner, neverSent).SendAll();
 }
 
 } // namespace pellora::retail

@@ -50,9 +50,10 @@ UploadSummary SaveSale(TfrmCache& cache, const RetailSale& sale, QDate day, QWid
     // A sale checked out again after its save was reported failed may be in the file already: it is kept once, and
     // the file is written all the same, so that what it holds surely reaches the disk.
     const std::vector<PendingBlock> blocks = ReadPendingSales(bytes);
-    if (std::ranges::none_of(blocks, [&](const PendingBlock& block) {
-            return block.sale && block.sale->slID.compare(kept.slID, Qt::CaseInsensitive) == 0;
-        })) {
+    const bool added = std::ranges::none_of(blocks, [&](const PendingBlock& block) {
+        return block.sale && block.sale->slID.compare(kept.slID, Qt::CaseInsensitive) == 0;
+    });
+    if (added) {
         if (!bytes.isEmpty() && !bytes.endsWith('\n'))
             bytes += "\r\n";
         bytes += JoinFileLines(SaleBlock(kept, NextOrdinal(SplitFileLines(bytes))));
@@ -63,7 +64,8 @@ UploadSummary SaveSale(TfrmCache& cache, const RetailSale& sale, QDate day, QWid
 
     // The sale is kept: whatever befalls its upload, the caller must not save it again.
     try {
-        return SendWaitingSales(cache, owner);
+        // A sale that was in the file already may have been sent by an upload in between.
+        return SendWaitingSales(cache, owner, added ? kept.slID : QString());
     } catch (const std::exception& error) {
         qCWarning(lcTillFiles).noquote() << "上传销售单时出错：" << error.what();
         return UploadSummary{.waiting = 1};

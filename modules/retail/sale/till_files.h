@@ -44,6 +44,10 @@ UploadSummary SaveSale(TfrmCache& cache, const RetailSale& sale, QDate day = QDa
 /// Sends the sales of every waiting file ("RS*.txt", older days first), one batch a sale, skipping those that the
 /// server already holds. A file goes once none of its sales waits. Offline nothing is sent. With an owner, the splash
 /// window tells how far a large file has come.
-UploadSummary SendWaitingSales(TfrmCache& cache, QWidget* owner = nullptr);
+///
+/// `neverSent` names a sale that has only now been added to its file, so that no upload can have sent it before: the
+/// server is not asked whether it holds that one. Should it hold it all the same, it refuses the copy, and the refusal
+/// is told from others by asking then.
+UploadSummary SendWaitingSales(TfrmCache& cache, QWidget* owner = nullptr, const QString& neverSent = {});
 
 } // namespace pellora::retail

@@ -35,7 +35,7 @@ std::optional<Money> Amount(const Row& row, FieldRef field)
 
 ItemPrices FillItemPrice(TfrmCache& cache, const QString& orgID, const QString& styleID, Timestamp now)
 {
-    if (const std::optional<SalePrice> price = LocateSalePrice(cache, orgID, styleID, now))
+    if (const std::optional<RetailPrice> price = LocateRetailPrice(cache, orgID, styleID, now))
         return {price->brandPrice.Rounded(2), price->retailDiscount, price->retailPrice.Rounded(2)};
     if (const DataSet* styles = cache.IsCache("TbsStyles") ? cache.DataSets("TbsStyles") : nullptr)
         if (const std::optional<Row> style = styles->Find("styleID", styleID))
@@ -62,11 +62,17 @@ std::optional<TillLine> ProductLine(TfrmCache& cache, const QString& productID, 
     const std::optional<Row> product = products->Find("productID", productID);
     if (!product)
         return std::nullopt;
-    TillLine line{.productID = product->Text("productID").trimmed(),
-                  .productName = product->Text("productName").trimmed(),
+    return ProductLine(cache, *product, qty, orgID, defaultPrice, now);
+}
+
+TillLine ProductLine(TfrmCache& cache, const Row& product, int qty, const QString& orgID, bool defaultPrice,
+                     Timestamp now)
+{
+    TillLine line{.productID = product.Text("productID").trimmed(),
+                  .productName = product.Text("productName").trimmed(),
                   .qty = qty};
     if (defaultPrice) {
-        const ItemPrices prices = FillItemPrice(cache, orgID, product->Text("styleID").trimmed(), now);
+        const ItemPrices prices = FillItemPrice(cache, orgID, product.Text("styleID").trimmed(), now);
         line.brandPrice = prices.brandPrice;
         line.discount = prices.discount;
         line.unitPrice = prices.unitPrice;

@@ -65,6 +65,10 @@ struct TillLine {
 /// not hold the product.
 std::optional<TillLine> ProductLine(TfrmCache& cache, const QString& productID, int qty, const QString& orgID,
                                     bool defaultPrice, Timestamp now = Timestamp::Now());
+/// The same for a row of the cached `TbsProducts` that the caller has found already, as a scan finds it by its bar
+/// code: the product is not looked up again.
+TillLine ProductLine(TfrmCache& cache, const Row& product, int qty, const QString& orgID, bool defaultPrice,
+                     Timestamp now = Timestamp::Now());
 
 /// What the sale's record takes from the screen besides the lines: the status panels, the cashier's identity and
 /// the ids that the panels stand for. An empty id names nothing.

@@ -157,7 +157,8 @@ void TfrmTrtSale::edtBarCodeKeyPress()
         if (!product)
             product = products->Find("productNo", code);
         if (product) {
-            InsertItem(product->Text("productID").trimmed(), "1");
+            // The row found is priced as it is: a large range is not searched twice for one scan.
+            ShowLines(m_sale.Add(ProductLine(*Cache(), *product, 1, Cache()->OrgID(), DefaultPrice())));
             m_barCode->clear();
             FocusBarCode();
             return;

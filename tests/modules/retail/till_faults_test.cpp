@@ -770,7 +770,9 @@ TEST_P(TillFaultsTest, EveryConfirmedSaleArrivesOnceWhateverBefallsTheTill)
         if (HasFailure())
             break;
     }
-    EXPECT_GE(cases, fault == Fault::SaleDelayed ? 5 : StrikesAtAnswer(fault) ? 8 : 30);
+    // The requests: a question about each of the two files kept offline and the sends of their three sales, then the
+    // sends of the two sales sold online, which need no question.
+    EXPECT_GE(cases, fault == Fault::SaleDelayed ? 5 : StrikesAtAnswer(fault) ? 7 : 30);
 
     const Ran verified = m_server->RunOnData({"verify"}, {"--tenant", "Zero"});
     EXPECT_EQ(verified.code, 0) << verified.out.toStdString() << verified.err.toStdString();

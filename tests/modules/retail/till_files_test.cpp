@@ -461,6 +461,22 @@ TEST_P(TillFilesTest, SalesSavedWhileTheServerIsDownArriveOnceItAnswers)
     EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
 }
 
+TEST_P(TillFilesTest, ASaleSavedAnewThatTheServerHoldsAlreadyIsStoredOnce)
+{
+    // A sale just added to its file goes to the server without a question first. One that the server holds all the
+    // same, as when the cashier checks out again a sale whose earlier save was reported failed, and its file has gone
+    // to the server meanwhile, is refused as a copy: that refusal is no reason to set it aside.
+    Chain(GetParam());
+    const RetailSale sale = ChainSale("RS-001-20240507-0211", 3);
+    ExpectSummary(SaveSale(*m_cache, sale, kDay), 1, 0, 0);
+    ASSERT_FALSE(QFileInfo::exists(DayFile()));
+    ExpectSummary(SaveSale(*m_cache, sale, kDay.addDays(1)), 1, 0, 0);
+    EXPECT_EQ(Stored(sale), "1/3");
+    EXPECT_FALSE(QFileInfo::exists(DayFile(kDay.addDays(1))));
+    EXPECT_FALSE(QFileInfo::exists(m_folder->RefusedPath()));
+    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
+}
+
 TEST_P(TillFilesTest, ASaleThatTheServerHoldsIsNotSentAgain)
 {
     testing::ServedChain& chain = Chain(GetParam());
