@@ -174,17 +174,9 @@ void TfrmSupplierSourcedBill::AddDistributeTopic()
 
 void TfrmSupplierSourcedBill::mntDistributeClick()
 {
-    auto* main = qobject_cast<TfrmMain*>(Data());
-    if (Cache() == nullptr || main == nullptr || !Cache()->ProgramCanUsed("J03"))
-        return;
-    std::unique_ptr<TfrmBasic> distribution = main->CreateEditor("J03");
-    if (!distribution)
-        return;
-    // Beside the bill, which stays usable; the report frees itself when it closes.
-    distribution->setAttribute(Qt::WA_DeleteOnClose);
-    distribution->setModal(false);
-    distribution->show();
-    distribution.release();
+    // Beside the bill, which stays usable.
+    if (auto* main = qobject_cast<TfrmMain*>(Data()))
+        main->ShowBeside("J03");
 }
 
 bool TfrmSupplierSourcedBill::SupplierChosen()

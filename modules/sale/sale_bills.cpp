@@ -8,7 +8,6 @@
 #include "controls/grid/grid.h"
 #include "controls/library/notice.h"
 #include "runtime/cache/cache.h"
-#include "runtime/forms/class_registry.h"
 #include "runtime/forms/field_names.h"
 #include "shell/bill/sale_price.h"
 #include "shell/main/main_window.h"
@@ -242,26 +241,8 @@ void TfrmSaleBill::MarkRequired(const QString& field, bool required)
 void TfrmSaleBill::ShowSettingAndJ03()
 {
     TfrmBill::ShowSetting();
-    constexpr char kProgram[] = "J03";
-    auto* main = qobject_cast<TfrmMain*>(Data());
-    if (main == nullptr || Cache() == nullptr || !Cache()->ProgramCanUsed(kProgram))
-        return;
-    // Only a program that the catalog describes and whose window is built; the menu item shows the grid properties
-    // alone until then.
-    const DataSet* objects = Cache()->DataSets("TscProgramObjects");
-    if (objects == nullptr)
-        return;
-    const DataSet all = objects->Unfiltered();
-    const std::optional<Row> object = all.Find("programName", kProgram);
-    if (!object || GetClass("Tfrm" + object->Get("objectName").Text().trimmed()) == nullptr)
-        return;
-    std::unique_ptr<TfrmBasic> window = main->CreateEditor(kProgram);
-    if (!window)
-        return;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setModal(false);
-    window->show();
-    window.release();
+    if (auto* main = qobject_cast<TfrmMain*>(Data()))
+        main->ShowBeside("J03");
 }
 
 // The sale order

@@ -82,16 +82,8 @@ void TfrmStockMove::ShowSetting()
 {
     TfrmBill::ShowSetting();
     // The stock of the goods by warehouse, which the user often wants beside the lines.
-    auto* main = qobject_cast<TfrmMain*>(Data());
-    if (main == nullptr || Cache() == nullptr || !Cache()->ProgramCanUsed("J03"))
-        return;
-    std::unique_ptr<TfrmBasic> report = main->CreateEditor("J03");
-    if (!report)
-        return;
-    TfrmBasic* shown = report.release();
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    shown->setModal(false);
-    shown->show();
+    if (auto* main = qobject_cast<TfrmMain*>(Data()))
+        main->ShowBeside("J03");
 }
 
 void TfrmTstStockIn::Init()

@@ -54,6 +54,14 @@ Movement Revalue(const StockState& stock, Money price)
     return {.after = {stock.quantity, value, price}, .cost = value - stock.value, .correction = {}};
 }
 
+Movement Adjust(const StockState& stock, Money amount)
+{
+    const Money value = stock.value + amount;
+    return {.after = {stock.quantity, value, PriceOf(stock.quantity, value, stock.price)},
+            .cost = amount,
+            .correction = {}};
+}
+
 Movement TakeOut(const StockState& stock, qint64 quantity, Money cost)
 {
     const qint64 after = stock.quantity - quantity;

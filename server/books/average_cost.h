@@ -34,6 +34,8 @@ Movement Issue(const StockState& stock, qint64 quantity);
 Movement Move(const StockState& stock, qint64 quantity, Money cost);
 /// The value becomes the quantity x `price`. Only for a row with goods.
 Movement Revalue(const StockState& stock, Money price);
+/// The value changes by `amount`, and the price with it; the quantity stays. Only for a row with goods.
+Movement Adjust(const StockState& stock, Money amount);
 /// Takes out an entry that an audit wrote. What that would leave as value on an empty row, or as a value of the
 /// wrong sign on goods, is corrected to the quantity x the last price.
 Movement TakeOut(const StockState& stock, qint64 quantity, Money cost);

@@ -35,7 +35,7 @@ BillHeader ReadHeader(const BillKind& kind, const TableSpec& table, const std::v
         .number = Column(table, row, kind.number).Text(),
         .date = Column(table, row, kind.date).Date(),
         .status = StatusLetter(Column(table, row, "status")),
-        .orgID = Column(table, row, "orgID"),
+        .orgID = Column(table, row, kind.organisation),
         .partner = Column(table, row, kind.partner),
         .warehouse = Column(table, row, kind.warehouse),
         .warehouseIn = Column(table, row, kind.warehouseIn),

@@ -2,6 +2,9 @@
 
 #include "platform/text/collation.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pellora::server::books {
 
 const PartnerKind& Customers()
@@ -40,9 +43,11 @@ const PartnerKind* KindOfPartner(QStringView table)
     return nullptr;
 }
 
-const std::vector<BillKind>& BillKinds()
+namespace {
+
+std::vector<BillKind> KindsOfTheShops()
 {
-    static const std::vector<BillKind> kinds{
+    return {
         // Sales: an order takes its deposit ahead; a delivery takes goods out, carries to its order and bills the
         // customer; a return brings them back at what they cost, carries to its delivery and pays back, keeps ahead
         // or offsets the money.
@@ -311,6 +316,18 @@ const std::vector<BillKind>& BillKinds()
                         .account = "accountGathering",
                         .oweSign = -1}},
     };
+}
+
+} // namespace
+
+const std::vector<BillKind>& BillKinds()
+{
+    static const std::vector<BillKind> kinds = [] {
+        std::vector<BillKind> all = KindsOfTheShops();
+        std::ranges::move(DistributionKinds(), std::back_inserter(all));
+        std::ranges::move(MoneyKinds(), std::back_inserter(all));
+        return all;
+    }();
     return kinds;
 }
 

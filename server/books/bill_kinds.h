@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace pellora::server::books {
@@ -35,6 +36,9 @@ enum class StockEffect {
     Count,
     /// The value of the stock becomes its quantity x the line's new cost price; the quantity stays.
     Revalue,
+    /// The value of the stock changes by the line's money (`BillKind::lineAmount`); the quantity stays. Each line
+    /// names its warehouse.
+    Value,
 };
 
 /// The value at which goods come in.
@@ -45,6 +49,9 @@ enum class InCost {
     Stocked,
     /// What the goods cost when the source line took them out, as a sale return has it; the average without a source.
     SourceCost,
+    /// What the goods cost when the source line sent them, as goods that arrive from a delivery between the chain's
+    /// organisations have it; the line's quantity x price without a source.
+    Sent,
 };
 
 /// What a bill shares with the bills that it draws on.
@@ -53,6 +60,8 @@ enum class Shares {
     Partner,
     /// The organisation, as a retail return shares its till sale's shop.
     Organisation,
+    /// The two organisations that goods or requests pass between, each under the names that `agrees` gives.
+    Organisations,
 };
 
 /// The bill that a line draws on, and the running total of its lines that the line adds to.
@@ -66,6 +75,9 @@ struct SourceBill {
     /// The source line's column that the audited lines that draw on it add up in.
     QString carried;
     Shares shares = Shares::Partner;
+    /// With Shares::Organisations: pairs of the header's column and the source header's column that must name the
+    /// same organisation.
+    std::vector<std::pair<QString, QString>> agrees = {};
     /// A line may take what its product has left on the source's other lines once its own line is used up, as a
     /// return of a till sale does, where a product scanned several times stands on several lines.
     bool spreads = false;
@@ -116,6 +128,31 @@ enum class PartnerEffect {
     /// what he sold or was handed is billed to him, the money he hands in settles it, and goods that come back offset
     /// it.
     Owed,
+    /// The lines settle what other bills have outstanding (`Settlement::settles`), and the bill's type decides where
+    /// the money comes from and goes: see MoneyKinds().
+    Settles,
+    /// Money into the account that the header names, or out of it, by the lines' total: there is no partner.
+    Account,
+    /// The header's money leaves one account (`Settlement::account`) and enters another (`Settlement::accountIn`).
+    Transfer,
+};
+
+/// The bills whose money the lines of a bill settle, as a receipt's lines settle deliveries.
+struct SettledBills {
+    /// Their kind, by its header table.
+    QString header;
+    /// The line's column that holds the settled bill's key.
+    QString billColumn;
+};
+
+/// A code table whose row, named by the header, decides what a bill books, as the kind of a receipt does.
+struct BillType {
+    QString table;
+    /// Its key, under which the header names it, and its number.
+    QString key;
+    QString number;
+    /// How a message names it.
+    QString title;
 };
 
 /// The money side of a kind of bill, by its header's columns.
@@ -144,6 +181,18 @@ struct Settlement {
     /// The header's VIP customer, who earns a mark for each whole unit of what the cashier owes more by the bill,
     /// and loses one for each of what he owes less; empty when the bill has none.
     QString vip;
+    /// The header's discount, which settles the lines beside the money, as a receipt's does.
+    QString discount;
+    /// The bills whose money the lines settle.
+    SettledBills settles;
+    /// The header's type, whose number decides what the bill books; with it, the types that settle the lines out of
+    /// the advance, and those that move no account. `advanceTypes` are those whose money joins the advance whole:
+    /// such a bill has no lines, and any left from before are not booked.
+    BillType type;
+    QStringList settleFromAdvance;
+    QStringList withoutAccount;
+    /// The header's bank account that the money of a transfer enters.
+    QString accountIn;
 };
 
 /// One kind of bill: its tables and fields, the bill it draws on, and its effects.
@@ -159,6 +208,8 @@ struct BillKind {
     /// The header's customer, supplier or cashier, whose account the bill moves; empty when it has none. A source
     /// bill shares it, unless the kind's source says that it shares the organisation.
     QString partner;
+    /// The header's organisation, in whose name the bill moves stock and money.
+    QString organisation = "orgID";
     /// The header's warehouse that goods leave, or enter when they only come in.
     QString warehouse;
     /// The header's warehouse that a transfer's goods enter.
@@ -168,6 +219,8 @@ struct BillKind {
     Pricing pricing = Pricing::None;
     /// The line's price, which the pricing multiplies; a cost adjustment's new cost price.
     QString price;
+    /// The line's column that Pricing::Amount fills.
+    QString amount = "amount";
     /// A cost adjustment's old cost price.
     QString priceBefore;
     /// A stock-take's book quantity, which the audit takes from stock when the line has none.
@@ -191,6 +244,17 @@ struct BillKind {
     SourceBill source;
     /// The header's amount that is still to be settled; a bill is not done, nor closed, while it is not zero.
     QString outstanding;
+    /// The goods that the bill sends are under way until the bills that draw on it bring them in: it is not closed
+    /// while any are.
+    bool underWay = false;
+    /// The line's money as the client typed it: what a receipt's line settles, what a line of other income brings
+    /// in, what a money adjustment's line changes the value of stock by. Such a bill is booked by BookMoneyBill().
+    QString lineAmount;
+    /// The line's warehouse, where each line names its own.
+    QString lineWarehouse;
+    /// The bill may also be closed straight from audited ("C" to "M"), as a bank transfer is, which no later bill
+    /// draws on.
+    bool closesAudited = false;
     Settlement settlement;
 
     /// A document without lines, such as the cashier's float and hand-in, is audited without them.
@@ -202,6 +266,9 @@ struct BillKind {
 
 /// Every kind of bill that the books know.
 const std::vector<BillKind>& BillKinds();
+/// The kinds of the distribution bills, and those of the money bills, which BillKinds() holds with the others.
+std::vector<BillKind> DistributionKinds();
+std::vector<BillKind> MoneyKinds();
 
 /// The kind whose header or line table this is, without regard to case; null when the table is no bill's.
 const BillKind* KindOfHeader(QStringView table);

@@ -83,8 +83,11 @@ void Books::HeaderWritten(Writer& writer, const BillKind& kind, const TableSpec&
         Audit(server, after);
     else if (step == "CU")
         Undo(server, after);
-    else if (step == "RM")
+    else if (step == "RM" || (step == "CM" && kind.closesAudited))
         Close(server, after);
+    else if (kind.closesAudited)
+        throw Error(QString("单据%1的状态不能从“%2”改为“%3”：只能审核（U→C）、反审核（C→U）或结案（C→M）")
+                        .arg(before.Named(), before.status, after.status));
     else
         throw Error(QString("单据%1的状态不能从“%2”改为“%3”：只能审核（U→C）、反审核（C→U）或结案（R→M）")
                         .arg(before.Named(), before.status, after.status));

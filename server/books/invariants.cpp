@@ -119,6 +119,57 @@ void CheckCarried(Database& database, const BillKind& kind, QStringList& broken)
     }
 }
 
+/// Goods that a bill sent are under way until the audited lines that draw on it bring them in: they arrive whole,
+/// at the value at which they left, and a closed bill has none left under way. `kind` is the bill that brings them
+/// in.
+void CheckUnderWay(Database& database, const BillKind& kind, QStringList& broken)
+{
+    const BillKind& sender = *KindOfHeader(kind.source.header);
+    const Table arriving = database.Query(
+        QString("SELECT l.%1, l.%2, l.%3, l.%4, l.%5 FROM %6 l JOIN %7 h ON h.%8 = l.%8 WHERE h.%9 IN %10 AND l.%1 IS "
+                "NOT NULL ORDER BY 1")
+            .arg(QuoteName(kind.source.billColumn), QuoteName(kind.source.itemColumn), QuoteName(u"productID"),
+                 QuoteName(kind.quantity), QuoteName(u"cost"), QuoteName(kind.lines), QuoteName(kind.header),
+                 QuoteName(kind.key), QuoteName(u"status"))
+            .arg(kAudited),
+        {},
+        {{.name = "source"},
+         {.name = "item"},
+         {.name = "productID"},
+         {.name = "qty", .type = FieldType::Integer},
+         {.name = "cost", .type = FieldType::Money}});
+    QHash<QString, std::vector<int>> bySource;
+    for (int row = 0; row < arriving.RowCount(); ++row)
+        bySource[arriving.At(row, 0).Text().trimmed().toUpper()].push_back(row);
+
+    const Table bills = database.Query(QString("SELECT %1, %2, %3 FROM %4 WHERE %3 IN %5 ORDER BY 2, 1")
+                                           .arg(QuoteName(sender.key), QuoteName(sender.number), QuoteName(u"status"),
+                                                QuoteName(sender.header), kAudited),
+                                       {}, {{.name = "key"}, {.name = "number"}, {.name = "status"}});
+    for (int bill = 0; bill < bills.RowCount(); ++bill) {
+        const Value key = bills.At(bill, 0);
+        const bool closed = bills.At(bill, 2).Text().trimmed().toUpper() == u"M";
+        const std::vector<SourceLine> lines = ReadSourceLines(database, sender, kind.source.carried, key);
+        std::vector<qint64> arrived(lines.size(), 0);
+        std::vector<Money> value(lines.size());
+        for (const int row : bySource.value(key.Text().trimmed().toUpper()))
+            if (const SourceLine* line =
+                    MatchSource(lines, arriving.At(row, 1).Text().trimmed(), arriving.At(row, 2))) {
+                arrived[line - lines.data()] += arriving.At(row, 3).Int();
+                value[line - lines.data()] += arriving.At(row, 4).Amount();
+            }
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const QString named =
+                QString("%1 %2 第 %3 行").arg(sender.lines, bills.At(bill, 1).Text(), lines[i].itemNo);
+            if (closed && arrived[i] < lines[i].quantity)
+                broken << QString("%1已结案，却还有 %2 件在途").arg(named).arg(lines[i].quantity - arrived[i]);
+            else if (lines[i].quantity > 0 && arrived[i] == lines[i].quantity && value[i] != lines[i].cost)
+                broken << QString("%1已全部收货，收货成本 %2 与发货成本 %3 不符")
+                              .arg(named, value[i].Fixed(4), lines[i].cost.Fixed(4));
+        }
+    }
+}
+
 const QString kPartnerJournal = "TacPartnerJournal";
 
 /// Billed - settled - offset = outstanding on every bill that leaves money outstanding, each figure the sum of the
@@ -398,6 +449,110 @@ void CheckBilled(Database& database, const BillKind& kind, QStringList& broken)
     }
 }
 
+/// Money by account, as a message names it.
+QString AccountMoves(const QHash<QString, Money>& moves)
+{
+    QStringList each;
+    for (auto move = moves.cbegin(); move != moves.cend(); ++move)
+        each << move.key() + " " + move.value().Fixed(2);
+    each.sort();
+    return each.isEmpty() ? QString("无") : each.join("、");
+}
+
+/// What a bill of money left in the journals is what it says, as its kind and type have it: an audited receipt or
+/// payment moved its account by its money and settled on other bills what its lines settle, an income or expense
+/// moved its account by its lines' total, and a transfer took its money out of one account and into the other; an
+/// open one left nothing.
+void CheckMoneyBills(Database& database, const BillKind& kind, QStringList& broken)
+{
+    const Settlement& rules = kind.settlement;
+    const auto id = [](const Value& key) { return key.Text().trimmed().toUpper(); };
+    const auto column = [](const QString& name) { return name.isEmpty() ? QString("NULL") : "h." + QuoteName(name); };
+    const bool typed = !rules.type.table.isEmpty();
+    const Table bills =
+        database.Query(QString("SELECT h.%1, h.%2, h.%3, %4, %5, %6, %7 FROM %8 h %9 ORDER BY 2, 1")
+                           .arg(QuoteName(kind.key), QuoteName(kind.number), QuoteName(u"status"), column(rules.money),
+                                column(rules.account), column(rules.accountIn),
+                                typed ? "t." + QuoteName(rules.type.number) : "NULL", QuoteName(kind.header),
+                                typed ? QString("LEFT JOIN %1 t ON t.%2 = h.%2")
+                                            .arg(QuoteName(rules.type.table), QuoteName(rules.type.key))
+                                      : QString()),
+                       {},
+                       {{.name = "key"},
+                        {.name = "number"},
+                        {.name = "status"},
+                        {.name = "money", .type = FieldType::Money},
+                        {.name = "account"},
+                        {.name = "accountIn"},
+                        {.name = "type"}});
+    QHash<QString, Money> lines;
+    if (kind.HasLines()) {
+        const Table totals =
+            database.Query(QString("SELECT %1, SUM(%2) FROM %3 GROUP BY %1")
+                               .arg(QuoteName(kind.key), QuoteName(kind.lineAmount), QuoteName(kind.lines)),
+                           {}, {{.name = "key"}, {.name = "total", .type = FieldType::Money}});
+        for (int row = 0; row < totals.RowCount(); ++row)
+            lines.insert(id(totals.At(row, 0)), totals.At(row, 1).Amount());
+    }
+    // The journals' entries of these bills: money by bill and account, and what they settled on other bills.
+    QHash<QString, QHash<QString, Money>> accounts;
+    const Table entries = database.Query(
+        QString("SELECT %1, %2, SUM(%3) FROM %4 WHERE %5 = ? GROUP BY %1, %2")
+            .arg(QuoteName(u"billID"), QuoteName(u"accountID"), QuoteName(u"amount"), QuoteName(u"TacAccountJournal"),
+                 QuoteName(u"billTable")),
+        {kind.header}, {{.name = "billID"}, {.name = "accountID"}, {.name = "amount", .type = FieldType::Money}});
+    for (int row = 0; row < entries.RowCount(); ++row)
+        if (const Money amount = entries.At(row, 2).Amount(); !amount.IsZero())
+            accounts[id(entries.At(row, 0))][id(entries.At(row, 1))] += amount;
+    QHash<QString, Money> settled;
+    if (!rules.settles.header.isEmpty()) {
+        const Table rows = database.Query(
+            QString("SELECT %1, SUM(%2) FROM %3 WHERE %4 = ? AND %5 = ? GROUP BY %1")
+                .arg(QuoteName(u"billID"), QuoteName(u"amountSettled"), QuoteName(kPartnerJournal),
+                     QuoteName(u"billTable"), QuoteName(u"sourceTable")),
+            {kind.header, rules.settles.header}, {{.name = "billID"}, {.name = "settled", .type = FieldType::Money}});
+        for (int row = 0; row < rows.RowCount(); ++row)
+            settled.insert(id(rows.At(row, 0)), rows.At(row, 1).Amount());
+    }
+
+    for (int row = 0; row < bills.RowCount(); ++row) {
+        const QString bill = id(bills.At(row, 0));
+        const QString named = kind.header + " " + bills.At(row, 1).Text();
+        const bool audited = bills.At(row, 2).Text().trimmed().toUpper() != u"U";
+        const Money money = bills.At(row, 3).Amount();
+        const QString type = bills.At(row, 6).Text().trimmed();
+        QHash<QString, Money> moves;
+        Money settles;
+        const auto move = [&](const Value& account, Money amount) {
+            if (!id(account).isEmpty() && !amount.IsZero())
+                moves[id(account)] += amount;
+        };
+        if (audited) {
+            switch (rules.effect) {
+            case PartnerEffect::Settles:
+                if (!rules.advanceTypes.contains(type))
+                    settles = lines.value(bill);
+                if (!rules.settleFromAdvance.contains(type) && !rules.withoutAccount.contains(type))
+                    move(bills.At(row, 4), rules.accountSign * money);
+                break;
+            case PartnerEffect::Account:
+                move(bills.At(row, 4), rules.accountSign * lines.value(bill));
+                break;
+            default:
+                move(bills.At(row, 4), -money);
+                move(bills.At(row, 5), money);
+                break;
+            }
+        }
+        if (accounts.value(bill) != moves)
+            broken << QString("%1 的账户流水为 %2，而单据应为 %3")
+                          .arg(named, AccountMoves(accounts.value(bill)), AccountMoves(moves));
+        if (settled.value(bill) != settles)
+            broken << QString("%1 在往来流水中结算了 %2，而应结算 %3")
+                          .arg(named, settled.value(bill).Fixed(2), settles.Fixed(2));
+    }
+}
+
 } // namespace
 
 QStringList CheckBooks(Database& database)
@@ -409,8 +564,13 @@ QStringList CheckBooks(Database& database)
             CheckEntries(database, kind, broken);
         if (kind.DrawsOnSource())
             CheckCarried(database, kind, broken);
+        if (kind.DrawsOnSource() && KindOfHeader(kind.source.header)->underWay)
+            CheckUnderWay(database, kind, broken);
         if (kind.settlement.effect == PartnerEffect::Billed)
             CheckOutstanding(database, kind, broken);
+        if (kind.settlement.effect == PartnerEffect::Settles || kind.settlement.effect == PartnerEffect::Account ||
+            kind.settlement.effect == PartnerEffect::Transfer)
+            CheckMoneyBills(database, kind, broken);
         if (kind.settlement.effect == PartnerEffect::Owed && kind.HasLines())
             CheckBilled(database, kind, broken);
     }

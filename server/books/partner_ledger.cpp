@@ -1,6 +1,7 @@
 #include "server/books/partner_ledger.h"
 
 #include "platform/text/collation.h"
+#include "server/books/sources.h"
 #include "server/books/vip_marks.h"
 #include "server/store/ddl.h"
 
@@ -86,7 +87,7 @@ public:
     /// `deleted` is the header of a bill that is being deleted, as it was stored; null for a stored bill.
     MoneyLedger(Writer& server, const BillHeader& bill, const std::vector<Value>* deleted = nullptr)
         : m_server(server), m_bill(bill), m_kind(*bill.kind), m_settlement(bill.kind->settlement),
-          m_partner(*m_settlement.partner), m_headers(server.TableNamed(m_kind.header)),
+          m_partner(m_settlement.partner), m_headers(server.TableNamed(m_kind.header)),
           m_journal(server.TableNamed(kPartnerJournal)), m_accountJournal(server.TableNamed(kAccountJournal)),
           m_deleted(deleted != nullptr)
     {
@@ -128,14 +129,14 @@ public:
         if (m_bill.partner.IsNull() || m_bill.partner.Text().trimmed().isEmpty())
             return false;
         // A partner whose balance the journal alone keeps has none in its row.
-        const QString column = m_partner.balance.isEmpty() ? QString("0") : QuoteName(m_partner.balance);
+        const QString column = m_partner->balance.isEmpty() ? QString("0") : QuoteName(m_partner->balance);
         const Table rows = GetDatabase().Query(
             QString("SELECT %1 FROM %2 WHERE %3 = ?%4")
-                .arg(column, QuoteName(m_partner.table), QuoteName(m_partner.key), Lock(GetDatabase())),
+                .arg(column, QuoteName(m_partner->table), QuoteName(m_partner->key), Lock(GetDatabase())),
             {m_bill.partner}, {{.name = "balance", .type = FieldType::Money}});
         if (rows.RowCount() == 0)
             return false;
-        m_balance = m_partner.balance.isEmpty() ? Money() : rows.At(0, 0).Amount();
+        m_balance = m_partner->balance.isEmpty() ? Money() : rows.At(0, 0).Amount();
         return true;
     }
 
@@ -143,16 +144,16 @@ public:
     Money Advance()
     {
         const Money balance = Balance() + m_balanceMove;
-        if (m_partner.balanceIsAdvance)
+        if (m_partner->balanceIsAdvance)
             return balance;
         const Table rows = GetDatabase().Query(
             QString("SELECT SUM(%1) FROM %2 WHERE %3 = ?")
-                .arg(QuoteName(u"amountAdvance"), QuoteName(kPartnerJournal), QuoteName(m_partner.JournalColumn())),
+                .arg(QuoteName(u"amountAdvance"), QuoteName(kPartnerJournal), QuoteName(m_partner->JournalColumn())),
             {m_bill.partner}, {{.name = "advance", .type = FieldType::Money}});
         return rows.RowCount() > 0 ? rows.At(0, 0).Amount() : Money();
     }
 
-    const QString& PartnerName() const { return m_partner.title; }
+    const QString& PartnerName() const { return m_partner->title; }
 
     /// Writes an entry of the partner journal, unless all its amounts are zero.
     void Entry(const PartnerEntry& entry)
@@ -165,14 +166,14 @@ public:
                                     {"billNo", m_bill.number},
                                     {"billDate", m_bill.date},
                                     {"orgID", m_bill.orgID},
-                                    {m_partner.JournalColumn(), m_bill.partner},
+                                    {m_partner->JournalColumn(), m_bill.partner},
                                     {"sourceTable", entry.sourceTable.isEmpty() ? Value() : Value(entry.sourceTable)},
                                     {"sourceID", entry.source},
                                     {"amountBilled", entry.billed},
                                     {"amountSettled", entry.settled},
                                     {"amountOffset", entry.offset},
                                     {"amountAdvance", entry.advance}});
-        m_balanceMove += BalanceMove(m_partner, entry);
+        m_balanceMove += BalanceMove(*m_partner, entry);
     }
 
     /// Money that joins the partner's advance, settled in money or offset by goods. A supplier's clears what is left
@@ -181,11 +182,11 @@ public:
     {
         if (amount <= Money())
             return;
-        if (!m_partner.balanceIsAdvance) {
+        if (!m_partner->balanceIsAdvance) {
             Balance();
-            const Money cleared = std::min(amount, OpeningLeft(GetDatabase(), m_partner, m_bill.partner));
+            const Money cleared = std::min(amount, OpeningLeft(GetDatabase(), *m_partner, m_bill.partner));
             if (cleared > Money()) {
-                Entry({.sourceTable = m_partner.table,
+                Entry({.sourceTable = m_partner->table,
                        .source = m_bill.partner,
                        .settled = byGoods ? Money() : cleared,
                        .offset = byGoods ? cleared : Money()});
@@ -195,11 +196,12 @@ public:
         Entry({.advance = amount});
     }
 
-    /// Money into (positive) or out of the account that the header names; money on a bill that names none is cash
-    /// outside the accounts, and moves none.
-    void Account(Money amount)
+    /// Money into (positive) or out of the account that the header names, in the settlement's column unless another
+    /// is given; money on a bill that names none is cash outside the accounts, and moves none.
+    void Account(Money amount) { Account(amount, m_settlement.account); }
+    void Account(Money amount, const QString& column)
     {
-        const Value account = Header(m_settlement.account);
+        const Value account = Header(column);
         if (amount.IsZero() || account.IsNull() || account.Text().trimmed().isEmpty())
             return;
         m_server.Insert(m_accountJournal, {{"billTable", m_kind.header},
@@ -243,7 +245,7 @@ public:
             Balance();
             if (!m_server.Delete(m_journal, entry.key))
                 throw Error("往来流水已被改动，不能反审核");
-            m_balanceMove -= BalanceMove(m_partner, entry);
+            m_balanceMove -= BalanceMove(*m_partner, entry);
         }
     }
 
@@ -272,9 +274,9 @@ public:
                 changed.push_back(value);
         if (!m_deleted && !changed.empty() && !m_server.Update(m_headers, m_bill.key, changed))
             throw Error(QString("单据%1已被删除").arg(m_bill.Named()));
-        if (m_balance && !m_balanceMove.IsZero() && !m_partner.balance.isEmpty() &&
-            !m_server.Update(m_server.TableNamed(m_partner.table), m_bill.partner,
-                             {{m_partner.balance, *m_balance + m_balanceMove}}))
+        if (m_balance && !m_balanceMove.IsZero() && !m_partner->balance.isEmpty() &&
+            !m_server.Update(m_server.TableNamed(m_partner->table), m_bill.partner,
+                             {{m_partner->balance, *m_balance + m_balanceMove}}))
             throw Error(QString("单据%1的%2已被删除").arg(m_bill.Named(), PartnerName()));
         const TableSpec& accounts = m_server.TableNamed(kAccounts);
         for (const auto& [account, amount] : m_accountMoves) {
@@ -302,7 +304,8 @@ private:
     const BillHeader& m_bill;
     const BillKind& m_kind;
     const Settlement& m_settlement;
-    const PartnerKind& m_partner;
+    /// None for a bill that moves money between accounts alone.
+    const PartnerKind* m_partner;
     const TableSpec& m_headers;
     const TableSpec& m_journal;
     const TableSpec& m_accountJournal;
@@ -434,6 +437,137 @@ void BookOwed(MoneyLedger& ledger, const BillHeader& bill, Money total, ColumnVa
         Refuse(bill, QString("的VIP“%1”不存在").arg(vip.Text()));
 }
 
+bool SameKey(const Value& a, const Value& b)
+{
+    return SameText(a.Text().trimmed(), b.Text().trimmed());
+}
+
+bool Blank(const Value& key)
+{
+    return key.IsNull() || key.Text().trimmed().isEmpty();
+}
+
+/// A bill whose money the lines of another settle, as it stands.
+struct SettledBill {
+    BillHeader header;
+    Money outstanding;
+};
+
+std::optional<SettledBill> FindSettled(Writer& server, const BillKind& kind, const Value& key)
+{
+    const TableSpec& table = server.TableNamed(kind.header);
+    const std::optional<std::vector<Value>> row = server.Find(table, key);
+    if (!row)
+        return std::nullopt;
+    return SettledBill{ReadHeader(kind, table, *row), Column(table, *row, kind.outstanding).Amount()};
+}
+
+/// Settles what the bills that the lines name have outstanding, as the bill's type says: with the money and the
+/// discount, the surplus of the money joining the advance; or out of the advance. A type whose money joins the
+/// advance whole books no lines. Each settled bill must be audited, of the same partner, and have at least as much
+/// outstanding as the lines settle on it.
+void BookSettles(MoneyLedger& ledger, const BillHeader& bill, const std::vector<BilledLine>& lines, Money money)
+{
+    const Settlement& rules = ledger.Rules();
+    const Value typeKey = ledger.Header(rules.type.key);
+    const QString type = CodeOf(ledger.GetDatabase(), rules.type.table, rules.type.key, rules.type.number, typeKey);
+    if (type.isEmpty())
+        Refuse(bill, Blank(typeKey) ? QString("没有指明%1").arg(rules.type.title)
+                                    : QString("的%1“%2”不存在").arg(rules.type.title, typeKey.Text()));
+    // The header's money and discount are booked only where the type says how: money that settles out of the advance
+    // moves none of its own, and a type whose money joins the advance whole has no lines to give a discount on.
+    const bool fromAdvance = rules.settleFromAdvance.contains(type);
+    const Money discount = ledger.Header(rules.discount).Amount();
+    if (fromAdvance && !money.IsZero())
+        Refuse(bill,
+               QString("的金额 %1 不为零，而%2“%3”只从%4中冲销")
+                   .arg(money.Fixed(2), rules.type.title, type, rules.partner->balanceIsAdvance ? "预收款" : "预付款"));
+    if ((fromAdvance || rules.advanceTypes.contains(type)) && !discount.IsZero())
+        Refuse(bill, QString("的折让金额 %1 不为零，而%2“%3”没有折让").arg(discount.Fixed(2), rules.type.title, type));
+    ledger.Balance();
+    if (rules.advanceTypes.contains(type)) {
+        ledger.JoinAdvance(money, false);
+        if (!rules.withoutAccount.contains(type))
+            ledger.Account(rules.accountSign * money);
+        return;
+    }
+
+    // What the lines settle, by bill, in the order of the lines.
+    std::vector<std::pair<Value, Money>> bySource;
+    Money total;
+    for (const BilledLine& line : lines) {
+        if (line.amount < Money())
+            Refuse(bill, QString("第 %1 行的结算金额 %2 为负数").arg(line.itemNo, line.amount.Fixed(2)));
+        if (line.amount.IsZero())
+            continue;
+        if (Blank(line.source))
+            Refuse(bill, QString("第 %1 行没有指明所结算的单据").arg(line.itemNo));
+        const auto found =
+            std::ranges::find_if(bySource, [&](const auto& known) { return SameKey(known.first, line.source); });
+        if (found == bySource.end())
+            bySource.emplace_back(line.source, line.amount);
+        else
+            found->second += line.amount;
+        total += line.amount;
+    }
+    if (bySource.empty())
+        Refuse(bill, "没有结算金额不为零的明细");
+
+    if (fromAdvance) {
+        if (const Money advance = ledger.Advance(); advance < total)
+            Refuse(bill, QString("要从%1的%2中冲销 %3，而余额只有 %4")
+                             .arg(ledger.PartnerName(), rules.partner->balanceIsAdvance ? "预收款" : "预付款",
+                                  total.Fixed(2), advance.Fixed(2)));
+    } else {
+        if (discount < Money())
+            Refuse(bill, QString("的折让金额 %1 为负数").arg(discount.Fixed(2)));
+        if (discount > total)
+            Refuse(bill, QString("的折让金额 %1 超过了明细的结算合计 %2").arg(discount.Fixed(2), total.Fixed(2)));
+        if (money + discount < total)
+            Refuse(bill, QString("的金额 %1 加折让 %2 少于明细的结算合计 %3")
+                             .arg(money.Fixed(2), discount.Fixed(2), total.Fixed(2)));
+    }
+
+    Writer& server = ledger.Server();
+    const BillKind& source = *KindOfHeader(rules.settles.header);
+    for (const auto& [key, amount] : bySource) {
+        const std::optional<SettledBill> settled = FindSettled(server, source, key);
+        if (!settled)
+            throw Error(QString("单据%1所结算的单据“%2”不存在").arg(bill.Named(), key.Text()));
+        const BillHeader& header = settled->header;
+        if (header.status != "C" && header.status != "R")
+            throw Error(QString("源单%1的状态为“%2”，只能结算已审核的单据").arg(header.Named(), header.status));
+        if (!SameKey(header.partner, bill.partner))
+            throw Error(QString("源单%1与单据%2不是同一个%3").arg(header.Named(), bill.Named(), ledger.PartnerName()));
+        if (amount > settled->outstanding)
+            throw Error(QString("源单%1尚未结清的只有 %2，单据%3要结算 %4")
+                            .arg(header.Named(), settled->outstanding.Fixed(2), bill.Named(), amount.Fixed(2)));
+        ledger.Entry({.sourceTable = source.header, .source = key, .settled = amount});
+        ledger.MoveSource(source, key, source.settlement.settled, amount);
+        RestoreStatus(server, header);
+    }
+    if (fromAdvance) {
+        ledger.Entry({.advance = -total});
+    } else {
+        ledger.JoinAdvance(money + discount - total, false);
+        ledger.Account(rules.accountSign * money);
+    }
+}
+
+/// Moves the money of a transfer out of one account and into the other, both of which it must name.
+void BookTransfer(MoneyLedger& ledger, const BillHeader& bill, Money money)
+{
+    const Settlement& rules = ledger.Rules();
+    const Value out = ledger.Header(rules.account);
+    const Value in = ledger.Header(rules.accountIn);
+    if (Blank(out) || Blank(in))
+        Refuse(bill, Blank(out) ? "没有指明转出帐户" : "没有指明转入帐户");
+    if (SameKey(out, in))
+        Refuse(bill, "的转出帐户与转入帐户相同");
+    ledger.Account(-money, rules.account);
+    ledger.Account(money, rules.accountIn);
+}
+
 } // namespace
 
 void BookMoney(Writer& server, const BillHeader& bill, const std::vector<BilledLine>& lines, ColumnValues header)
@@ -473,6 +607,17 @@ void BookMoney(Writer& server, const BillHeader& bill, const std::vector<BilledL
     case PartnerEffect::Owed:
         BookOwed(ledger, bill, total, header);
         break;
+    case PartnerEffect::Settles:
+        BookSettles(ledger, bill, lines, money);
+        break;
+    case PartnerEffect::Account:
+        if (lines.empty())
+            Refuse(bill, "没有明细");
+        ledger.Account(rules.accountSign * total);
+        break;
+    case PartnerEffect::Transfer:
+        BookTransfer(ledger, bill, money);
+        break;
     }
     ledger.Save(header);
 }
@@ -492,14 +637,27 @@ void TakeOutMoney(Writer& server, const BillHeader& bill, const std::vector<Valu
             throw Error(QString("单据%1存入%2预收款的 %3 已被使用（余额 %4），不能反审核")
                             .arg(bill.Named(), ledger.PartnerName(), advance.Fixed(2), left.Fixed(2)));
     }
-    // What the audit offset on its source bills goes back onto them; its own amounts are cleared below.
+    // What the audit settled or offset on other bills goes back onto them; its own amounts are cleared below.
+    std::vector<std::pair<const BillKind*, Value>> settled;
     for (const PartnerEntry& entry : entries) {
         const BillKind* source = KindOfHeader(entry.sourceTable);
-        if (!source || source == &kind || entry.offset.IsZero())
+        if (!source || source == &kind)
             continue;
-        ledger.MoveSource(*source, entry.source, source->settlement.offset, -entry.offset);
+        if (!entry.offset.IsZero())
+            ledger.MoveSource(*source, entry.source, source->settlement.offset, -entry.offset);
+        if (entry.settled.IsZero())
+            continue;
+        // A closed bill has nothing outstanding, and keeps it so.
+        if (const std::optional<BillHeader> header = FindHeader(server, *source, entry.source);
+            header && header->status == "M")
+            throw Error(QString("源单%1已结案，单据%2不能反审核").arg(header->Named(), bill.Named()));
+        ledger.MoveSource(*source, entry.source, source->settlement.settled, -entry.settled);
+        settled.emplace_back(source, entry.source);
     }
     ledger.TakeOut(entries);
+    for (const auto& [source, key] : settled)
+        if (const std::optional<BillHeader> header = FindHeader(server, *source, key))
+            RestoreStatus(server, *header);
     ledger.TakeOutAccounts();
     const Settlement& rules = kind.settlement;
     ColumnValues cleared{

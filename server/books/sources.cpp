@@ -13,7 +13,50 @@ bool SameKey(const Value& a, const Value& b)
     return SameText(a.Text().trimmed(), b.Text().trimmed());
 }
 
+/// Refuses a source that does not pass between the organisations that the bill names.
+void CheckOrganisations(Writer& server, const BillHeader& bill, const BillHeader& source)
+{
+    const TableSpec& table = server.TableNamed(bill.kind->header);
+    const TableSpec& sourceTable = server.TableNamed(source.kind->header);
+    const std::optional<std::vector<Value>> row = server.Find(table, bill.key);
+    const std::optional<std::vector<Value>> sourceRow = server.Find(sourceTable, source.key);
+    if (!row || !sourceRow)
+        return;
+    for (const auto& [column, sourceColumn] : bill.kind->source.agrees) {
+        const int index = table.FindColumn(column);
+        const int sourceIndex = sourceTable.FindColumn(sourceColumn);
+        if (index < 0 || sourceIndex < 0)
+            throw Error(QString("单据%1的机构字段 %2 或源单的 %3 不存在").arg(bill.Named(), column, sourceColumn));
+        if (!SameKey((*row)[index], (*sourceRow)[sourceIndex]))
+            throw Error(QString("源单%1与单据%2不是同样两个机构之间的单据").arg(source.Named(), bill.Named()));
+    }
+}
+
+/// Whether a later bill has settled or offset the bill's money: the partner journal has an entry of another bill that
+/// names it as its source.
+bool MoneyTaken(Writer& server, const BillHeader& bill)
+{
+    if (bill.kind->outstanding.isEmpty())
+        return false;
+    const Table rows = server.GetDatabase().Query(
+        QString("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND NOT (%4 = ? AND %5 = ?) LIMIT 1")
+            .arg(QuoteName(u"TacPartnerJournal"), QuoteName(u"sourceTable"), QuoteName(u"sourceID"),
+                 QuoteName(u"billTable"), QuoteName(u"billID")),
+        {bill.kind->header, bill.key, bill.kind->header, bill.key}, {{.name = "found", .type = FieldType::Integer}});
+    return rows.RowCount() > 0;
+}
+
 } // namespace
+
+QString ArrivedColumn(const BillKind& kind)
+{
+    if (!kind.underWay)
+        return {};
+    for (const BillKind& other : BillKinds())
+        if (SameText(other.source.header, kind.header))
+            return other.source.carried;
+    return {};
+}
 
 const SourceLine* MatchSource(const std::vector<SourceLine>& source, const QString& itemNo, const Value& product)
 {
@@ -79,9 +122,14 @@ Carrier::Source& Carrier::Load(const Value& billKey)
                              m_bill.kind->settlement.partner ? m_bill.kind->settlement.partner->title : "往来单位"));
     if (drawing.shares == Shares::Organisation && !SameKey(header->orgID, m_bill.orgID))
         throw Error(QString("源单%1不是单据%2所在机构的单据").arg(header->Named(), m_bill.Named()));
+    if (drawing.shares == Shares::Organisations)
+        CheckOrganisations(m_server, m_bill, *header);
     Source source{.header = *header,
                   .lines = ReadSourceLines(m_server.GetDatabase(), m_source, m_bill.kind->source.carried, billKey)};
     source.taken.assign(source.lines.size(), 0);
+    source.drawn.assign(source.lines.size(), Money());
+    if (CostsBySource())
+        ReadDrawnCosts(source, billKey);
     m_order << id;
     return *m_sources.insert(id, std::move(source));
 }
@@ -129,15 +177,36 @@ std::optional<Money> Carrier::Carry(const BillLine& line)
     if (rest != 0)
         parts.emplace_back(matched, rest);
 
-    std::optional<Money> cost = Money();
-    for (const auto& [i, part] : parts) {
-        source.taken[i] += m_sign * part;
-        const SourceLine& at = source.lines[i];
-        if (cost && at.quantity != 0)
-            *cost += at.cost.Scaled(part, at.quantity);
-        else
-            cost.reset();
+    // The goods cost what is left of the cost of the source lines that they come from, by the quantity left on them:
+    // the last part takes the remainder, so that the parts of a line add up to its cost whatever order bills take
+    // them and give them back in. A line that spreads is costed over its product's lines together.
+    std::optional<Money> cost;
+    if (m_sign > 0 && CostsBySource()) {
+        std::vector<size_t> pool{matched};
+        if (m_bill.kind->source.spreads)
+            for (size_t i = 0; i < source.lines.size(); ++i)
+                if (i != matched && SameKey(source.lines[i].product, line.product))
+                    pool.push_back(i);
+        Money left;
+        qint64 quantityLeft = 0;
+        qint64 quantity = 0;
+        Money whole;
+        for (const size_t i : pool) {
+            const SourceLine& at = source.lines[i];
+            left += at.cost - source.drawn[i];
+            quantityLeft += at.quantity - at.carried - source.taken[i];
+            quantity += at.quantity;
+            whole += at.cost;
+        }
+        if (quantityLeft != 0)
+            cost = left.Scaled(line.quantity, quantityLeft);
+        else if (quantity != 0)
+            cost = whole.Scaled(line.quantity, quantity);
+        if (cost)
+            source.drawn[matched] += *cost;
     }
+    for (const auto& [i, part] : parts)
+        source.taken[i] += m_sign * part;
     if (m_sign > 0 && found->quantity > 0 && source.taken[matched] > found->quantity - found->carried) {
         // A line that spreads is refused what the lines of its product have left together.
         qint64 left = found->quantity - found->carried;
@@ -155,6 +224,35 @@ std::optional<Money> Carrier::Carry(const BillLine& line)
                         .arg(taken));
     }
     return cost;
+}
+
+bool Carrier::CostsBySource() const
+{
+    const BillKind& kind = *m_bill.kind;
+    return m_source.MovesStock() && kind.stock == StockEffect::In &&
+           (kind.inCost == InCost::SourceCost || kind.inCost == InCost::Sent);
+}
+
+void Carrier::ReadDrawnCosts(Source& source, const Value& billKey)
+{
+    // Every audited line of another bill that adds to the same carried quantity of this source took its part of the
+    // cost, whichever kind of bill it is.
+    for (const BillKind& kind : BillKinds()) {
+        if (!SameText(kind.source.header, m_source.header) ||
+            !SameText(kind.source.carried, m_bill.kind->source.carried) || !kind.MovesStock())
+            continue;
+        const Table rows = m_server.GetDatabase().Query(
+            QString("SELECT l.%1, l.%2, l.%3 FROM %4 l JOIN %5 h ON h.%6 = l.%6 WHERE l.%7 = ? AND h.%6 <> ? AND "
+                    "h.%8 IN ('C', 'R', 'A', 'M')")
+                .arg(QuoteName(kind.source.itemColumn), QuoteName(u"productID"), QuoteName(u"cost"),
+                     QuoteName(kind.lines), QuoteName(kind.header), QuoteName(kind.key),
+                     QuoteName(kind.source.billColumn), QuoteName(u"status")),
+            {billKey, m_bill.key},
+            {{.name = "item"}, {.name = "productID"}, {.name = "cost", .type = FieldType::Money}});
+        for (int row = 0; row < rows.RowCount(); ++row)
+            if (const SourceLine* line = MatchSource(source.lines, rows.At(row, 0).Text().trimmed(), rows.At(row, 1)))
+                source.drawn[line - source.lines.data()] += rows.At(row, 2).Amount();
+    }
 }
 
 void Carrier::Save()
@@ -201,7 +299,7 @@ void RestoreStatus(Writer& server, const BillHeader& bill)
             {bill.key}, {{.name = "outstanding", .type = FieldType::Money}});
         outstanding = rows.RowCount() > 0 && !rows.At(0, 0).Amount().IsZero();
     }
-    const QString status = allTaken && !outstanding ? "A" : anyTaken ? "R" : "C";
+    const QString status = allTaken && !outstanding ? "A" : anyTaken || MoneyTaken(server, bill) ? "R" : "C";
     if (status != bill.status && !server.Update(server.TableNamed(kind.header), bill.key, {{"status", status}}))
         throw Error(QString("单据%1已被删除").arg(bill.Named()));
 }

@@ -24,6 +24,10 @@ const SourceLine* MatchSource(const std::vector<SourceLine>& source, const QStri
 std::vector<SourceLine> ReadSourceLines(Database& database, const BillKind& source, const QString& carried,
                                         const Value& billKey);
 
+/// The lines' column of a kind whose goods are under way that counts what the bills drawing on it brought in; empty
+/// for any other kind.
+QString ArrivedColumn(const BillKind& kind);
+
 /// The carried quantities of one bill's audit or undo, and the statuses of its source bills.
 class Carrier {
 public:
@@ -36,7 +40,9 @@ public:
     /// Adds the line's quantity to its source line, and refuses to take more than is left. Where the kind's lines
     /// spread, what the source line lacks is taken from the other lines of its product, in their order, and an undo
     /// gives back from those in the reverse order first. Returns what the goods cost as the source lines took them
-    /// out; none without a source, or when a source line that it draws on has no quantity to cost them by.
+    /// out, where the kind brings goods in at that cost: what is left of the source line's cost after the audited
+    /// lines that drew on it before, by the quantity left on it. None on an undo, without a source, for a kind that
+    /// costs its goods otherwise, or when the source line has no quantity to cost them by.
     std::optional<Money> Carry(const BillLine& line);
     /// Writes the carried quantities, and steps each source bill's status to where they leave it.
     void Save();
@@ -46,8 +52,14 @@ private:
         BillHeader header;
         std::vector<SourceLine> lines;
         std::vector<qint64> taken;
+        /// What the audited lines drawing on each line took of its cost, this bill's own lines so far among them.
+        std::vector<Money> drawn;
     };
     Source& Load(const Value& billKey);
+    /// Whether the bill's goods come in at what they cost as the source lines took them out.
+    bool CostsBySource() const;
+    /// What the audited lines of other bills took of the cost of each of the source's lines.
+    void ReadDrawnCosts(Source& source, const Value& billKey);
 
     Writer& m_server;
     const BillHeader& m_bill;
@@ -58,8 +70,8 @@ private:
 };
 
 /// The status that a bill's carried quantities and outstanding money give it: "A" when every line is taken whole
-/// and nothing is outstanding, "R" when something was taken, else "C". A closed bill stays "M", and one that arrived
-/// booked, a till sale, "C".
+/// and nothing is outstanding, "R" when a later bill took quantity or money from it, else "C". A closed bill stays
+/// "M", and one that arrived booked, a till sale, "C".
 void RestoreStatus(Writer& server, const BillHeader& bill);
 
 } // namespace pellora::server::books

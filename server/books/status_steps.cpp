@@ -1,6 +1,7 @@
 #include "server/books/status_steps.h"
 
 #include "server/books/amounts.h"
+#include "server/books/money_books.h"
 #include "server/books/partner_ledger.h"
 #include "server/books/settings.h"
 #include "server/books/sources.h"
@@ -78,7 +79,7 @@ std::vector<LineAmounts> PriceBill(const BillKind& kind, const std::vector<BillL
             figures[i].push_back({"Tamount", amounts[i].tax});
             figures[i].push_back({"amount", amounts[i].Total()});
         } else {
-            figures[i].push_back({kind.pricing == Pricing::Amount ? "amount" : "amountStocked", amounts[i].net});
+            figures[i].push_back({kind.pricing == Pricing::Amount ? kind.amount : "amountStocked", amounts[i].net});
         }
     }
     return values;
@@ -95,11 +96,15 @@ Money BookLine(StockLedger& stock, const BillHeader& bill, const BillLine& line,
         figures.push_back({kind.costPrice, here.price});
     switch (kind.stock) {
     case StockEffect::None:
+    // Lines of money are booked by BookMoneyBill().
+    case StockEffect::Value:
         return {};
     case StockEffect::In: {
         Money cost = value;
         if (kind.inCost == InCost::SourceCost)
             cost = sourceCost ? *sourceCost : here.price.Scaled(line.quantity, 1);
+        else if (kind.inCost == InCost::Sent && sourceCost)
+            cost = *sourceCost;
         const Movement movement = Move(here, line.quantity, cost);
         stock.Book(bill.warehouse, line.product, line.key, line.quantity, movement);
         return movement.cost;
@@ -150,7 +155,7 @@ QStringList FigureColumns(const BillKind& kind)
                 << "Tamount"
                 << "amount";
     else
-        columns << (kind.pricing == Pricing::Amount ? "amount" : "amountStocked");
+        columns << (kind.pricing == Pricing::Amount ? kind.amount : "amountStocked");
     if (kind.MovesStock())
         columns << "cost";
     if (!kind.costPrice.isEmpty())
@@ -207,6 +212,17 @@ void FindWhatIsThere(Database& database, BillHeader& bill)
     bill.warehouse = warehouses.RowCount() > 0 ? warehouses.At(0, 0) : Value();
 }
 
+/// Goods that a bill sent and that have not arrived would vanish with its close.
+void CheckNothingUnderWay(Writer& server, const BillHeader& bill)
+{
+    const BillKind& kind = *bill.kind;
+    for (const SourceLine& line : ReadSourceLines(server.GetDatabase(), kind, ArrivedColumn(kind), bill.key))
+        if (line.quantity > line.carried)
+            throw Error(QString("单据%1第 %2 行还有 %3 件在途，尚未收货，不能结案")
+                            .arg(bill.Named(), line.itemNo)
+                            .arg(line.quantity - line.carried));
+}
+
 } // namespace
 
 void Audit(Writer& server, const BillHeader& header)
@@ -223,6 +239,10 @@ void Audit(Writer& server, const BillHeader& header)
     } else {
         settings = ReadSettings(server.GetDatabase(), server.AspID());
         CheckPeriod(bill, settings, "不允许审核");
+        if (LinesAreMoney(kind)) {
+            BookMoneyBill(server, bill);
+            return;
+        }
         CheckWarehouses(bill);
     }
     std::vector<BillLine> lines = kind.HasLines() ? ReadLines(server.GetDatabase(), kind, bill.key,
@@ -271,6 +291,10 @@ void Undo(Writer& server, const BillHeader& bill)
     const BillKind& kind = *bill.kind;
     const Settings settings = ReadSettings(server.GetDatabase(), server.AspID());
     CheckPeriod(bill, settings, "不允许反审核");
+    if (LinesAreMoney(kind)) {
+        TakeOutMoneyBill(server, bill);
+        return;
+    }
     const std::vector<BillLine> lines =
         kind.HasLines() ? ReadLines(server.GetDatabase(), kind, bill.key) : std::vector<BillLine>();
 
@@ -324,6 +348,8 @@ void Withdraw(Writer& server, const BillHeader& bill, const std::vector<Value>& 
 void Close(Writer& server, const BillHeader& bill)
 {
     const BillKind& kind = *bill.kind;
+    if (kind.underWay)
+        CheckNothingUnderWay(server, bill);
     if (kind.outstanding.isEmpty())
         return;
     const TableSpec& table = server.TableNamed(kind.header);

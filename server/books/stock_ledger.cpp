@@ -57,6 +57,12 @@ void StockLedger::Read(const std::vector<Value>& warehouses, const std::vector<V
     // Every writer of a tenant waits for the others in the database; the row lock says so where it matters, should
     // that ever change.
     const QString lock = database.GetDialect() == Dialect::Postgres ? " FOR UPDATE" : "";
+    // SQLite keeps no statistics here and goes by the warehouse's index, reading every product stocked there. For a
+    // few products, as a till sale has, the unary plus leaves it the products' index, which reads each product's row
+    // in every warehouse that stocks it: far fewer.
+    constexpr size_t kFewProducts = 16;
+    const bool byProduct = database.GetDialect() == Dialect::Sqlite && wanted.size() <= kFewProducts;
+    const QString byWarehouse = byProduct ? "+" : "";
     const QStringList inWarehouses(static_cast<qsizetype>(warehouses.size()), QString("?"));
     for (size_t first = 0; first < wanted.size(); first += kProductsPerQuery) {
         const size_t count = std::min(kProductsPerQuery, wanted.size() - first);
@@ -64,11 +70,11 @@ void StockLedger::Read(const std::vector<Value>& warehouses, const std::vector<V
         std::vector<Value> parameters(warehouses);
         parameters.insert(parameters.end(), from, from + static_cast<std::ptrdiff_t>(count));
         const Table rows = database.Query(
-            QString("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %2 IN (%8) AND %3 IN (%9) ORDER BY %1%10")
+            QString("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %10%2 IN (%8) AND %3 IN (%9) ORDER BY %1%11")
                 .arg(QuoteName(u"InventoryID"), QuoteName(u"warehouseID"), QuoteName(u"productID"), QuoteName(u"qty"),
                      QuoteName(u"amountStocked"), QuoteName(u"stockPrice"), QuoteName(m_stock.name),
                      inWarehouses.join(", "), QStringList(static_cast<qsizetype>(count), QString("?")).join(", "))
-                .arg(lock),
+                .arg(byWarehouse, lock),
             parameters,
             {{.name = "key"},
              {.name = "warehouseID"},

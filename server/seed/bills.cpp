@@ -58,6 +58,8 @@ void Business::Run()
 {
     Plan();
     PlanShops();
+    PlanDistribution();
+    PlanMoney();
     while (!m_agenda.empty()) {
         const auto next = m_agenda.begin();
         const int day = next->first;

@@ -33,15 +33,19 @@ SavedBill BillDesks::Save(const QString& header, const QString& billCode, const 
     const QString number = prefix + '-' + QString::number(++m_serials[prefix]).rightJustified(4, u'0');
     const QString employee = m_seed.Key("TbsEmployees", desk.employee);
 
+    const TableSpec& table = m_client.TableNamed(kind->header);
     values.push_back({kind->number, number});
     values.push_back({kind->date, m_seed.Day(day)});
-    values.push_back({"orgID", m_seed.Key("TbsOrganizations", desk.organisation)});
+    // A bill between two of the chain's organisations names both in columns of its own, and no organisation of its
+    // desk.
+    if (table.FindColumn(u"orgID") >= 0)
+        values.push_back({"orgID", m_seed.Key("TbsOrganizations", desk.organisation)});
     values.push_back({"operator", employee});
     values.push_back({"creator", desk.login});
     values.push_back({"dateCreated", NextMoment(day)});
 
     const books::Books::Transaction books(m_books);
-    const QString key = m_client.Insert(m_client.TableNamed(kind->header), values).front().Text();
+    const QString key = m_client.Insert(table, values).front().Text();
     // A document without lines, such as a cashier's float, has no table of them.
     for (size_t position = 0; position < lines.size(); ++position) {
         ColumnValues line = lines[position];

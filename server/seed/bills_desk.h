@@ -39,7 +39,8 @@ public:
 
     /// Saves a new bill of the kind whose header table is `header`, open ("U"), dated `day`, numbered as the desk's
     /// installation numbers bills of `billCode` that day, with its lines in order. The header's values and the lines'
-    /// name only the kind's own columns: the number, date, organisation, operator, creator and item numbers are added.
+    /// name only the kind's own columns: the number, date, organisation (where the header has one), operator, creator
+    /// and item numbers are added.
     SavedBill Save(const QString& header, const QString& billCode, const Desk& desk, int day, ColumnValues values,
                    const std::vector<ColumnValues>& lines);
     /// Audits the bill ("U" to "C"), which books it, and names the desk's employee as its checker.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace pellora::server::seed::trading {
 
@@ -38,6 +39,12 @@ inline const Desk kSelling{kChainName, "001", tables::kAdministrator, "刘洋"};
 inline const Desk kSampleRoom{kChainName, "001", tables::kAdministrator, "郑浩"};
 inline const Desk kSouthDesk{"华南配送中心", "002", kWarehouseKeeper, "李伟"};
 inline const Desk kEastDesk{"华东配送中心", "003", tables::kAdministrator, "孙海涛"};
+/// The head office's finance, which receives and pays the chain's money.
+inline const Desk kFinance{kChainName, "001", tables::kAdministrator, "何晓梅"};
+/// The head office's merchandiser, who approves and plans what the southern shops ask for.
+inline const Desk kMerchandising{kChainName, "001", tables::kAdministrator, "郑浩"};
+/// The eastern region's office, which approves and plans what its shops ask for, at an installation of its own.
+inline const Desk kEastRegion{"华东区", "010", tables::kAdministrator, "周雪"};
 
 struct Shop {
     QString warehouse;
@@ -91,6 +98,12 @@ struct Drawable {
     std::vector<Drawn> lines;
 };
 
+/// A stage of the bills that move goods between the chain's organisations; distribution.cpp describes them.
+struct DistributionStage;
+/// Receipts or payments, and a partner who makes or gets them; money.cpp describes them.
+struct MoneySide;
+struct Payer;
+
 /// What the shop business knows of the chain's people and prices: its VIP customers, its staff, and the price lists
 /// that its tills sell at.
 struct ShopBook;
@@ -113,6 +126,8 @@ private:
     void LoadStyles();
     void Plan();
     void PlanShops();
+    void PlanDistribution();
+    void PlanMoney();
 
     /// Saves the bill, and audits it unless it is one of the last days' open ones. Returns whether it was audited.
     bool Enter(SavedBill& saved, const QString& header, const QString& code, const Desk& desk, int day,
@@ -169,6 +184,35 @@ private:
     void StaffPurchase(int day);
     void MarkDown(int day);
 
+    // Goods between the chain's organisations: distribution.cpp.
+    /// A shop asks its supplier for goods, which approves, plans, delivers, and the shop receives them.
+    void Replenish(const Shop& shop, int turn, int day);
+    /// A shop sends slow goods back up the same way.
+    void SendBack(const Shop& shop, int day);
+    /// Saves the stage after `source` at the desk: a line for each of its lines with quantity left, taking up to
+    /// `percent` of it, and no more than `limit` allows where it is given. Returns the stage, kept for the next one,
+    /// once it is audited; null when it took nothing or waits for its audit.
+    Drawable* NextStage(const DistributionStage& stage, Drawable& source, const Desk& desk, int day, int percent,
+                        ColumnValues header, const std::function<qint64(const Drawn&)>& limit = {});
+    /// The supplier's centre sends what the plan holds, as far as it has it; the shop receives it after the road.
+    void Dispatch(const Shop& shop, Drawable& plan, int percent, int day);
+    void Arrive(const Shop& shop, Drawable& delivery, int percent, int day);
+
+    // Money: money.cpp.
+    /// A customer pays for its deliveries, or the head office a supplier for its receipts of goods, once they are
+    /// as old as the partner's terms, in the way the partner settles.
+    void Settle(const MoneySide& side, const Payer& payer, int day);
+    /// Money that joins the partner's advance without settling a bill: paid ahead (0004) or an allowance (0003).
+    void Ahead(const MoneySide& side, const Payer& payer, const QString& kind, Money amount, const QString& remark,
+               int day);
+    /// Other income or an expense through an account, by the lines' types, amounts and remarks.
+    void OtherMoney(bool income, const QString& account, int day,
+                    const std::vector<std::tuple<QString, Money, QString>>& lines, const QString& remark);
+    /// Moves what an account holds beyond `reserve` to the chain's basic account, in tens of thousands.
+    void Sweep(const QString& from, Money reserve, int day);
+    /// Changes the value of the stock of the first `count` products that the warehouse holds by `amount` each.
+    void AdjustValues(const QString& warehouse, int count, Money amount, const QString& remark, int day);
+
     // The shops: shops.cpp.
     void Float(const Shop& shop, int day, Money amount, const QString& remark);
     /// One of the week's busy days at the shop's till; with `exchange`, its first customer swaps a size.
@@ -188,6 +232,10 @@ private:
     std::vector<std::unique_ptr<Drawable>> m_orders;
     std::vector<std::unique_ptr<Drawable>> m_receipts;
     std::vector<std::unique_ptr<Drawable>> m_deliveries;
+    /// The stages of the distribution bills that later ones draw on.
+    std::vector<std::unique_ptr<Drawable>> m_stages;
+    /// Transfers between the accounts: the first one audited is closed.
+    bool m_closedATransfer = false;
     std::unique_ptr<ShopBook> m_shops;
 };
 

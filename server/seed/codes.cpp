@@ -106,6 +106,19 @@ constexpr Grade kVipTypes[] = {
     {"钻石会员", 80, "累计消费满20000元"},
 };
 
+// The types of other income and expense, in the order of the window's list.
+constexpr Code kPayingGatheringTypes[] = {
+    {"房租", "门店与办公室、仓库租金"},
+    {"水电费"},
+    {"工资", "员工工资与销售提成"},
+    {"运输费", "配送、快递与物流费用"},
+    {"广告费", "商场推广与宣传物料"},
+    {"办公费"},
+    {"银行手续费"},
+    {"利息收入"},
+    {"其他收入"},
+};
+
 struct BankAccount {
     const char* bank;
     const char* number;
@@ -175,6 +188,16 @@ void AddCodeTables(Seeder& seed)
     AddCodes(seed, "TprSupplierTypes", "SupplierType", kSupplierTypes, entry);
     AddGrades(seed, "TslCustomerTypes", "CustomerType", kCustomerTypes, entry);
     AddGrades(seed, "TbsVIPtypes", "vipType", kVipTypes, entry);
+
+    int position = 0;
+    for (const Code& type : kPayingGatheringTypes) {
+        ColumnValues values{{"pgtNo", seed.NextCode("TacPayingGatheringTypes", "pgtNo")},
+                            {"pgtName", type.name},
+                            {"orderBy", ++position}};
+        if (*type.remark)
+            values.push_back({"remark", type.remark});
+        seed.Add("TacPayingGatheringTypes", type.name, std::move(values), entry);
+    }
 
     // The balance of an account is the server's, from what is booked on it.
     for (const BankAccount& account : kBankAccounts)

@@ -34,7 +34,8 @@ inline const QString kShopClerk = QStringLiteral("zhaomin");
 inline const QString kOtherShopClerk = QStringLiteral("wangfang");
 
 /// The codes that the other stages look up: brands, classes, seasons, units, colours, fabrics, heel pieces, shoe
-/// trees, reject reasons, stock-in and stock-out types, customer, supplier and VIP types, bank accounts, packages.
+/// trees, reject reasons, stock-in and stock-out types, customer, supplier and VIP types, bank accounts, packages, and
+/// the types of other income and expense.
 void AddCodeTables(Seeder& seed);
 /// The organisation tree under the top organisation, with its warehouses and who may use which.
 void AddOrganisations(Seeder& seed);
@@ -52,8 +53,10 @@ void AddSalePrices(Seeder& seed);
 void AddConfiguration(Seeder& seed);
 /// Some months of the chain's business since the system was switched on: the opening count, buying, selling and
 /// stocking the shops, entered and audited as the clients do it, and the shops' till sales as their tills send them,
-/// with the returns of their goods and the cashiers' floats and hand-ins, so that the books hold what they made of it.
-/// The bills of the last days are still open.
+/// with the returns of their goods and the cashiers' floats and hand-ins; the goods that the shops ask for and send
+/// back between the chain's organisations; the customers' and suppliers' money, the chain's other income and expense
+/// and the transfers between its accounts. The books hold what they made of it. The bills of the last days are still
+/// open.
 void AddBills(Seeder& seed);
 
 } // namespace pellora::server::seed

@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/text/collation.h"
+#include "server/service/closing.h"
 #include "server/service/registry.h"
 #include "server/store/ddl.h"
 #include "server/store/tenant_store.h"
@@ -107,6 +108,7 @@ Procedures Procedures::Standard()
     Procedures procedures;
     procedures.Register("SpCheckFK", Access::Reads, CheckForeignKey);
     procedures.Register("SpClearAspData", Access::Writes, ClearTenantData);
+    procedures.Register("SPacClosingCheckMonthly", Access::Writes, CloseMonth);
     return procedures;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace pellora::server {
 
@@ -17,6 +18,8 @@ struct ProcedureCall {
     /// The server's tenants, for the procedures of the operator's tenant.
     TenantStore& tenants;
     std::vector<Value> arguments;
+    /// The user whose login the connection recorded, by `userID`; none before a login.
+    std::optional<Value> user = {};
 
     /// The argument at a position, or null when the call gave fewer.
     Value Argument(size_t position) const { return position < arguments.size() ? arguments[position] : Value(); }
@@ -37,8 +40,8 @@ public:
     /// False also for a procedure that does not exist, which is refused when run.
     bool Writes(const QString& name) const;
 
-    /// The procedures of this step of the product: the reference guard of every table window, and the purge of a
-    /// deleted tenant.
+    /// The procedures of the product: the reference guard of every table window, the purge of a deleted tenant, and
+    /// the monthly closing.
     static Procedures Standard();
 
 private:

@@ -48,6 +48,8 @@ Table StatementRunner::Run(const sql::Statement& statement)
         Table operator()(const sql::Call& call) const
         {
             ProcedureCall procedureCall{runner.m_writer, runner.m_tenants, call.arguments};
+            if (runner.m_rights)
+                procedureCall.user = runner.m_rights->User();
             return runner.m_procedures.Run(call.procedure, procedureCall);
         }
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/service/procedures.h"
+#include "server/service/status_rights.h"
 #include "server/sql/statement_cache.h"
 
 namespace pellora::server {
@@ -9,8 +10,10 @@ namespace pellora::server {
 /// writes go row by row through the tenant's writer. Writes belong to the caller's transaction.
 class StatementRunner {
 public:
-    StatementRunner(Writer& writer, TenantStore& tenants, const Procedures& procedures, const Schema& schema)
-        : m_writer(writer), m_tenants(tenants), m_procedures(procedures), m_schema(schema)
+    /// `rights` knows the connection's user, whom procedures are told of; without it they are told of none.
+    StatementRunner(Writer& writer, TenantStore& tenants, const Procedures& procedures, const Schema& schema,
+                    const StatusRights* rights = nullptr)
+        : m_writer(writer), m_tenants(tenants), m_procedures(procedures), m_schema(schema), m_rights(rights)
     {
     }
 
@@ -34,6 +37,7 @@ private:
     const Procedures& m_procedures;
     /// What the tenant's statements may name.
     const Schema& m_schema;
+    const StatusRights* m_rights;
     /// This connection's statements compiled once for their shape.
     sql::StatementCache m_compiled;
 };

@@ -9,13 +9,14 @@ namespace {
 
 /// The function that a status step needs, and how a refusal names the step; none for a step that the books refuse
 /// whoever asks.
-std::optional<std::pair<QString, QString>> StepFunction(const QString& from, const QString& to)
+std::optional<std::pair<QString, QString>> StepFunction(const books::BillKind& kind, const QString& from,
+                                                        const QString& to)
 {
     if (from == u"U" && to == u"C")
         return std::pair<QString, QString>{"F07", "审核"};
     if (from == u"C" && to == u"U")
         return std::pair<QString, QString>{"F08", "反审核"};
-    if (from == u"R" && to == u"M")
+    if ((from == u"R" || (from == u"C" && kind.closesAudited)) && to == u"M")
         return std::pair<QString, QString>{"F12", "结案"};
     return std::nullopt;
 }
@@ -25,8 +26,8 @@ bool Found(Database& database, const QString& sql, const std::vector<Value>& par
     return database.Query(sql, parameters, {{.name = "found", .type = FieldType::Integer}}).RowCount() > 0;
 }
 
-/// Whether the user may use the function in the program: an administrator may use all of them; anyone else when the
-/// user, or a role of the user, is granted it.
+} // namespace
+
 bool Granted(Database& database, const Value& user, const QString& program, const QString& function)
 {
     const Table users = database.Query(QString("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -50,8 +51,6 @@ bool Granted(Database& database, const Value& user, const QString& program, cons
                           QuoteName(u"userID"), sameProgram),
                  parameters);
 }
-
-} // namespace
 
 void StatusRights::RowWritten(Writer& writer, const TableSpec& table, const RowChange& change)
 {
@@ -80,8 +79,8 @@ void StatusRights::RowWritten(Writer& writer, const TableSpec& table, const RowC
         return;
     const books::BillHeader before = books::ReadHeader(*kind, table, change.before);
     const books::BillHeader after = books::ReadHeader(*kind, table, change.after);
-    const auto step = StepFunction(before.status, after.status);
-    const std::optional<Value>& user = m_recorded ? m_recorded : m_user;
+    const auto step = StepFunction(*kind, before.status, after.status);
+    const std::optional<Value>& user = User();
     if (!step || !user)
         return;
     if (!Granted(writer.GetDatabase(), *user, kind->program, step->first))

@@ -21,11 +21,19 @@ public:
     void Committed();
     void RolledBack() { m_recorded.reset(); }
 
+    /// The user of the connection: the one whose login the transaction under way recorded, or else the last one
+    /// committed; none before a login.
+    const std::optional<Value>& User() const { return m_recorded ? m_recorded : m_user; }
+
 private:
     /// The user of the connection, by `userID`; none before a login is recorded.
     std::optional<Value> m_user;
     /// A login recorded in the transaction under way.
     std::optional<Value> m_recorded;
 };
+
+/// Whether the user may use the function in the program: an administrator may use all of them; anyone else when the
+/// user, or a role of the user, is granted it.
+bool Granted(Database& database, const Value& user, const QString& program, const QString& function);
 
 } // namespace pellora::server

@@ -9,7 +9,7 @@ namespace pellora::server {
 
 TenantWork::TenantWork(TenantStore& tenants, const QString& tenant, const Schema& schema, const Procedures& procedures)
     : m_tenant(tenant), m_schema(schema), m_database(tenants.Open(tenant)), m_writer(*m_database, schema, tenant),
-      m_register(tenants), m_runner(m_writer, tenants, procedures, schema)
+      m_register(tenants), m_runner(m_writer, tenants, procedures, schema, &m_rights)
 {
     m_writer.AddObserver(m_rules);
     // A step that the user may not take is refused before the books do its work.

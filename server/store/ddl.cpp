@@ -3,7 +3,8 @@
 #include "platform/text/collation.h"
 
 #include <QCryptographicHash>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace pellora::server {
 namespace {
@@ -11,9 +12,9 @@ namespace {
 constexpr int kLongestName = 63;
 
 /// An index's name: what it indexes, shortened with a digest where PostgreSQL would cut it.
-QString IndexName(const QString& kind, const TableSpec& table, const ColumnSpec& column)
+QString IndexName(const QString& kind, const TableSpec& table, const QStringList& columns)
 {
-    QString name = QString("%1_%2_%3").arg(kind, table.name, column.name).toLower();
+    QString name = QString("%1_%2_%3").arg(kind, table.name, columns.join('_')).toLower();
     if (name.size() > kLongestName) {
         const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(8);
         name = name.left(kLongestName - 9) + "_" + QString::fromLatin1(digest);
@@ -21,10 +22,20 @@ QString IndexName(const QString& kind, const TableSpec& table, const ColumnSpec&
     return QuoteName(name);
 }
 
+QString CreateIndex(const QString& kind, const TableSpec& table, const QStringList& columns, bool unique,
+                    bool unlessThere = false)
+{
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << QuoteName(column);
+    return QString("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(unique ? "UNIQUE " : "", unlessThere ? "IF NOT EXISTS " : "", IndexName(kind, table, columns),
+             QuoteName(table.name), quoted.join(", "));
+}
+
 QString CreateIndex(const QString& kind, const TableSpec& table, const ColumnSpec& column, bool unique)
 {
-    return QString("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(unique ? "UNIQUE " : "", IndexName(kind, table, column), QuoteName(table.name), QuoteName(column.name));
+    return CreateIndex(kind, table, QStringList{column.name}, unique);
 }
 
 /// The indexes that a column needs in its table.
@@ -56,16 +67,32 @@ void CheckTable(const TableSpec& table)
         throw Error("缓存的表 " + table.name + " 缺少列 Version");
     if (!table.master.isEmpty() && table.FindColumn(table.masterKey) < 0)
         throw Error(QString("明细表 %1 缺少列 %2").arg(table.name, table.masterKey));
+    for (const QStringList& index : table.indexes)
+        for (const QString& column : index)
+            if (table.FindColumn(column) < 0)
+                throw Error(QString("表 %1 的索引（%2）中没有列 %3").arg(table.name, index.join(", "), column));
 }
 
 } // namespace
 
 QString QuoteName(QStringView name)
 {
-    static const QRegularExpression kName("^[A-Za-z_][A-Za-z0-9_]*$");
-    if (name.size() > kLongestName || !kName.match(name).hasMatch())
+    // Every statement that the server composes names its tables and columns through here, some of them at each
+    // write: the check is a plain loop over the characters, ASCII letters, digits and "_", not a digit first.
+    const auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; };
+    const bool valid = !name.isEmpty() && name.size() <= kLongestName && letter(name.front().unicode()) &&
+                       std::ranges::all_of(name, [&](QChar c) {
+                           return letter(c.unicode()) || (c.unicode() >= u'0' && c.unicode() <= u'9');
+                       });
+    if (!valid)
         throw Error(QString("名称“%1”无效").arg(name.left(kLongestName)));
-    return '"' + name.toString().toLower() + '"';
+    QString quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += u'"';
+    for (const QChar c : name)
+        quoted += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
+    quoted += u'"';
+    return quoted;
 }
 
 QString ColumnType(const ColumnSpec& column, Dialect dialect)
@@ -101,7 +128,21 @@ std::vector<QString> CreateTableStatements(const TableSpec& table, Dialect diale
     for (const ColumnSpec& column : table.columns)
         for (QString& index : IndexStatements(table, column))
             statements.push_back(std::move(index));
+    for (const QStringList& columns : table.indexes)
+        statements.push_back(CreateIndex("ix", table, columns, false));
     return statements;
+}
+
+QString CreateIndexStatement(const TableSpec& table, const QStringList& columns)
+{
+    CheckTable(table);
+    const bool declared = std::ranges::any_of(table.indexes, [&](const QStringList& index) {
+        return index.size() == columns.size() &&
+               std::ranges::equal(index, columns, [](const QString& a, const QString& b) { return SameText(a, b); });
+    });
+    if (!declared)
+        throw Error(QString("表 %1 没有定义索引（%2）").arg(table.name, columns.join(", ")));
+    return CreateIndex("ix", table, columns, false, true);
 }
 
 std::vector<std::pair<QString, std::vector<Value>>> AddColumnStatements(const TableSpec& table,

@@ -18,9 +18,13 @@ QString QuoteName(QStringView name);
 QString ColumnType(const ColumnSpec& column, Dialect dialect);
 
 /// The statements that make a table with its indexes: the primary key on the first column (unless the table is a
-/// log), a unique index on each unique column, an index on `Version`, on a detail table's `masterKey` and on each
-/// column that refers to another row.
+/// log), a unique index on each unique column, an index on `Version`, on a detail table's `masterKey`, on each
+/// column that refers to another row, and each of the table's `indexes`.
 std::vector<QString> CreateTableStatements(const TableSpec& table, Dialect dialect);
+
+/// The statement that makes one of the table's `indexes` on a table made before it, unless the database has it
+/// already. Throws Error unless the table declares an index over those columns.
+QString CreateIndexStatement(const TableSpec& table, const QStringList& columns);
 
 /// The statements that add a column to a table made before, with the index that the column needs. Its rows get the
 /// column's default.

@@ -64,6 +64,15 @@ void CheckMigrations(const Schema& schema, const std::vector<Migration>& migrati
             if (column.from != FieldType::Integer || table.columns[index].type != FieldType::Money)
                 throw refuse("列 " + name + " 只能从整数改为金额");
         }
+        for (const Migration::Index& index : migration.indexes) {
+            const QString name = index.table + "(" + index.columns.join(", ") + ")";
+            CreateIndexStatement(TableOf(schema, index.table, migration.number), index.columns);
+            if (!made.contains(index.table.toCaseFolded()))
+                throw refuse("索引 " + name + " 所在的表尚未建立");
+            if (added.contains(name.toCaseFolded()))
+                throw refuse("索引 " + name + " 已经加过");
+            added.insert(name.toCaseFolded());
+        }
         for (const QString& table : migration.tables) {
             TableOf(schema, table, migration.number);
             if (made.contains(table.toCaseFolded()))
@@ -73,8 +82,8 @@ void CheckMigrations(const Schema& schema, const std::vector<Migration>& migrati
     }
 }
 
-/// The table as a migration makes it: without the columns that later migrations add, and with the types that later
-/// ones change.
+/// The table as a migration makes it: without the columns and indexes that later migrations add, and with the types
+/// that later ones change.
 TableSpec AsMadeBy(const TableSpec& table, const std::vector<Migration>& migrations, int migration)
 {
     TableSpec made = table;
@@ -88,6 +97,13 @@ TableSpec AsMadeBy(const TableSpec& table, const std::vector<Migration>& migrati
             for (const Migration::Column& column : later.columns)
                 if (SameText(column.table, table.name))
                     made.columns.removeAt(made.FindColumn(column.column));
+    for (const Migration& later : migrations)
+        if (later.number > migration)
+            for (const Migration::Index& index : later.indexes)
+                if (SameText(index.table, table.name))
+                    made.indexes.removeIf([&](const QStringList& columns) {
+                        return columns.join(',').compare(index.columns.join(','), Qt::CaseInsensitive) == 0;
+                    });
     return made;
 }
 
@@ -106,6 +122,8 @@ void Apply(Database& database, const Schema& schema, const std::vector<Migration
             database.Execute(statement, parameters);
         AddVersionCounters(database, table);
     }
+    for (const Migration::Index& index : migration.indexes)
+        database.Execute(CreateIndexStatement(TableOf(schema, index.table, migration.number), index.columns));
     for (const Migration::Retyped& retyped : migration.retyped) {
         // A whole number n is the amount n, which is stored in ten-thousandths.
         const QString column = QuoteName(retyped.column);

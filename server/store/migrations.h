@@ -5,9 +5,9 @@
 
 namespace pellora::server {
 
-/// One step of a tenant database's history: the tables that it brings and the columns that it adds to tables of
-/// earlier steps, each made from its description in the schema, and the columns of earlier steps whose type it
-/// changes.
+/// One step of a tenant database's history: the tables that it brings and the columns and indexes that it adds to
+/// tables of earlier steps, each made from its description in the schema, and the columns of earlier steps whose type
+/// it changes.
 struct Migration {
     struct Column {
         QString table;
@@ -21,11 +21,18 @@ struct Migration {
         FieldType from = FieldType::Integer;
     };
 
+    /// One of a table's `indexes`, made on a table of an earlier step.
+    struct Index {
+        QString table;
+        QStringList columns;
+    };
+
     /// From 1 on, without gaps: the order in which the steps are taken.
     int number = 0;
     QStringList tables;
     std::vector<Column> columns;
     std::vector<Retyped> retyped;
+    std::vector<Index> indexes;
 };
 
 /// Brings a database up to date: each migration that it lacks is applied in order, in one transaction of its own,

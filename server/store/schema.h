@@ -54,6 +54,8 @@ struct TableSpec {
     bool registersTenants = false;
     /// A log whose first column names a row of another table, so that it is neither unique nor a primary key.
     bool keyless = false;
+    /// Indexes over several columns, each named by its columns in order, for the look-ups that go by them together.
+    QList<QStringList> indexes;
 
     /// The column's position, without regard to case; -1 when there is none.
     int FindColumn(QStringView column) const;

@@ -392,6 +392,18 @@ void TfrmBill::Edit()
     DetailGridEditable(true);
 }
 
+void TfrmBill::RememberNumber(const DataSet& rows)
+{
+    if (CodeField().isEmpty() || Cache() == nullptr)
+        return;
+    try {
+        BillNumberSaved(*Cache(), m_billCode, rows.Get(CodeField()).Text());
+    } catch (const Error& error) {
+        // The bill is kept; only the memory of its number for a silent server is not.
+        Cache()->Notify(error.Message());
+    }
+}
+
 void TfrmBill::Save()
 {
     if (State() == TqxState::isBrowser)
@@ -417,6 +429,7 @@ void TfrmBill::Save()
             EditAgain(editing, typed);
             throw SilentAbort();
         }
+        RememberNumber(rows);
         FillText();
         return;
     }
@@ -442,14 +455,7 @@ void TfrmBill::Save()
     // The server's reason has been shown, and the file set aside.
     if (state == BillFileState::Refused)
         again({});
-    if (!CodeField().isEmpty()) {
-        try {
-            BillNumberSaved(*Cache(), m_billCode, rows.Get(CodeField()).Text());
-        } catch (const Error& error) {
-            // The bill is kept; only the memory of its number for a silent server is not.
-            Cache()->Notify(error.Message());
-        }
-    }
+    RememberNumber(rows);
     FillText();
     if (state == BillFileState::Waiting) {
         // Nothing is said but by the connection button: the lines stay as typed, since the server has none of them

@@ -347,6 +347,9 @@ private:
     void DetailGridEditable(bool on);
     /// After a save the server did not take: the bill is edited again with what was typed.
     void EditAgain(TqxState state, const std::vector<Value>& typed);
+    /// After a save that the server took or keeps waiting: the installation remembers the bill's number, so that a
+    /// silent server's next number comes after it, whether the bill went with its lines or alone.
+    void RememberNumber(const DataSet& rows);
     /// The header's fields that hold a record's key, written as Null when empty.
     QSet<QString> HeaderKeyFields();
     /// The rows of the detail grid down to the first empty one, in the columns that the file writes.

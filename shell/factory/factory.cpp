@@ -72,4 +72,22 @@ void TfrmMain::FreeEditor(std::unique_ptr<TfrmBasic> editor)
     editor.reset();
 }
 
+bool TfrmMain::ShowBeside(const QString& programName)
+{
+    if (Cache() == nullptr || !Cache()->ProgramCanUsed(programName))
+        return false;
+    const DataSet* objects = Cache()->DataSets("TscProgramObjects");
+    const QString objectName = objects ? ObjectName(*objects, programName) : QString();
+    if (objectName.isEmpty() || GetClass("Tfrm" + objectName) == nullptr)
+        return false;
+    std::unique_ptr<TfrmBasic> window = CreateEditor(programName);
+    if (!window)
+        return false;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->show();
+    window.release();
+    return true;
+}
+
 } // namespace pellora

@@ -41,6 +41,10 @@ public:
     /// throws Error; one that is no window of the product gives none. The caller shows the window and frees it.
     std::unique_ptr<TfrmBasic> CreateEditor(const QString& programName, const QString& key = {});
     void FreeEditor(std::unique_ptr<TfrmBasic> editor);
+    /// Shows a program's window beside the one that asks, modeless and freed when it closes, as a bill shows the
+    /// stock of its goods by warehouse: only when the user may use the program and a module has built its window;
+    /// until then nothing opens. True when it opened.
+    bool ShowBeside(const QString& programName);
 
     // What the window shows
 

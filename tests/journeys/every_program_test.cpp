@@ -41,10 +41,11 @@ TEST_F(EveryProgram, OpensWithoutAMessageAndWithChineseCaptions)
 {
     AddTestPrograms();
     Install(TEST_MODULE, QFileInfo(TEST_MODULE).fileName());
-    // The programs of the menu: those whose module it shows.
+    // The programs of the menu: those whose module it shows. The monthly closing asks its question as it opens, which
+    // is what it is for; its window is tried with the system package's.
     const QList<QJsonObject> programs =
         Rows("Select p.programName,p.programDsc From TscPrograms p Join TscModules m On "
-             "m.moduleName=p.moduleName");
+             "m.moduleName=p.moduleName Where p.programName<>'L04'");
     ASSERT_FALSE(programs.isEmpty());
     QSet<QString> sizeNames;
     for (const QJsonObject& size : Rows("Select sizeName From TbsSizes")) {

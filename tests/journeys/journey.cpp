@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace pellora::testing {
@@ -29,6 +30,7 @@ void Journey::SetUp()
 void Journey::MakeClient(const QString& folder)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
+    m_clients << folder;
     m_server.Enrol(m_port, folder + "Installation.ini");
 
     // The program folder as the build leaves it: the host program and the packages of "Bin/".
@@ -113,28 +115,30 @@ void Journey::StartHost(const DriverScript& script)
     environment.insert("PELLORA_DRIVER_LOG", m_log);
     environment.insert("XDG_RUNTIME_DIR", m_folder.path());
 
-    m_host = std::make_unique<QProcess>();
-    m_host->setProcessEnvironment(environment);
-    m_host->setWorkingDirectory(m_client);
-    m_host->setProcessChannelMode(QProcess::ForwardedChannels);
-    m_host->start(m_client + QFileInfo(PELLORA_HOST).fileName(), {});
-    EXPECT_TRUE(m_host->waitForStarted()) << m_host->errorString().toStdString();
+    std::unique_ptr<QProcess>& host = m_hosts[m_client];
+    host = std::make_unique<QProcess>();
+    host->setProcessEnvironment(environment);
+    host->setWorkingDirectory(m_client);
+    host->setProcessChannelMode(QProcess::ForwardedChannels);
+    host->start(m_client + QFileInfo(PELLORA_HOST).fileName(), {});
+    EXPECT_TRUE(host->waitForStarted()) << host->errorString().toStdString();
 }
 
 DriverLog Journey::FinishHost(std::chrono::seconds limit)
 {
-    if (!m_host)
+    const auto found = m_hosts.find(m_client);
+    if (found == m_hosts.end())
         return Log();
+    QProcess& host = *found->second;
     // A program that has ended already, while the test waited for a pause, is not waited for again.
-    if (m_host->state() != QProcess::NotRunning &&
-        !m_host->waitForFinished(int(std::chrono::milliseconds(limit).count()))) {
+    if (host.state() != QProcess::NotRunning && !host.waitForFinished(int(std::chrono::milliseconds(limit).count()))) {
         ADD_FAILURE() << "the program did not end within " << limit.count() << " s; its log:\n"
                       << Log().ToString().toStdString();
-        m_host->kill();
-        m_host->waitForFinished();
+        host.kill();
+        host.waitForFinished();
     }
-    m_exitCode = m_host->exitStatus() == QProcess::NormalExit ? m_host->exitCode() : -1;
-    m_host.reset();
+    m_exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    m_hosts.erase(found);
     return Log();
 }
 
@@ -145,12 +149,14 @@ DriverScript& Journey::Pause(DriverScript& script, const QString& mark) const
 
 bool Journey::AwaitPause(const QString& mark, std::chrono::seconds limit) const
 {
+    const auto found = m_hosts.find(m_client);
+    QProcess* host = found != m_hosts.end() ? found->second.get() : nullptr;
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < std::chrono::milliseconds(limit).count()) {
         if (Log().HasMark(mark))
             return true;
-        if (!m_host || m_host->state() == QProcess::NotRunning || m_host->waitForFinished(50))
+        if (host == nullptr || host->state() == QProcess::NotRunning || host->waitForFinished(50))
             return Log().HasMark(mark);
     }
     return false;
@@ -176,7 +182,10 @@ bool Journey::Alive(qint64 pid)
 void Journey::End(qint64 pid) const
 {
     const QString program = QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
-    if (!Alive(pid) || QFileInfo(program).path() + '/' != QFileInfo(m_client).absoluteFilePath() + '/')
+    const bool ours = std::ranges::any_of(m_clients, [&](const QString& folder) {
+        return QFileInfo(program).path() + '/' == QFileInfo(folder).absoluteFilePath() + '/';
+    });
+    if (!Alive(pid) || !ours)
         return;
     ::kill(pid_t(pid), SIGKILL);
     for (int attempt = 0; attempt < 100 && Alive(pid); ++attempt)

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace pellora::testing {
@@ -57,6 +58,9 @@ protected:
     /// installation that has seen nothing of the tenant yet. Returns its path, which RunHost() starts from once it is
     /// put into `m_client`. Made before Serve(), as an operator enrols an installation.
     QString AddClient(const QString& name);
+    /// The installation that the calls on the program below act on: one of the client folders. The programs of two
+    /// installations run side by side, each started, paused, resumed and finished while its folder is the current one.
+    void UseClient(const QString& folder) { m_client = folder; }
 
     /// Starts the host program with the driver reading the script, and waits for the process to end; one that has not
     /// ended within the limit is killed. Returns the log of every process of the program so far.
@@ -67,8 +71,8 @@ protected:
     DriverLog FinishHost(std::chrono::seconds limit = std::chrono::seconds(90));
     /// The script's steps for a pause: the program logs the mark and waits until the test resumes it.
     DriverScript& Pause(DriverScript& script, const QString& mark) const;
-    /// Waits until the program started by StartHost() has paused at the mark; false when it has ended, or has not
-    /// come so far within the limit.
+    /// Waits until the program that StartHost() started in this client folder has paused at the mark; false when it
+    /// has ended, or has not come so far within the limit.
     bool AwaitPause(const QString& mark, std::chrono::seconds limit = std::chrono::seconds(60)) const;
     /// Lets a program that paused at the mark go on.
     void Resume(const QString& mark) const;
@@ -77,7 +81,7 @@ protected:
     DriverLog Log() const { return DriverLog::Read(m_log); }
     /// Whether a process that the log names is still running.
     static bool Alive(qint64 pid);
-    /// Ends a process that the log names, when it is still this client's program.
+    /// Ends a process that the log names, when it is still the program of one of the test's client folders.
     void End(qint64 pid) const;
 
     // What the sample chain shows
@@ -109,11 +113,13 @@ protected:
     ServerProcess m_server{m_data, kSamplePassword};
     quint16 m_port = 0;
     QString m_client;
+    /// Every client folder that the test made, the first one first.
+    QStringList m_clients;
     QString m_log;
     int m_starts = 0;
     int m_exitCode = -1;
-    /// The program that StartHost() started, until FinishHost() has seen it end.
-    std::unique_ptr<QProcess> m_host;
+    /// The program that StartHost() started in each client folder, until FinishHost() has seen it end.
+    std::map<QString, std::unique_ptr<QProcess>> m_hosts;
     /// Whether SetUp() makes the tenant with the sample chain; a blank tenant without it.
     bool m_sample = true;
 };

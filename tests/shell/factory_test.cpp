@@ -8,7 +8,9 @@
 #include "tests/controls/library/message_boxes.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 
 namespace pellora {
 namespace {
@@ -86,6 +88,31 @@ TEST_F(FactoryTest, ClassesThatNobodyRegisteredOrThatAreNoWindowsGiveNone)
     EXPECT_EQ(main.CreateEditor("T07"), nullptr);
     EXPECT_EQ(answerer.Texts().size(), 1) << "a class that is no window gives none, silently";
     UnRegisterClass("TfrmNotAWindow");
+}
+
+TEST_F(FactoryTest, AWindowBesideOpensOnlyForAProgramThatTheUserMayUseAndAModuleBuilt)
+{
+    LoadOnline(*m_cache);
+    TfrmMain& main = Main("zhaomin");
+    const MessageBoxAnswerer answerer;
+
+    ASSERT_TRUE(main.ShowBeside("T01"));
+    TfrmBasic* beside = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* basic = qobject_cast<TfrmBasic*>(window); basic != nullptr && basic->ProgramName() == "T01")
+            beside = basic;
+    ASSERT_NE(beside, nullptr);
+    EXPECT_TRUE(beside->isVisible());
+    EXPECT_FALSE(beside->isModal());
+    const QPointer<TfrmBasic> closed(beside);
+    beside->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull()) << "it frees itself when it closes";
+
+    // A program without a window of a module, and one that the catalog does not offer, open nothing, silently.
+    EXPECT_FALSE(main.ShowBeside("T08"));
+    EXPECT_FALSE(main.ShowBeside("NoSuch"));
+    EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
 }
 
 TEST_F(FactoryTest, OfflineOnlyTheTillOpens)

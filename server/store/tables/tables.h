@@ -28,11 +28,15 @@ std::vector<TableSpec> ProcurementTables();
 std::vector<TableSpec> StockTables();
 std::vector<TableSpec> MoneyTables();
 std::vector<TableSpec> SystemTables();
+/// The record of each monthly closing.
+std::vector<TableSpec> ClosingTables();
 // The bills' headers and lines, and the journals that their audits write.
 std::vector<TableSpec> SaleBillTables();
 std::vector<TableSpec> PurchaseBillTables();
 std::vector<TableSpec> StockBillTables();
 std::vector<TableSpec> RetailBillTables();
+std::vector<TableSpec> DistributionBillTables();
+std::vector<TableSpec> MoneyBillTables();
 std::vector<TableSpec> JournalTables();
 
 /// A row that the server writes itself: its table and the values of the columns it names.

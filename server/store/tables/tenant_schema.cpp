@@ -41,6 +41,10 @@ std::vector<Migration> TenantMigrations(const Schema& schema)
                      {"TprReceivalDetails", "discount"},
                      {"TprRejectDetails", "discount"}}},
         {.number = 6, .tables = NamesOf({RetailBillTables})},
+        // The books look up what was settled on a source bill in the partners' journal by the source.
+        {.number = 7,
+         .tables = NamesOf({DistributionBillTables, MoneyBillTables, ClosingTables}),
+         .indexes = {{"TacPartnerJournal", {"sourceTable", "sourceID"}}}},
     };
     Migration first{.number = 1};
     for (const TableSpec& table : schema.Tables()) {

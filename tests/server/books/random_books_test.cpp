@@ -4,6 +4,7 @@
 
 #include "server/books/bill_kinds.h"
 #include "server/books/invariants.h"
+#include "server/books/money_books.h"
 #include "server/service/checks.h"
 #include "tests/server/service/served_tenants.h"
 
@@ -33,6 +34,8 @@ const QStringList kStatuses{"U", "C", "R", "A", "M"};
 struct Bill {
     const BillKind* kind;
     QString key;
+    /// It draws on a source between other organisations than those that it names, which its audit must refuse.
+    bool otherOrganisations = false;
 };
 
 /// What the server did with an operation. One that it may take or refuse, such as writing a bill's own status again,
@@ -41,7 +44,7 @@ enum class Outcome { Taken, Refused, Unchanged };
 
 struct RunOptions {
     quint32 seed;
-    int operations = 300;
+    int operations = 500;
     /// No audit or undo may leave stock below zero.
     bool zeroStock = false;
     /// Runs the whole check of the books after every refusal, not only the comparison of what they hold.
@@ -73,7 +76,8 @@ protected:
             "Insert Into TbsVipCustomers (vipID,aspID,vipNo,name) Values ('{V1}','Acme','01','甲')",
             "Insert Into TbsVipCustomers (vipID,aspID,vipNo,name) Values ('{V2}','Acme','02','乙')",
             "Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A1}','Acme','6222-01','工行')",
-            "Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A2}','Acme','6222-02','农行')"};
+            "Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A2}','Acme','6222-02','农行')",
+            "Insert Into TacPayingGatheringTypes (pgtID,aspID,pgtNo,pgtName) Values ('{T1}','Acme','01','房租')"};
         for (int i = 0; i < kProducts.size(); ++i)
             rows << QString("Insert Into TbsProducts (productID,aspID,productNo,productName,styleID) Values "
                             "('%1','Acme','T100-0%2','衬衫%2','{ST}')")
@@ -106,6 +110,26 @@ protected:
         EXPECT_GE(m_accepted["close"], 1);
         EXPECT_GE(m_accepted["delete"], 5);
         EXPECT_GE(m_refused["audit"], 5);
+        // Every distribution bill went through, goods arrived at the foot of both chains from what was sent, stages
+        // took their sources in part, and some of the bills were undone or closed again.
+        int undone = 0;
+        int closed = 0;
+        qint64 partial = 0;
+        for (const BillKind& kind : books::BillKinds()) {
+            if (OrganisationColumns(kind).isEmpty())
+                continue;
+            EXPECT_GE(m_acceptedOf[kind.header]["audit"], 1) << kind.header.toStdString();
+            undone += m_acceptedOf[kind.header]["undo"];
+            closed += m_acceptedOf[kind.header]["close"];
+            if (kind.inCost == books::InCost::Sent) {
+                EXPECT_GE(m_drawn[kind.header].first, 1) << kind.header.toStdString();
+            }
+            partial += m_drawn[kind.header].second;
+        }
+        EXPECT_GE(partial, 1);
+        EXPECT_GE(m_refused["other organisations"], 1);
+        EXPECT_GE(undone, 3);
+        EXPECT_GE(closed, 1);
     }
 
 private:
@@ -138,16 +162,62 @@ private:
         return IllegalStep();
     }
 
+    /// The header's columns that name an organisation, where the bill passes between two of the chain's own: empty
+    /// for any other kind.
+    static QStringList OrganisationColumns(const BillKind& kind)
+    {
+        QStringList columns;
+        const TableSpec* table = Product::Get().Schemas().For(u"Acme").Find(kind.header);
+        for (const ColumnSpec& column : table->columns)
+            if (column.references.compare("TbsOrganizations", Qt::CaseInsensitive) == 0)
+                columns << column.name;
+        return columns.size() == 2 ? columns : QStringList();
+    }
+
+    /// A kind of bill: two times in five one of the distribution bills, mostly a request or one that can draw on a bill
+    /// of the stage before, so that goods get down both chains.
+    const BillKind& RandomKind()
+    {
+        static const std::vector<const BillKind*> distribution = [] {
+            std::vector<const BillKind*> kinds;
+            for (const BillKind& kind : books::BillKinds())
+                if (!OrganisationColumns(kind).isEmpty())
+                    kinds.push_back(&kind);
+            return kinds;
+        }();
+        if (!Chance(40))
+            return OneOf(books::BillKinds());
+        // Mostly a request, which starts a chain, or the next stage of a bill that waits for it.
+        std::vector<const BillKind*> next;
+        for (const BillKind* kind : distribution)
+            if (!kind->DrawsOnSource() ||
+                Query(QString("select count(*) from %1 where status in ('C', 'R')").arg(kind->source.header),
+                      {{.name = "count", .type = FieldType::Integer}})
+                        .At(0, 0)
+                        .Int() > 0)
+                next.push_back(kind);
+        return Chance(25) ? *OneOf(distribution) : *OneOf(next);
+    }
+
     Outcome SaveBill()
     {
-        const BillKind& kind = OneOf(books::BillKinds());
+        const BillKind& kind = RandomKind();
         const QString key = QString("{B%1}").arg(++m_saved);
+        if (books::LinesAreMoney(kind) || kind.settlement.effect == books::PartnerEffect::Transfer)
+            return SaveMoneyBill(kind, key);
         const books::PartnerKind* partnerKind = kind.settlement.partner;
         const bool shop = partnerKind == &books::Cashiers();
         QString partner;
         if (!kind.partner.isEmpty())
             partner = OneOf(kind.partner == "supplierID" ? kSuppliers : shop ? kCashiers : kCustomers);
         QString organisation = shop ? OneOf(kOrganisations) : QString();
+        // A bill between two organisations names both, one each way.
+        std::map<QString, QString> organisations;
+        if (const QStringList columns = OrganisationColumns(kind); !columns.isEmpty()) {
+            const quint32 first = Pick(2);
+            organisations[columns[0]] = kOrganisations[first];
+            organisations[columns[1]] = kOrganisations[1 - first];
+        }
 
         struct Line {
             QString product;
@@ -156,19 +226,47 @@ private:
             QString sourceItem = {};
         };
         std::vector<Line> lines;
-        if (kind.DrawsOnSource() && !Chance(15)) {
-            // Lines taken from an audited source bill with quantity left, mostly of the same partner and within it.
+        bool otherOrganisations = false;
+        // A distribution bill mostly draws on the stage before, so that goods get down its chain.
+        if (kind.DrawsOnSource() && !Chance(organisations.empty() ? 15 : 5)) {
+            // Lines taken from an audited source bill with quantity left, mostly of the same partner or organisations
+            // and within it.
             const BillKind& source = *books::KindOfHeader(kind.source.header);
-            const Table bills = Query(QString("select %1, %2, orgID from %3 where status in ('C', 'R') order by 1")
-                                          .arg(source.key, source.partner, source.header),
-                                      {{.name = "key"}, {.name = "partner"}, {.name = "orgID"}});
+            const TableSpec& sourceTable = *Product::Get().Schemas().For(u"Acme").Find(source.header);
+            QStringList shared;
+            if (kind.source.shares == books::Shares::Partner && !source.partner.isEmpty())
+                shared << source.partner;
+            if (kind.source.shares == books::Shares::Organisation && sourceTable.FindColumn(u"orgID") >= 0)
+                shared << "orgID";
+            if (kind.source.shares == books::Shares::Organisations)
+                for (const auto& [column, sourceColumn] : kind.source.agrees)
+                    shared << sourceColumn;
+            QList<Field> fields{{.name = "key"}};
+            for (const QString& column : shared)
+                fields << Field{.name = column};
+            const Table bills = Query(QString("select %1 from %2 where status in ('C', 'R') order by 1")
+                                          .arg((QStringList(source.key) + shared).join(", "), source.header),
+                                      fields);
             if (bills.RowCount() > 0) {
                 const int bill = static_cast<int>(Pick(bills.RowCount()));
-                // A return of a till sale shares its shop, and another cashier may take it.
-                if (!Chance(10) && kind.source.shares == books::Shares::Partner)
-                    partner = bills.At(bill, 1).Text();
-                if (!Chance(10) && kind.source.shares == books::Shares::Organisation)
-                    organisation = bills.At(bill, 2).Text();
+                const auto sharedValue = [&](const QString& column) {
+                    return bills.At(bill, 1 + static_cast<int>(shared.indexOf(column))).Text();
+                };
+                // A return of a till sale shares its shop, and another cashier may take it; a distribution bill at
+                // times names an organisation that its source does not, which its audit must refuse.
+                if (!Chance(10) && kind.source.shares == books::Shares::Partner && !shared.isEmpty())
+                    partner = sharedValue(source.partner);
+                if (!Chance(10) && kind.source.shares == books::Shares::Organisation && !shared.isEmpty())
+                    organisation = sharedValue("orgID");
+                if (kind.source.shares == books::Shares::Organisations) {
+                    for (const auto& [column, sourceColumn] : kind.source.agrees)
+                        organisations[column] = sharedValue(sourceColumn);
+                    if (Chance(15)) {
+                        QString& wrong = organisations[OneOf(kind.source.agrees).first];
+                        wrong = kOrganisations[wrong == kOrganisations[0] ? 1 : 0];
+                        otherOrganisations = true;
+                    }
+                }
                 const Table left = Query(
                     QString("select itemNo, productID, %1 - %2 from %3 where %4 = '%5' and "
                             "%1 > %2 order by 1")
@@ -180,6 +278,7 @@ private:
                             {left.At(row, 1).Text(),
                              Chance(8) ? left.At(row, 2).Int() + 1 : 1 + qint64(Pick(quint32(left.At(row, 2).Int()))),
                              bills.At(bill, 0).Text(), left.At(row, 0).Text()});
+                otherOrganisations = otherOrganisations && !lines.empty();
             }
         }
         if (lines.empty() && !Chance(5) && kind.HasLines()) {
@@ -198,6 +297,8 @@ private:
             columns += "," + column;
             values += "," + value;
         };
+        for (const auto& [column, value] : organisations)
+            addHeader(column, "'" + value + "'");
         if (shop) {
             addHeader("orgID", "'" + organisation + "'");
             if (!kind.settlement.vip.isEmpty() && Chance(60))
@@ -250,11 +351,103 @@ private:
             batch << QString("Insert Into %1 (%2) Values (%3)")
                          .arg(kind.lines, lineColumns.join(u','), lineValues.join(u','));
         }
-        m_bills.push_back({&kind, key});
+        m_bills.push_back({&kind, key, otherOrganisations});
         // Saving is always taken: the books judge an open bill at its audit, and a till sale has already happened.
         const QString reason = Refused(batch, QString("save %1 %2, %3 lines").arg(kind.header, key).arg(lines.size()));
         EXPECT_EQ(reason, "") << batch.join('\n').toStdString();
         return OutcomeOf(reason);
+    }
+
+    /// An amount of money of up to `units` whole units, with cents.
+    QString Amount(quint32 units) { return QString("%1.%2").arg(Pick(units)).arg(Pick(100), 2, 10, QChar('0')); }
+
+    /// A bill of money: a receipt or payment of any kind that settles audited bills of its partner, mostly within what
+    /// they have outstanding, and at times another partner's; other income or expense; a money adjustment of stock
+    /// that may not be there; or a transfer between the two accounts, at times within one.
+    Outcome SaveMoneyBill(const BillKind& kind, const QString& key)
+    {
+        const books::Settlement& rules = kind.settlement;
+        QStringList columns{kind.key, "aspID", kind.number, kind.date, "status"};
+        QStringList values{"'" + key + "'", "'Acme'", "'" + key.mid(1, key.size() - 2) + "'", "'" + kToday + "'",
+                           "'U'"};
+        const auto add = [&](const QString& column, const QString& value) {
+            columns << column;
+            values << value;
+        };
+        // Each line as its columns beyond the key and number, and their values.
+        std::vector<std::pair<QStringList, QStringList>> lines;
+        switch (rules.effect) {
+        case books::PartnerEffect::Settles: {
+            const QString partner = OneOf(kind.partner == "supplierID" ? kSuppliers : kCustomers);
+            add(kind.partner, "'" + partner + "'");
+            const Table types =
+                Query(QString("select %1 from %2 order by %3").arg(rules.type.key, rules.type.table, rules.type.number),
+                      {{.name = "key"}});
+            if (!Chance(3))
+                add(rules.type.key, "'" + types.At(static_cast<int>(Pick(types.RowCount())), 0).Text() + "'");
+            add(rules.money, Amount(Chance(20) ? 1 : 600));
+            if (Chance(30))
+                add(rules.discount, Amount(40));
+            if (Chance(70))
+                add(rules.account, "'" + OneOf(kAccounts) + "'");
+            const BillKind& settled = *books::KindOfHeader(rules.settles.header);
+            const Table bills = Query(QString("select %1, %2 from %3 where status in ('C', 'R') and %2 > 0 and "
+                                              "(%4 = '%5' or %6) order by 1")
+                                          .arg(settled.key, settled.outstanding, settled.header, settled.partner,
+                                               partner, Chance(10) ? "1 = 1" : "1 = 0"),
+                                      {{.name = "key"}, {.name = "outstanding", .type = FieldType::Money}});
+            for (int row = 0; row < bills.RowCount(); ++row)
+                if (Chance(50)) {
+                    const Money outstanding = bills.At(row, 1).Amount();
+                    const Money amount = Chance(8)    ? outstanding + Money(1)
+                                         : Chance(40) ? outstanding
+                                                      : outstanding.Scaled(1 + Pick(99), 100);
+                    lines.push_back({{rules.settles.billColumn, kind.lineAmount},
+                                     {"'" + bills.At(row, 0).Text() + "'", amount.Text()}});
+                }
+            break;
+        }
+        case books::PartnerEffect::Account:
+            if (Chance(85))
+                add(rules.account, "'" + OneOf(kAccounts) + "'");
+            for (quint32 i = Pick(4); i > 0; --i)
+                lines.push_back({{"pgtID", kind.lineAmount}, {"'{T1}'", Amount(300)}});
+            break;
+        case books::PartnerEffect::Transfer: {
+            const QString out = OneOf(kAccounts);
+            add(rules.money, Amount(300));
+            add(rules.account, "'" + out + "'");
+            add(rules.accountIn, "'" + (Chance(10) ? out : kAccounts[out == kAccounts[0] ? 1 : 0]) + "'");
+            break;
+        }
+        default:
+            // A money adjustment, mostly of goods that are there, at times lowering their value.
+            for (quint32 i = 1 + Pick(3); i > 0; --i)
+                lines.push_back({{"productID", kind.lineWarehouse, kind.lineAmount},
+                                 {"'" + OneOf(kProducts) + "'", "'" + OneOf(kWarehouses) + "'",
+                                  (Chance(30) ? "-" : "") + Amount(40)}});
+            break;
+        }
+        QStringList batch{
+            QString("Insert Into %1 (%2) Values (%3)").arg(kind.header, columns.join(','), values.join(','))};
+        int item = 0;
+        for (const auto& [lineColumns, lineValues] : lines)
+            batch << QString("Insert Into %1 (%2,itemNo,%3) Values ('%4','%5',%6)")
+                         .arg(kind.lines, kind.key, lineColumns.join(','), key)
+                         .arg(++item, 4, 10, QChar('0'))
+                         .arg(lineValues.join(','));
+        m_bills.push_back({&kind, key});
+        const QString reason = Refused(batch, QString("save %1 %2, %3 lines").arg(kind.header, key).arg(lines.size()));
+        EXPECT_EQ(reason, "") << batch.join('\n').toStdString();
+        return OutcomeOf(reason);
+    }
+
+    /// Whether the status step is one that the books may take: an audit, an undo, or a close from "R", or from "C" for
+    /// a bill that closes straight from audited.
+    static bool Legal(const BillKind& kind, const QString& from, const QString& to)
+    {
+        const QString step = from + to;
+        return step == "UC" || step == "CU" || step == "RM" || (step == "CM" && kind.closesAudited);
     }
 
     /// A step of a bill in the status `from`, or at times of any bill, which the server must then refuse.
@@ -272,8 +465,17 @@ private:
             {QString("Update %1 Set status='%2' Where %3='%4'").arg(bill.kind->header, to, bill.kind->key, bill.key)},
             QString("%1 %2 %3 (%4)").arg(what, bill.kind->header, bill.key, status));
         (reason.isEmpty() ? m_accepted : m_refused)[what]++;
-        if (status != from) {
+        if (reason.isEmpty()) {
+            m_acceptedOf[bill.kind->header][what]++;
+            if (to == "C" && bill.kind->DrawsOnSource())
+                CountDrawn(bill);
+        }
+        if (!Legal(*bill.kind, status, to)) {
             EXPECT_NE(reason, "") << "the server took a step from " << status.toStdString();
+        } else if (bill.otherOrganisations && to == "C") {
+            // Refused for the organisations, or before them for a source that can no longer be drawn on.
+            EXPECT_NE(reason, "") << "the server took a bill between other organisations than its source's";
+            m_refused["other organisations"]++;
         } else if (reason.isEmpty() && to != "M") {
             EXPECT_EQ(Status(bill), to);
         }
@@ -289,12 +491,28 @@ private:
         return OutcomeOf(reason);
     }
 
+    /// Counts the lines of an audited bill that draw on a source, and those of them that took only a part of their
+    /// source line.
+    void CountDrawn(const Bill& bill)
+    {
+        const BillKind& kind = *bill.kind;
+        const BillKind& source = *books::KindOfHeader(kind.source.header);
+        const Table rows =
+            Query(QString("select count(*), coalesce(sum(case when l.%1 < s.%2 then 1 else 0 end), 0) "
+                          "from %3 l join %4 s on s.%5 = l.%6 and s.itemNo = l.%7 where l.%8 = '%9'")
+                      .arg(kind.quantity, source.quantity, kind.lines, source.lines, source.key, kind.source.billColumn,
+                           kind.source.itemColumn, kind.key, bill.key),
+                  {{.name = "drawn", .type = FieldType::Integer}, {.name = "part", .type = FieldType::Integer}});
+        m_drawn[kind.header].first += rows.At(0, 0).Int();
+        m_drawn[kind.header].second += rows.At(0, 1).Int();
+    }
+
     Outcome IllegalStep()
     {
         const Bill& bill = OneOf(m_bills);
         const QString status = Status(bill);
         QString to = OneOf(kStatuses);
-        if (status + to == "UC" || status + to == "CU" || status + to == "RM" || status == to)
+        if (Legal(*bill.kind, status, to) || status == to)
             to = "X";
         const QString reason = Refused(
             {QString("Update %1 Set status='%2' Where %3='%4'").arg(bill.kind->header, to, bill.kind->key, bill.key)},
@@ -331,8 +549,17 @@ private:
         const Bill& bill = OneOf(m_bills);
         if (!bill.kind->HasLines())
             return Outcome::Unchanged;
+        // A receipt or payment of a kind that has no lines may be audited without them; then there is nothing to
+        // change.
+        if (Query(QString("select count(*) from %1 where %2 = '%3'").arg(bill.kind->lines, bill.kind->key, bill.key),
+                  {{.name = "count", .type = FieldType::Integer}})
+                .At(0, 0)
+                .Int() == 0)
+            return Outcome::Unchanged;
         const QString status = Status(bill);
-        const QString column = bill.kind->quantity.isEmpty() ? bill.kind->price : bill.kind->quantity;
+        const QString column = !bill.kind->quantity.isEmpty() ? bill.kind->quantity
+                               : !bill.kind->price.isEmpty()  ? bill.kind->price
+                                                              : bill.kind->lineAmount;
         const QString reason = Refused(
             {QString("Update %1 Set %2=%2+1 Where %3='%4'").arg(bill.kind->lines, column, bill.kind->key, bill.key)},
             QString("change %1 %2 (%3)").arg(bill.kind->lines, bill.key, status));
@@ -347,7 +574,12 @@ private:
         for (const Bill& bill : m_bills)
             if (Status(bill) == status)
                 found.push_back(&bill);
-        return found.empty() ? OneOf(m_bills) : *OneOf(found);
+        if (found.empty())
+            return OneOf(m_bills);
+        // Half the time one of the latest, so that a chain of bills gets stepped while its sources are still open.
+        if (Chance(50) && found.size() > 8)
+            found.erase(found.begin(), found.end() - 8);
+        return *OneOf(found);
     }
 
     /// The reason why the server refused the batch; empty when it took it. Logs the operation either way.
@@ -423,6 +655,10 @@ private:
     QStringList m_trace;
     std::map<std::string, int> m_accepted;
     std::map<std::string, int> m_refused;
+    /// The steps taken, by the bill's header table.
+    std::map<QString, std::map<std::string, int>> m_acceptedOf;
+    /// The audited lines that drew on a source, and those that drew a part of it, by the bill's header table.
+    std::map<QString, std::pair<qint64, qint64>> m_drawn;
 };
 
 TEST_P(RandomBooks, ARunCheckedAfterEveryRefusal)
@@ -437,7 +673,7 @@ TEST_P(RandomBooks, ARunOfAnotherSeed)
 
 TEST_P(RandomBooks, ARunThatMayNotLeaveStockBelowZero)
 {
-    Run({.seed = 7, .operations = 600, .zeroStock = true});
+    Run({.seed = 7, .operations = 800, .zeroStock = true});
 }
 
 PELLORA_ON_BOTH_DATABASES(RandomBooks);

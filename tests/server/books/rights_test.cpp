@@ -38,8 +38,13 @@ protected:
         // The keeper may audit and undo stock-ins, and deliveries through the role; the clerk holds one right of
         // its own, in another spelling.
         int granted = 0;
-        for (const auto& [program, function] :
-             {std::pair{"E03", "F07"}, {"E03", "F08"}, {"D06", "F07"}, {"F04", "F07"}, {"F03", "F08"}})
+        for (const auto& [program, function] : {std::pair{"E03", "F07"},
+                                                {"E03", "F08"},
+                                                {"D06", "F07"},
+                                                {"F04", "F07"},
+                                                {"F03", "F08"},
+                                                {"I01", "F07"},
+                                                {"I03", "F07"}})
             add("TscRolePermissions", {{"rolePermissionID", QString("{RP%1}").arg(++granted)},
                                        {"roleID", "{R-KEEPER}"},
                                        {"programName", program},
@@ -181,6 +186,42 @@ TEST_P(StatusRights, TheShopsDocumentsAreSteppedUnderTheirOwnPrograms)
     LogIn("keeper", "{U-KEEPER}");
     EXPECT_EQ(step("TrtRejects", "rejectID", "{J1}", "U"), "");
     EXPECT_EQ(Stock(), "0|0");
+}
+
+TEST_P(StatusRights, MoneyIsSteppedUnderItsOwnProgramsAndATransferClosesWithTheCloseRight)
+{
+    // Money paid ahead, which needs no lines.
+    const QString receiptKind = Select("select gatheringKindID from TacGatheringKinds where gatheringKindNo='0004'");
+    const QString paymentKind = Select("select payingKindID from TacPayingKinds where payingKindNo='0004'");
+    Run({"Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A1}','Acme','6222-01','工行')",
+         "Insert Into TbsBankAccounts (accountID,aspID,accountNo,bank) Values ('{A2}','Acme','6222-02','农行')",
+         "Insert Into TprSuppliers (supplierID,aspID,supplierNo) Values ('{S1}','Acme','01')",
+         "Insert Into TacBankBookkeeping (bbID,aspID,bbNo,dateAccessed,amount,accountOut,accountIn,status) Values "
+         "('{B1}','Acme','B1','" +
+             kToday + "',100,'{A1}','{A2}','U')",
+         "Insert Into TacGathering (gatheringID,aspID,gatheringNo,dateGathered,customerID,gatheringKindID,"
+         "amountGathering,status) Values ('{G1}','Acme','G1','" +
+             kToday + "','{C1}','" + receiptKind + "',50,'U')",
+         "Insert Into TacPaying (payingID,aspID,payingNo,datePaid,supplierID,payingKindID,amountPaying,status) Values "
+         "('{P1}','Acme','P1','" +
+             kToday + "','{S1}','" + paymentKind + "',50,'U')"});
+    const auto step = [&](const char* table, const char* key, const QString& id, const char* status) {
+        return Refused(QString("Update %1 Set status='%2' Where %3='%4'").arg(table, status, key, id));
+    };
+    // The keeper may audit transfers and receipts, and nothing more of the money.
+    LogIn("keeper", "{U-KEEPER}");
+    EXPECT_EQ(step("TacBankBookkeeping", "bbID", "{B1}", "C"), "");
+    EXPECT_EQ(step("TacBankBookkeeping", "bbID", "{B1}", "U"), "你没有执行此项操作的权限：不能反审核单据“B1”");
+    EXPECT_EQ(step("TacBankBookkeeping", "bbID", "{B1}", "M"), "你没有执行此项操作的权限：不能结案单据“B1”");
+    EXPECT_EQ(step("TacGathering", "gatheringID", "{G1}", "C"), "");
+    EXPECT_EQ(step("TacPaying", "payingID", "{P1}", "C"), "你没有执行此项操作的权限：不能审核单据“P1”");
+    EXPECT_EQ(Select("select status from TacBankBookkeeping") + Select("select status from TacGathering") +
+                  Select("select status from TacPaying"),
+              "CCU");
+
+    LogIn("boss", "{U-BOSS}");
+    EXPECT_EQ(step("TacBankBookkeeping", "bbID", "{B1}", "M"), "");
+    EXPECT_EQ(Select("select balance from TbsBankAccounts order by accountNo"), "-100; 100");
 }
 
 PELLORA_ON_BOTH_DATABASES(StatusRights);

@@ -196,6 +196,129 @@ const Reference kReferences[] = {
     {"TrtCashierReturning", "methodID", "TbsSettleMethods"},
     {"TrtCashierReturning", "operator", "TbsEmployees"},
     {"TrtCashierReturning", "checker", "TbsEmployees", false},
+    // Goods between the chain's organisations, and its money.
+    {"TdsComplement", "orgIDapplied", "TbsOrganizations"},
+    {"TdsComplement", "orgIDapplying", "TbsOrganizations"},
+    {"TdsComplement", "operator", "TbsEmployees"},
+    {"TdsComplement", "checker", "TbsEmployees", false},
+    {"TdsComplementDetails", "complementID", "TdsComplement"},
+    {"TdsComplementDetails", "productID", "TbsProducts"},
+    {"TdsComplementDetails", "unitID", "TbsUnits"},
+    {"TdsComplementReply", "orgIDapplied", "TbsOrganizations"},
+    {"TdsComplementReply", "orgIDapplying", "TbsOrganizations"},
+    {"TdsComplementReply", "operator", "TbsEmployees"},
+    {"TdsComplementReply", "checker", "TbsEmployees", false},
+    {"TdsComplementReplyDetails", "complementReplyID", "TdsComplementReply"},
+    {"TdsComplementReplyDetails", "productID", "TbsProducts"},
+    {"TdsComplementReplyDetails", "unitID", "TbsUnits"},
+    {"TdsComplementReplyDetails", "complementID", "TdsComplement"},
+    {"TdsDistribution", "orgIDout", "TbsOrganizations"},
+    {"TdsDistribution", "orgIDin", "TbsOrganizations"},
+    {"TdsDistribution", "operator", "TbsEmployees"},
+    {"TdsDistribution", "checker", "TbsEmployees", false},
+    {"TdsDistributionDetails", "distributionID", "TdsDistribution"},
+    {"TdsDistributionDetails", "productID", "TbsProducts"},
+    {"TdsDistributionDetails", "unitID", "TbsUnits"},
+    {"TdsDistributionDetails", "complementReplyID", "TdsComplementReply"},
+    {"TdsDelivery", "orgIDreceived", "TbsOrganizations"},
+    {"TdsDelivery", "warehouseIDreceived", "TstWarehouses"},
+    {"TdsDelivery", "orgIDdelivered", "TbsOrganizations"},
+    {"TdsDelivery", "warehouseIDdelivered", "TstWarehouses"},
+    {"TdsDelivery", "operator", "TbsEmployees"},
+    {"TdsDelivery", "checker", "TbsEmployees", false},
+    {"TdsDeliveryDetails", "deliveryID", "TdsDelivery"},
+    {"TdsDeliveryDetails", "productID", "TbsProducts"},
+    {"TdsDeliveryDetails", "unitID", "TbsUnits"},
+    {"TdsDeliveryDetails", "distributionID", "TdsDistribution"},
+    {"TdsReceival", "orgIDin", "TbsOrganizations"},
+    {"TdsReceival", "warehouseIDin", "TstWarehouses"},
+    {"TdsReceival", "orgIDdelivered", "TbsOrganizations"},
+    {"TdsReceival", "warehouseIDdelivered", "TstWarehouses"},
+    {"TdsReceival", "operator", "TbsEmployees"},
+    {"TdsReceival", "checker", "TbsEmployees", false},
+    {"TdsReceivalDetails", "receivalID", "TdsReceival"},
+    {"TdsReceivalDetails", "productID", "TbsProducts"},
+    {"TdsReceivalDetails", "unitID", "TbsUnits"},
+    {"TdsReceivalDetails", "deliveryID", "TdsDelivery"},
+    {"TdsRejects", "orgIDapplying", "TbsOrganizations"},
+    {"TdsRejects", "orgIDapplied", "TbsOrganizations"},
+    {"TdsRejects", "operator", "TbsEmployees"},
+    {"TdsRejects", "checker", "TbsEmployees", false},
+    {"TdsRejectDetails", "rejectID", "TdsRejects"},
+    {"TdsRejectDetails", "productID", "TbsProducts"},
+    {"TdsRejectDetails", "unitID", "TbsUnits"},
+    {"TdsRejectReply", "orgIDapplied", "TbsOrganizations"},
+    {"TdsRejectReply", "orgIDapplying", "TbsOrganizations"},
+    {"TdsRejectReply", "operator", "TbsEmployees"},
+    {"TdsRejectReply", "checker", "TbsEmployees", false},
+    {"TdsRejectReplyDetails", "rejectReplyID", "TdsRejectReply"},
+    {"TdsRejectReplyDetails", "productID", "TbsProducts"},
+    {"TdsRejectReplyDetails", "unitID", "TbsUnits"},
+    {"TdsRejectReplyDetails", "rejectID", "TdsRejects"},
+    {"TdsRejectDelivery", "orgIDreceived", "TbsOrganizations"},
+    {"TdsRejectDelivery", "warehouseIDreceived", "TstWarehouses"},
+    {"TdsRejectDelivery", "warehouseIDout", "TstWarehouses"},
+    {"TdsRejectDelivery", "orgIDdelivered", "TbsOrganizations"},
+    {"TdsRejectDelivery", "operator", "TbsEmployees"},
+    {"TdsRejectDelivery", "checker", "TbsEmployees", false},
+    {"TdsRejectDeliveryDetails", "rejectDeliveryID", "TdsRejectDelivery"},
+    {"TdsRejectDeliveryDetails", "productID", "TbsProducts"},
+    {"TdsRejectDeliveryDetails", "unitID", "TbsUnits"},
+    {"TdsRejectDeliveryDetails", "rejectReplyID", "TdsRejectReply"},
+    {"TdsRejectReceival", "orgIDreceived", "TbsOrganizations"},
+    {"TdsRejectReceival", "warehouseIDin", "TstWarehouses"},
+    {"TdsRejectReceival", "warehouseIDdelivered", "TstWarehouses"},
+    {"TdsRejectReceival", "orgIDdelivered", "TbsOrganizations"},
+    {"TdsRejectReceival", "operator", "TbsEmployees"},
+    {"TdsRejectReceival", "checker", "TbsEmployees", false},
+    {"TdsRejectReceivalDetails", "rejectReceivalID", "TdsRejectReceival"},
+    {"TdsRejectReceivalDetails", "productID", "TbsProducts"},
+    {"TdsRejectReceivalDetails", "unitID", "TbsUnits"},
+    {"TdsRejectReceivalDetails", "rejectDeliveryID", "TdsRejectDelivery"},
+    {"TacGathering", "customerID", "TslCustomers"},
+    {"TacGathering", "orgID", "TbsOrganizations"},
+    {"TacGathering", "gatheringKindID", "TacGatheringKinds"},
+    {"TacGathering", "methodID", "TbsSettleMethods", false},
+    {"TacGathering", "accountGathering", "TbsBankAccounts", false},
+    {"TacGathering", "operator", "TbsEmployees"},
+    {"TacGathering", "checker", "TbsEmployees", false},
+    {"TacGatheringDetails", "gatheringID", "TacGathering"},
+    {"TacGatheringDetails", "slDeliveryID", "TslDelivery"},
+    {"TacPaying", "supplierID", "TprSuppliers"},
+    {"TacPaying", "orgID", "TbsOrganizations"},
+    {"TacPaying", "payingKindID", "TacPayingKinds"},
+    {"TacPaying", "methodID", "TbsSettleMethods", false},
+    {"TacPaying", "accountPaying", "TbsBankAccounts", false},
+    {"TacPaying", "operator", "TbsEmployees"},
+    {"TacPaying", "checker", "TbsEmployees", false},
+    {"TacPayingDetails", "payingID", "TacPaying"},
+    {"TacPayingDetails", "prReceivalID", "TprReceival"},
+    {"TacOtherGathering", "orgID", "TbsOrganizations"},
+    {"TacOtherGathering", "methodID", "TbsSettleMethods"},
+    {"TacOtherGathering", "accountGathering", "TbsBankAccounts"},
+    {"TacOtherGathering", "operator", "TbsEmployees"},
+    {"TacOtherGathering", "checker", "TbsEmployees", false},
+    {"TacOtherGatheringDetails", "ogID", "TacOtherGathering"},
+    {"TacOtherGatheringDetails", "pgtID", "TacPayingGatheringTypes"},
+    {"TacOtherPaying", "orgID", "TbsOrganizations"},
+    {"TacOtherPaying", "methodID", "TbsSettleMethods"},
+    {"TacOtherPaying", "accountPaying", "TbsBankAccounts"},
+    {"TacOtherPaying", "operator", "TbsEmployees"},
+    {"TacOtherPaying", "checker", "TbsEmployees", false},
+    {"TacOtherPayingDetails", "opID", "TacOtherPaying"},
+    {"TacOtherPayingDetails", "pgtID", "TacPayingGatheringTypes"},
+    {"TacMoneyAdjustment", "orgID", "TbsOrganizations"},
+    {"TacMoneyAdjustment", "operator", "TbsEmployees"},
+    {"TacMoneyAdjustment", "checker", "TbsEmployees", false},
+    {"TacMoneyAdjustmentDetails", "maID", "TacMoneyAdjustment"},
+    {"TacMoneyAdjustmentDetails", "productID", "TbsProducts"},
+    {"TacMoneyAdjustmentDetails", "unitID", "TbsUnits"},
+    {"TacMoneyAdjustmentDetails", "warehouseID", "TstWarehouses"},
+    {"TacBankBookkeeping", "orgID", "TbsOrganizations"},
+    {"TacBankBookkeeping", "accountOut", "TbsBankAccounts"},
+    {"TacBankBookkeeping", "accountIn", "TbsBankAccounts"},
+    {"TacBankBookkeeping", "operator", "TbsEmployees"},
+    {"TacBankBookkeeping", "checker", "TbsEmployees", false},
     {"TstInventory", "warehouseID", "TstWarehouses"},
     {"TstInventory", "productID", "TbsProducts"},
     {"TstInventory", "unitID", "TbsUnits", false},
@@ -700,6 +823,23 @@ const std::pair<const char*, const char*> kBillCodes[] = {
     {"TrtRejects", "RR"},
     {"TrtCashierBorrowing", "RB"},
     {"TrtCashierReturning", "RC"},
+    // Between the chain's organisations: the goods chain down to the shops, and the return chain back up.
+    {"TdsComplement", "DC"},
+    {"TdsComplementReply", "DA"},
+    {"TdsDistribution", "DP"},
+    {"TdsDelivery", "DD"},
+    {"TdsReceival", "DI"},
+    {"TdsRejects", "DR"},
+    {"TdsRejectReply", "DB"},
+    {"TdsRejectDelivery", "DY"},
+    {"TdsRejectReceival", "DL"},
+    // Money.
+    {"TacGathering", "AG"},
+    {"TacPaying", "AP"},
+    {"TacOtherGathering", "AI"},
+    {"TacOtherPaying", "AO"},
+    {"TacMoneyAdjustment", "AT"},
+    {"TacBankBookkeeping", "AB"},
 };
 
 TEST_P(SampleChainTest, HasMonthsOfBillsInEveryStatusNumberedByTheirDayWithBooksThatAddUp)
@@ -751,21 +891,35 @@ TEST_P(SampleChainTest, HasMonthsOfBillsInEveryStatusNumberedByTheirDayWithBooks
         EXPECT_GE(stock.At(row, "qty").Int(), 0) << stock.At(row, "productID").Text();
 }
 
-/// An order, and the lines of later bills that take from its lines.
+/// A bill that later bills draw on, the lines and header of those later bills, and how its bills must have been
+/// taken: "R" for one taken in part, "M" for one closed with some left.
 struct Drawing {
     const char* order;
     const char* drawingLines;
     const char* drawingHeader;
+    QSet<QString> partly;
 };
 
-TEST_P(SampleChainTest, CarriesToEachOrderLineWhatItsAuditedReceiptsAndDeliveriesTook)
+TEST_P(SampleChainTest, CarriesToEachSourceLineWhatItsAuditedLaterBillsTook)
 {
     const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
-    for (const Drawing& drawing : {Drawing{"TprOrders", "TprReceivalDetails", "TprReceival"},
-                                   Drawing{"TslOrders", "TslDeliveryDetails", "TslDelivery"}}) {
+    const Drawing drawings[] = {
+        {"TprOrders", "TprReceivalDetails", "TprReceival", {"R", "M"}},
+        {"TslOrders", "TslDeliveryDetails", "TslDelivery", {"R", "M"}},
+        // Requests approved in part and the rest given up, plans delivered in part and closed, deliveries with goods
+        // still on the road.
+        {"TdsComplement", "TdsComplementReplyDetails", "TdsComplementReply", {"M"}},
+        {"TdsComplementReply", "TdsDistributionDetails", "TdsDistribution", {}},
+        {"TdsDistribution", "TdsDeliveryDetails", "TdsDelivery", {"R", "M"}},
+        {"TdsDelivery", "TdsReceivalDetails", "TdsReceival", {"R"}},
+        {"TdsRejects", "TdsRejectReplyDetails", "TdsRejectReply", {"M"}},
+        {"TdsRejectReply", "TdsRejectDeliveryDetails", "TdsRejectDelivery", {}},
+        {"TdsRejectDelivery", "TdsRejectReceivalDetails", "TdsRejectReceival", {}},
+    };
+    for (const Drawing& drawing : drawings) {
         const books::BillKind& kind = *books::KindOfHeader(QString(drawing.order));
         const books::BillKind& later = *books::KindOfHeader(QString(drawing.drawingHeader));
-        // What the audited later bills took, by order and line number, added up here from their lines.
+        // What the audited later bills took, by source and line number, added up here from their lines.
         const QHash<QString, std::vector<Value>> headers = ByKey(*database, drawing.drawingHeader);
         QHash<QString, qint64> took;
         for (const std::vector<Value>& line : ByKey(*database, drawing.drawingLines)) {
@@ -775,7 +929,7 @@ TEST_P(SampleChainTest, CarriesToEachOrderLineWhatItsAuditedReceiptsAndDeliverie
                 continue;
             took[Column(line, drawing.drawingLines, later.source.billColumn).Text().toCaseFolded() + '|' +
                  Column(line, drawing.drawingLines, later.source.itemColumn).Text().trimmed()] +=
-                Column(line, drawing.drawingLines, "qty").Int();
+                Column(line, drawing.drawingLines, later.quantity).Int();
         }
 
         const QHash<QString, std::vector<Value>> orders = ByKey(*database, drawing.order);
@@ -783,7 +937,7 @@ TEST_P(SampleChainTest, CarriesToEachOrderLineWhatItsAuditedReceiptsAndDeliverie
         for (const std::vector<Value>& line : ByKey(*database, kind.lines)) {
             const QString order = Column(line, kind.lines, kind.key).Text().toCaseFolded();
             const QString status = Column(orders.value(order), drawing.order, "status").Text().trimmed();
-            const qint64 ordered = Column(line, kind.lines, "qty").Int();
+            const qint64 ordered = Column(line, kind.lines, kind.quantity).Int();
             const qint64 carried = Column(line, kind.lines, later.source.carried).Int();
             EXPECT_EQ(carried, took.value(order + '|' + Column(line, kind.lines, "itemNo").Text().trimmed()))
                 << drawing.order << " " << status;
@@ -794,13 +948,13 @@ TEST_P(SampleChainTest, CarriesToEachOrderLineWhatItsAuditedReceiptsAndDeliverie
             if (status == "C" || status == "U") {
                 EXPECT_EQ(carried, 0) << drawing.order << " " << status;
             }
-            // A partly taken order: some of it came, and some did not.
+            // A partly taken bill: some of it came, and some did not.
             if (status == "R" && carried > 0 && carried < ordered)
                 seen.insert("R");
             if (status == "M" && carried < ordered)
                 seen.insert("M");
         }
-        EXPECT_EQ(seen, (QSet<QString>{"R", "M"})) << drawing.order << ": taken in part, and closed in part";
+        EXPECT_TRUE(seen.contains(drawing.partly)) << drawing.order << ": taken in part, and closed in part";
     }
 }
 
@@ -830,6 +984,11 @@ TEST_P(SampleChainTest, HoldsInStockWhatTheAuditedBillsMoved)
         // A till sale takes its goods out of the warehouse that the server found for it.
         {"TrtSaleDetails", "warehouseBooked", "qty", -1},
         {"TrtRejectDetails", "warehouseID", "qty", +1},
+        // Goods under way between two organisations are in no warehouse.
+        {"TdsDeliveryDetails", "warehouseIDdelivered", "qtyDelivered", -1},
+        {"TdsReceivalDetails", "warehouseIDin", "qtyReceived", +1},
+        {"TdsRejectDeliveryDetails", "warehouseIDout", "qtyDelivered", -1},
+        {"TdsRejectReceivalDetails", "warehouseIDin", "qtyReceived", +1},
     };
     QHash<QString, qint64> moved;
     for (const Movement& movement : kMovements) {
@@ -996,19 +1155,20 @@ TEST_P(SampleChainTest, BooksAMembersSaleAsWorkedOutByHandAndHerMarksByWhatSheBo
                            "JOIN TbsProducts p ON p.productID = d.productID JOIN TbsStyles t ON t.styleID = p.styleID "
                            "WHERE s.vipID = ? ORDER BY s.dateSelled, s.slNo, d.itemNo";
 
-    // 钱丽萍, a diamond member at 80 percent, buys her first pair of the short boots XZ2001, tagged 759.00, in the head
-    // office's winter promotion at 70 percent: 531.30, and 425.04 to her. With them a pair of the PX2001 heels, tagged
-    // 559.00 and not in the promotion: 447.20 to her.
-    const Table hers = database->Query(bought, {vipNamed("钱丽萍")}, lineFields);
-    int first = 0;
-    while (first < hers.RowCount() && hers.At(first, "styleNo").Text().trimmed() != "XZ2001")
-        ++first;
-    ASSERT_LT(first, hers.RowCount());
-    const Value sale = hers.At(first, "slID");
+    // 周晨, an ordinary member at 95 percent, buys a pair of the YDX1001 running shoes, tagged 429.00, in the eastern
+    // region's promotion at 88 percent: 377.52, and 358.64 to him (358.644). With them the MS2001 cardigan, tagged
+    // 599.00 and in no promotion of his shop's: 569.05 to him.
+    const Table his = database->Query(bought, {vipNamed("周晨")}, lineFields);
+    int promoted = 0;
+    while (promoted < his.RowCount() && (his.At(promoted, "styleNo").Text().trimmed() != "YDX1001" ||
+                                         his.At(promoted, "discount").Amount() != Money(88)))
+        ++promoted;
+    ASSERT_LT(promoted, his.RowCount());
+    const Value sale = his.At(promoted, "slID");
     QStringList lines;
-    for (int row = 0; row < hers.RowCount(); ++row)
-        if (hers.At(row, "slID") == sale) {
-            const Row line(hers, row);
+    for (int row = 0; row < his.RowCount(); ++row)
+        if (his.At(row, "slID") == sale) {
+            const Row line(his, row);
             lines << QStringList{line.Text("itemNo"),
                                  line.Text("styleNo").trimmed(),
                                  line.Text("qty"),
@@ -1019,19 +1179,22 @@ TEST_P(SampleChainTest, BooksAMembersSaleAsWorkedOutByHandAndHerMarksByWhatSheBo
                                  line.Amount("amount").Fixed(2)}
                          .join(' ');
         }
-    EXPECT_EQ(lines, (QStringList{"0001 XZ2001 1 759.00 70 531.30 425.04 425.04",
-                                  "0002 PX2001 1 559.00 100 559.00 447.20 447.20"}));
-    // 872.24 in all, for which she handed over 900.00 in cash and earned 872 marks. The till of 苏州观前店 names no
-    // warehouse: the boots and the heels left the shop's own, and its cashier owes what they came to.
+    EXPECT_EQ(lines, (QStringList{"0001 MS2001 1 599.00 100 599.00 569.05 569.05",
+                                  "0002 YDX1001 1 429.00 88 377.52 358.64 358.64"}));
+    // 927.69 in all, for which he handed over 830.00 in cash and a voucher of 100.00, and earned 927 marks; no seller
+    // served him. The till of 苏州观前店 names no warehouse: the goods left the shop's own, and its cashier owes what
+    // they came to.
     const Table header = database->Query(
-        "SELECT s.total, s.actTotal, s.amountCash, s.marks, c.empName, e.empName, w.warehouseName, j.amountBilled "
-        "FROM TrtSale s JOIN TbsEmployees c ON c.empID = s.operator JOIN TbsEmployees e ON e.empID = s.seller "
+        "SELECT s.total, s.actTotal, s.amountCash, s.amountBill, s.marks, c.empName, e.empName, w.warehouseName, "
+        "j.amountBilled "
+        "FROM TrtSale s JOIN TbsEmployees c ON c.empID = s.operator LEFT JOIN TbsEmployees e ON e.empID = s.seller "
         "JOIN TstWarehouses w ON w.warehouseID = s.warehouseBooked JOIN TacPartnerJournal j ON j.billID = s.slID "
         "AND j.cashierID = s.operator WHERE s.slID = ? AND s.warehouseID IS NULL",
         {sale},
         {{.name = "total", .type = FieldType::Money},
          {.name = "actTotal", .type = FieldType::Money},
          {.name = "cash", .type = FieldType::Money},
+         {.name = "voucher", .type = FieldType::Money},
          {.name = "marks"},
          {.name = "cashier"},
          {.name = "seller"},
@@ -1040,19 +1203,20 @@ TEST_P(SampleChainTest, BooksAMembersSaleAsWorkedOutByHandAndHerMarksByWhatSheBo
     ASSERT_EQ(header.RowCount(), 1);
     const Row figures(header, 0);
     EXPECT_EQ(QStringList({figures.Amount("total").Fixed(2), figures.Amount("actTotal").Fixed(2),
-                           figures.Amount("cash").Fixed(2), figures.Text("marks"), figures.Text("cashier"),
-                           figures.Text("seller"), figures.Text("warehouse"), figures.Amount("billed").Fixed(2)})
+                           figures.Amount("cash").Fixed(2), figures.Amount("voucher").Fixed(2), figures.Text("marks"),
+                           figures.Text("cashier"), figures.Text("seller"), figures.Text("warehouse"),
+                           figures.Amount("billed").Fixed(2)})
                   .join(' '),
-              "872.24 900.00 900.00 872 蒋丽娟 顾雯 苏州观前店仓 872.24");
+              "927.69 930.00 830.00 100.00 927 蒋丽娟  苏州观前店仓 927.69");
     EXPECT_EQ(database
                   ->Query("SELECT count(*), sum(qty) FROM TstStockJournal WHERE billID = ?", {sale},
                           {{.name = "entries"}, {.name = "qty"}})
                   .RowValues(0),
               (std::vector<Value>{"2", "-2"}));
 
-    // 王晓丹 earns a mark for each whole yuan of each purchase, and loses those of what she brought back: what was paid
+    // 张文静 earns a mark for each whole yuan of each purchase, and loses those of what she brought back: what was paid
     // back to her, as the cashier typed it, or else what the lines came to.
-    const Value member = vipNamed("王晓丹");
+    const Value member = vipNamed("张文静");
     const Table purchases = database->Query(bought, {member}, lineFields);
     QHash<QString, Money> totals;
     for (int row = 0; row < purchases.RowCount(); ++row)
@@ -1212,6 +1376,148 @@ TEST_P(SampleChainTest, TakesBackWhatTheTillsSoldAndHandsInEachWeeksTakings)
         EXPECT_EQ(cashier.open, 1) << key;
         EXPECT_EQ(owed[key], cashier.floats + cashier.waiting) << key;
     }
+}
+
+/// A bill between a shop and the organisation above it: the columns that name them, and the warehouses that the
+/// goods leave and enter on each side, where the bill moves goods.
+struct Parties {
+    const char* header;
+    const char* shop;
+    const char* superior;
+    const char* shopWarehouse = nullptr;
+    const char* superiorWarehouse = nullptr;
+};
+
+TEST_P(SampleChainTest, PassesGoodsBetweenEachShopAndAnOrganisationAboveItWithSomeStillOnTheRoad)
+{
+    const std::unique_ptr<Database> database = NewTenant("Zero", QDate(2024, 5, 7));
+    QHash<QString, QString> parents;
+    QHash<QString, QString> types;
+    const QHash<QString, std::vector<Value>> typeRows = ByKey(*database, "TbsOrganizationTypes");
+    for (const std::vector<Value>& row : ByKey(*database, "TbsOrganizations")) {
+        const QString key = Column(row, "TbsOrganizations", "orgID").Text().toCaseFolded();
+        parents.insert(key, Column(row, "TbsOrganizations", "parentOrgID").Text().toCaseFolded());
+        const std::vector<Value> type =
+            typeRows.value(Column(row, "TbsOrganizations", "orgTypeID").Text().toCaseFolded());
+        types.insert(key, Column(type, "TbsOrganizationTypes", "orgTypeNo").Text().trimmed());
+    }
+    QSet<QString> uses;
+    const Table assigned = All(*database, "TstWarehouseOrgs");
+    for (int row = 0; row < assigned.RowCount(); ++row)
+        uses.insert(assigned.At(row, "OrgID").Text().toCaseFolded() + '|' +
+                    assigned.At(row, "WareHouseID").Text().toCaseFolded());
+    const auto above = [&](const QString& shop, const QString& superior) {
+        for (QString org = parents.value(shop); !org.isEmpty(); org = parents.value(org))
+            if (org == superior)
+                return true;
+        return false;
+    };
+
+    const Parties kParties[] = {
+        {"TdsComplement", "orgIDapplying", "orgIDapplied"},
+        {"TdsComplementReply", "orgIDapplying", "orgIDapplied"},
+        {"TdsDistribution", "orgIDin", "orgIDout"},
+        {"TdsDelivery", "orgIDreceived", "orgIDdelivered", "warehouseIDreceived", "warehouseIDdelivered"},
+        {"TdsReceival", "orgIDin", "orgIDdelivered", "warehouseIDin", "warehouseIDdelivered"},
+        {"TdsRejects", "orgIDapplying", "orgIDapplied"},
+        {"TdsRejectReply", "orgIDapplying", "orgIDapplied"},
+        {"TdsRejectDelivery", "orgIDdelivered", "orgIDreceived", "warehouseIDout", "warehouseIDreceived"},
+        {"TdsRejectReceival", "orgIDdelivered", "orgIDreceived", "warehouseIDdelivered", "warehouseIDin"},
+    };
+    QSet<QString> supplying;
+    for (const Parties& parties : kParties) {
+        const Table rows = All(*database, parties.header);
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            const QString shop = rows.At(row, parties.shop).Text().toCaseFolded();
+            const QString superior = rows.At(row, parties.superior).Text().toCaseFolded();
+            EXPECT_TRUE((QStringList{"0003", "0006"}).contains(types.value(shop))) << parties.header;
+            EXPECT_TRUE(above(shop, superior)) << parties.header;
+            supplying.insert(types.value(superior));
+            // Each side moves goods only in a warehouse that it may use.
+            if (parties.shopWarehouse) {
+                EXPECT_TRUE(uses.contains(shop + '|' + rows.At(row, parties.shopWarehouse).Text().toCaseFolded()))
+                    << parties.header << "." << parties.shopWarehouse;
+                EXPECT_TRUE(
+                    uses.contains(superior + '|' + rows.At(row, parties.superiorWarehouse).Text().toCaseFolded()))
+                    << parties.header << "." << parties.superiorWarehouse;
+            }
+        }
+    }
+    EXPECT_EQ(supplying, (QSet<QString>{"0001", "0002"})) << "the head office and a region";
+
+    // Goods sent in the last days have not all arrived: they are in no warehouse, and their deliveries stay open for
+    // the receivals to come.
+    const QHash<QString, std::vector<Value>> deliveries = ByKey(*database, "TdsDelivery");
+    qint64 onTheRoad = 0;
+    for (const std::vector<Value>& line : ByKey(*database, "TdsDeliveryDetails")) {
+        const QString status =
+            Column(deliveries.value(Column(line, "TdsDeliveryDetails", "deliveryID").Text().toCaseFolded()),
+                   "TdsDelivery", "status")
+                .Text()
+                .trimmed();
+        const qint64 left = Column(line, "TdsDeliveryDetails", "qtyDelivered").Int() -
+                            Column(line, "TdsDeliveryDetails", "qtyReceived").Int();
+        if (status != "U")
+            onTheRoad += left;
+        if (left > 0 && status != "U") {
+            EXPECT_TRUE((QStringList{"C", "R"}).contains(status)) << status;
+        }
+    }
+    EXPECT_GT(onTheRoad, 0);
+}
+
+TEST_P(SampleChainTest, SettlesMostBillsOfGoodsOnTimeByEachKindOfReceiptAndPaymentAndKeepsItsAccountsInCredit)
+{
+    const QDate today(2024, 5, 7);
+    const std::unique_ptr<Database> database = NewTenant("Zero", today);
+    const struct {
+        const char* header;
+        const char* kind;
+        const char* kinds;
+        const char* number;
+    } sides[] = {{"TacGathering", "gatheringKindID", "TacGatheringKinds", "gatheringKindNo"},
+                 {"TacPaying", "payingKindID", "TacPayingKinds", "payingKindNo"}};
+    for (const auto& side : sides) {
+        const QHash<QString, std::vector<Value>> kinds = ByKey(*database, side.kinds);
+        const Table rows = All(*database, side.header);
+        QSet<QString> audited;
+        int open = 0;
+        for (int row = 0; row < rows.RowCount(); ++row) {
+            if (rows.At(row, "status").Text().trimmed() == "U") {
+                ++open;
+                continue;
+            }
+            audited.insert(Column(kinds.value(rows.At(row, side.kind).Text().toCaseFolded()), side.kinds, side.number)
+                               .Text()
+                               .trimmed());
+        }
+        EXPECT_EQ(audited, (QSet<QString>{"0001", "0002", "0003", "0004"})) << side.header;
+        EXPECT_GT(open, 0) << side.header;
+    }
+
+    // Of the deliveries whose time to pay has passed, a few are still waiting for their money.
+    int due = 0;
+    int overdue = 0;
+    const Table deliveries = All(*database, "TslDelivery");
+    for (int row = 0; row < deliveries.RowCount(); ++row) {
+        const Row delivery(deliveries, row);
+        if (delivery.Text("status").trimmed() == "U" ||
+            delivery.Date("dateDelivered").addDays(delivery.Int("gatheringLimit")) >= today)
+            continue;
+        ++due;
+        overdue += delivery.Amount("amountReceivable") > Money();
+    }
+    EXPECT_GT(overdue, 0);
+    EXPECT_LT(overdue * 5, due);
+
+    // The chain pays its rents, wages and costs out of the basic account, sweeps its collections into it, and never
+    // overdraws one.
+    const Table accounts = All(*database, "TbsBankAccounts");
+    ASSERT_EQ(accounts.RowCount(), 3);
+    for (int row = 0; row < accounts.RowCount(); ++row)
+        EXPECT_GT(accounts.At(row, "balance").Amount(), Money()) << accounts.At(row, "bank").Text();
+    const QSet<QString> transfers = Set(*database, "TacBankBookkeeping", "status");
+    EXPECT_TRUE(transfers.contains("c") && transfers.contains("m")) << "audited, and one closed";
 }
 
 PELLORA_ON_BOTH_DATABASES(SampleChainTest);

@@ -257,6 +257,11 @@ TEST(Ddl, DescribesTablesInBothDialects)
     EXPECT_THROW(CreateTableStatements(lines, Dialect::Sqlite), Error) << "a cached table needs its Version";
     EXPECT_THROW(QuoteName(u"x; DROP TABLE y"), Error);
     EXPECT_THROW(QuoteName(u"\"x\""), Error);
+    EXPECT_EQ(QuoteName(u"_TrtSale_2"), "\"_trtsale_2\"");
+    EXPECT_EQ(QuoteName(QString(63, u'a')), '"' + QString(63, u'a') + '"');
+    for (const QString& name : {QString(), QString("2nd"), QString("caf\u00e9"), QString("\u8868"), QString("x\n"),
+                                QString("a-b"), QString(64, u'a')})
+        EXPECT_THROW(QuoteName(name), Error) << name.toStdString();
 }
 
 TEST(PostgresLocationTest, ReadsAUrlAndShowsItWithoutThePassword)

@@ -14,13 +14,16 @@ namespace {
 using ::testing::HasSubstr;
 using testing::kTenant;
 
-/// The shop a release later: customers have a level, and colours have a table.
+/// The shop a release later: customers have a level and are looked up by name and telephone, and colours have a
+/// table.
 Schema LaterSchema()
 {
     std::vector<TableSpec> tables = testing::ShopSchema().Tables();
     for (TableSpec& table : tables)
-        if (table.name == "TbsCustomers")
+        if (table.name == "TbsCustomers") {
             table.columns.insert(3, {.name = "vipLevel", .type = FieldType::Integer, .defaultValue = 1});
+            table.indexes.append(QStringList{"customerName", "telephone"});
+        }
     tables.push_back({.name = "TbsColors",
                       .columns = {{.name = "colorID", .size = 10}, testing::Tenant(), testing::Version()},
                       .cached = true});
@@ -30,7 +33,10 @@ Schema LaterSchema()
 std::vector<Migration> LaterMigrations()
 {
     std::vector<Migration> migrations = testing::ShopMigrations();
-    migrations.push_back({.number = 2, .tables = {"TbsColors"}, .columns = {{"TbsCustomers", "vipLevel"}}});
+    migrations.push_back({.number = 2,
+                          .tables = {"TbsColors"},
+                          .columns = {{"TbsCustomers", "vipLevel"}},
+                          .indexes = {{"TbsCustomers", {"customerName", "telephone"}}}});
     return migrations;
 }
 
@@ -42,6 +48,21 @@ protected:
             .Query("SELECT count(*) FROM " + table, {}, {{.name = "n", .type = FieldType::Integer}})
             .At(0, 0)
             .Int();
+    }
+    /// The names of the table's indexes, as the database lists them.
+    QStringList Indexes(const QString& table)
+    {
+        const Table rows =
+            Db().Query(Db().GetDialect() == Dialect::Sqlite
+                           ? "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE"
+                           : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?",
+                       {table.toLower()}, {{.name = "name"}});
+        QStringList names;
+        for (int row = 0; row < rows.RowCount(); ++row)
+            if (!rows.At(row, 0).Text().startsWith("sqlite_autoindex") && !rows.At(row, 0).Text().endsWith("_pkey"))
+                names << rows.At(row, 0).Text();
+        names.sort();
+        return names;
     }
 };
 
@@ -56,10 +77,14 @@ TEST_P(MigrationsTest, BringsAnOlderDatabaseUpToDateAndLeavesACurrentOneAlone)
     Migrate(Db(), first, testing::ShopMigrations());
     EXPECT_EQ(AppliedMigration(Db()), 1);
     EXPECT_EQ(Count("TbsCustomers"), 1);
+    EXPECT_EQ(Indexes("TbsCustomers"), (QStringList{"ix_tbscustomers_version", "ux_tbscustomers_customerno"}));
 
     const Schema later = LaterSchema();
     Migrate(Db(), later, LaterMigrations());
     EXPECT_EQ(AppliedMigration(Db()), 2);
+    EXPECT_EQ(Indexes("TbsCustomers"), (QStringList{"ix_tbscustomers_customername_telephone", "ix_tbscustomers_version",
+                                                    "ux_tbscustomers_customerno"}))
+        << "the later step indexes the table that the first one made";
     const TableSpec& customers = *later.Find(u"TbsCustomers");
     Writer writer(Db(), later, kTenant);
     ASSERT_TRUE(writer.Find(customers, customer));
@@ -110,6 +135,7 @@ TEST_P(MigrationsTest, RefusesStepsThatTheSchemaDoesNotDescribe)
         {{.number = 2, .tables = {"TbsCustomers"}}},
         {{.number = 1, .tables = {"TbsNothing"}}},
         {{.number = 1, .columns = {{"TbsCustomers", "nothing"}}}},
+        {{.number = 1, .indexes = {{"TbsCustomers", {"customerName", "telephone"}}}}},
     };
     for (const std::vector<Migration>& migrations : wrong)
         EXPECT_THROW(Migrate(Db(), schema, migrations), Error);

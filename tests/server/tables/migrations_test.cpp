@@ -43,6 +43,31 @@ TEST_P(TenantMigrationsTest, ADatabaseOfTheFirstReleaseGetsTheStockTableLater)
         EXPECT_TRUE(HasTable(table.name)) << table.name.toStdString();
 }
 
+TEST_P(TenantMigrationsTest, ADatabaseOfTheSixthReleaseGetsThePartnerJournalIndexedBySource)
+{
+    const Schema schema = TenantSchema();
+    const std::vector<Migration> migrations = TenantMigrations(schema);
+    ASSERT_GE(migrations.size(), 7u);
+    std::vector<TableSpec> earlier = schema.Tables();
+    for (TableSpec& table : earlier)
+        table.indexes.clear();
+    Migrate(Db(), Schema(std::move(earlier)), {migrations.begin(), migrations.begin() + 6});
+    const auto indexed = [&] {
+        const QString sql =
+            Db().GetDialect() == Dialect::Sqlite
+                ? "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"
+                : "SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?";
+        return Db().Query(sql, {QString("ix_tacpartnerjournal_sourcetable_sourceid")},
+                          {{.name = "n", .type = FieldType::Integer}})
+                   .At(0, 0)
+                   .Int() == 1;
+    };
+    EXPECT_FALSE(indexed());
+
+    Migrate(Db(), schema, migrations);
+    EXPECT_TRUE(indexed());
+}
+
 PELLORA_ON_BOTH_DATABASES(TenantMigrationsTest);
 
 } // namespace

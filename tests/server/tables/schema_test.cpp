@@ -46,16 +46,23 @@ const QStringList kGlobalTables = {"TscPrograms", "TscProgramFunctions", "TscPro
 // Every table that clients cache, spelled as their refresh calls and look-ups ask for it. The refresh matches the
 // version list exactly, so "TbsVipCustomers" must not be "TbsVIPCustomers".
 const QStringList kClientSpellings = {
-    "TscUsers",         "TscRoles",         "TscRoleUsers",      "TscUserPermissions",  "TscRolePermissions",
-    "TscModules",       "TscPrograms",      "TscFunctions",      "TscProgramFunctions", "TscProgramObjects",
-    "TscStatus",        "TssConfiguration", "TddColumns",        "TddMessages",         "TbsOrganizationTypes",
-    "TbsOrganizations", "TbsEmployees",     "TbsVIPtypes",       "TbsVipCustomers",     "TbsBankAccounts",
-    "TbsPackages",      "TbsBrands",        "TbsClasses",        "TbsColors",           "TbsHeelPieces",
-    "TbsIngredients",   "TbsRejectReasons", "TbsRejectTypes",    "TbsSettleMethods",    "TbsShoeTrees",
-    "TbsSizes",         "TbsUnits",         "TbsSeasons",        "TbsGroups",           "TbsGroupSizes",
-    "TbsStyles",        "TbsStyleColors",   "TbsProducts",       "TslCustomerTypes",    "TslCustomers",
-    "TslSalePrice",     "TprSupplierTypes", "TprSuppliers",      "TstWarehouses",       "TstWarehouseOrgs",
-    "TstStockInTypes",  "TstStockOutTypes", "TacGatheringKinds", "TacPayingKinds",
+    "TscUsers",           "TscRoles",           "TscRoleUsers",
+    "TscUserPermissions", "TscRolePermissions", "TscModules",
+    "TscPrograms",        "TscFunctions",       "TscProgramFunctions",
+    "TscProgramObjects",  "TscStatus",          "TssConfiguration",
+    "TddColumns",         "TddMessages",        "TbsOrganizationTypes",
+    "TbsOrganizations",   "TbsEmployees",       "TbsVIPtypes",
+    "TbsVipCustomers",    "TbsBankAccounts",    "TbsPackages",
+    "TbsBrands",          "TbsClasses",         "TbsColors",
+    "TbsHeelPieces",      "TbsIngredients",     "TbsRejectReasons",
+    "TbsRejectTypes",     "TbsSettleMethods",   "TbsShoeTrees",
+    "TbsSizes",           "TbsUnits",           "TbsSeasons",
+    "TbsGroups",          "TbsGroupSizes",      "TbsStyles",
+    "TbsStyleColors",     "TbsProducts",        "TslCustomerTypes",
+    "TslCustomers",       "TslSalePrice",       "TprSupplierTypes",
+    "TprSuppliers",       "TstWarehouses",      "TstWarehouseOrgs",
+    "TstStockInTypes",    "TstStockOutTypes",   "TacGatheringKinds",
+    "TacPayingKinds",     "TacClosingMonthly",  "TacPayingGatheringTypes",
 };
 
 // Tables whose key is typed or fixed by the trade rather than a new GUID.
@@ -210,7 +217,7 @@ TEST(ProductSchema, KeepsTheRulesOfWhoWritesWhat)
                                {"TscUsers.password", "TsrASPCustomers.password", "TbsVipCustomers.password"}));
     EXPECT_THAT(readOnly, UnorderedElementsAreArray({"TscUsers", "TscRoles", "TscRoleUsers", "TscUserPermissions",
                                                      "TscRolePermissions", "TstStockJournal", "TacPartnerJournal",
-                                                     "TacAccountJournal"}));
+                                                     "TacAccountJournal", "TacClosingMonthly"}));
     EXPECT_THAT(Product().Find(u"TscUsers")->clientWritable, UnorderedElementsAreArray({"lastSucceded", "lastFailed"}));
 
     const TableSpec& tenants = *Product().Find(u"TsrASPCustomers");

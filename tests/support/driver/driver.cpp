@@ -304,7 +304,7 @@ bool Driver::Ready(const DriverStep& step)
         return FindView(step.Word(0)) != nullptr;
     if (verb == "cells")
         return qobject_cast<QTableView*>(Find(step.Word(0))) != nullptr;
-    if (verb == "cell") {
+    if (verb == "cell" || verb == "double-cell") {
         // A column that the grid hides, or a row that it does not hold yet, cannot be clicked.
         auto* grid = qobject_cast<QTableView*>(Find(step.Word(0)));
         const QModelIndex cell = grid ? CellIndex(*grid, step.Word(1).toInt(), step.Word(2)) : QModelIndex();
@@ -345,13 +345,16 @@ void Driver::Act(const DriverStep& step)
     } else if (verb == "click") {
         QWidget* widget = Find(step.Word(0));
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-    } else if (verb == "cell") {
+    } else if (verb == "cell" || verb == "double-cell") {
         auto* grid = qobject_cast<QTableView*>(Find(step.Word(0)));
         const QModelIndex cell = CellIndex(*grid, step.Word(1).toInt(), step.Word(2));
         // A click into a window that is not active, such as the one that a closed dialog leaves, activates it.
         grid->window()->activateWindow();
         grid->scrollTo(cell);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+        const QPoint at = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        if (verb == "double-cell")
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     } else if (verb == "click-text") {
         QAbstractButton* button = FindButton(step.Word(0), step.Word(1));
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());

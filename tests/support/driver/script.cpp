@@ -72,6 +72,11 @@ DriverScript& DriverScript::Cell(const QString& gridName, int col, const QString
     return Add("cell", {gridName, QString::number(col), row});
 }
 
+DriverScript& DriverScript::DoubleCell(const QString& gridName, int col, const QString& row)
+{
+    return Add("double-cell", {gridName, QString::number(col), row});
+}
+
 DriverScript& DriverScript::Select(const QString& treeName, const QString& itemText)
 {
     return Add("select", {treeName, itemText});

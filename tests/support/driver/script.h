@@ -55,6 +55,8 @@ public:
     /// shows in this column: the first row that shows it.
     DriverScript& Cell(const QString& gridName, int col, const QString& row);
     DriverScript& Cell(const QString& gridName, int col, int row) { return Cell(gridName, col, QString::number(row)); }
+    /// Double-clicks a cell of a grid as Cell() finds it: a click that makes it current, then the double-click.
+    DriverScript& DoubleCell(const QString& gridName, int col, const QString& row);
     /// Clicks the button of this text ("&" and a shortcut in brackets do not count) inside the widget of this name: an
     /// item of a radio group, whose buttons have no names of their own.
     DriverScript& ClickText(const QString& objectName, const QString& buttonText);

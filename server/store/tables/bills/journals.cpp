@@ -26,15 +26,19 @@ TableSpec Journal(const QString& name, const QString& key, std::initializer_list
 // them: the signs are those of the stock, the partner's debt and the account.
 std::vector<TableSpec> JournalTables()
 {
+    // What a customer, supplier or cashier was billed and what was settled, offset or paid ahead. An entry that
+    // settles or offsets a source bill names it, and the books sum what was taken from a source whenever they restore
+    // its status.
+    TableSpec partners =
+        Journal("TacPartnerJournal", "partnerJournalID",
+                {Ref("customerID"), Ref("supplierID"), Employee("cashierID"), Text("sourceTable", 50), Ref("sourceID"),
+                 Amount("amountBilled"), Amount("amountSettled"), Amount("amountOffset"), Amount("amountAdvance")});
+    partners.indexes.append(QStringList{"sourceTable", "sourceID"});
     return {
         // Goods in (positive) and out (negative) of a warehouse, at their cost.
         Journal("TstStockJournal", "stockJournalID",
                 {Ref("lineID"), Ref("warehouseID"), Ref("productID"), Whole("qty"), Amount("cost")}),
-        // What a customer, supplier or cashier was billed and what was settled, offset or paid ahead. An entry that
-        // settles or offsets a source bill names it.
-        Journal("TacPartnerJournal", "partnerJournalID",
-                {Ref("customerID"), Ref("supplierID"), Employee("cashierID"), Text("sourceTable", 50), Ref("sourceID"),
-                 Amount("amountBilled"), Amount("amountSettled"), Amount("amountOffset"), Amount("amountAdvance")}),
+        std::move(partners),
         // Money into (positive) and out of a bank account.
         Journal("TacAccountJournal", "accountJournalID", {Ref("accountID"), Amount("amount")}),
     };

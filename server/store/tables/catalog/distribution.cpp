@@ -6,7 +6,17 @@ namespace pellora::server::tables {
 // distribution reports. Their codes begin with "G".
 std::vector<CatalogProgram> DistributionPrograms()
 {
-    return {};
+    return {
+        Form("G01", "要货申请", "TdsComplement", kBillFunctions),
+        Form("G02", "要货审批", "TdsComplementReply", kBillFunctions),
+        Form("G03", "配送计划", "TdsDistribution", kBillFunctions),
+        Form("G04", "配送发货", "TdsDelivery", kBillFunctions),
+        Form("G05", "配送收货", "TdsReceival", kBillFunctions),
+        Form("G06", "退货申请", "TdsRejects", kBillFunctions),
+        Form("G07", "退货审批", "TdsRejectReply", kBillFunctions),
+        Form("G08", "退货发货", "TdsRejectDelivery", kBillFunctions),
+        Form("G09", "退货收货", "TdsRejectReceival", kBillFunctions),
+    };
 }
 
 } // namespace pellora::server::tables

@@ -11,6 +11,9 @@ std::vector<CatalogProgram> SystemPrograms()
         Form("L02", "信息发布", "TmlMessages", kTableFunctions),
         // The operator's tenant alone keeps the register.
         Form("L03", "公司注册", "TsrASPCustomers", kTableFunctions),
+        // The closing freezes every bill of the month, as an audit freezes one: whoever may close a month holds the
+        // right to audit under it.
+        Form("L04", "期末结帐", "SPacClosingCheckMonthly", "F07"),
     };
 }
 
