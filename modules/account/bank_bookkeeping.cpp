@@ -5,15 +5,10 @@
 #include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
 #include "controls/library/notice.h"
-#include "controls/library/wait_cursor.h"
-#include "platform/error.h"
 #include "runtime/cache/cache.h"
-#include "shell/bill/bill_number.h"
 
-#include <QKeyEvent>
-#include <QLabel>
+#include <QDate>
 #include <QLineEdit>
-#include <QToolButton>
 
 namespace pellora::account {
 
@@ -37,26 +32,20 @@ FieldSpec At(FieldSpec field, int place, int tab)
 
 } // namespace
 
-TfrmTacBankBookkeeping::TfrmTacBankBookkeeping(QWidget* owner)
-    : TfrmDocument(owner), m_status(*this, *findChild<QWidget*>("Panel1", Qt::FindDirectChildrenOnly))
-{
-    // Room for the status button after the table window's buttons.
-    resize(720, height());
-    connect(m_status.Button(), &QToolButton::clicked, this, [this] { Guarded([&] { spbConfirmClick(); }); });
-}
+TfrmTacBankBookkeeping::TfrmTacBankBookkeeping(QWidget* owner) : TfrmAuditedDocument(kCodeField, kBillCode, owner) {}
 
 TfrmTacBankBookkeeping::~TfrmTacBankBookkeeping() = default;
 
 void TfrmTacBankBookkeeping::FormCreate()
 {
-    TfrmDocument::FormCreate();
+    TfrmAuditedDocument::FormCreate();
     CreateTitleEditor(kCodeField, "单据编号", 170, 148);
     CreateTitleEditor(kDateField, "单据日期", 435, 148);
 }
 
 void TfrmTacBankBookkeeping::Init()
 {
-    TfrmDocument::Init();
+    TfrmAuditedDocument::Init();
     Describe({.tableName = kTable,
               .keyField = "bbID",
               .dateField = kDateField,
@@ -86,15 +75,10 @@ void TfrmTacBankBookkeeping::Init()
 
 void TfrmTacBankBookkeeping::InsertSystemField(DataSet& dataSet, const QString& keyField)
 {
-    TfrmDocument::InsertSystemField(dataSet, keyField);
-    if (Cache() != nullptr) {
-        const WaitCursor wait;
-        dataSet.Set(kCodeField, NextBillNumber(*Cache(), TableName(), kCodeField, kBillCode));
+    TfrmAuditedDocument::InsertSystemField(dataSet, keyField);
+    if (Cache() != nullptr)
         dataSet.Set("orgID", Cache()->OrgID());
-        dataSet.Set("operator", Cache()->EmpID());
-    }
     dataSet.Set(kDateField, QDate::currentDate().toString("yyyy-MM-dd"));
-    dataSet.Set("status", QStringLiteral("U"));
 }
 
 void TfrmTacBankBookkeeping::Save()
@@ -109,50 +93,7 @@ void TfrmTacBankBookkeeping::Save()
             throw SilentAbort();
         }
     }
-    TfrmDocument::Save();
-    if (Cache() == nullptr)
-        return;
-    try {
-        BillNumberSaved(*Cache(), kBillCode, GetDataSet()->Get(kCodeField).Text());
-    } catch (const Error& error) {
-        // The transfer is stored; only the memory of its number for a silent server is not.
-        Cache()->Notify(error.Message());
-    }
-}
-
-void TfrmTacBankBookkeeping::FillText()
-{
-    TfrmDocument::FillText();
-    m_status.Show();
-    FormResize();
-}
-
-void TfrmTacBankBookkeeping::spbConfirmClick()
-{
-    m_status.Step();
-}
-
-void TfrmTacBankBookkeeping::FormResize()
-{
-    TfrmDocument::FormResize();
-    // The status button follows the table window's buttons, and the stamps stand in the frame's lower right corner.
-    QToolButton* button = m_status.Button();
-    button->move(spbPrint()->geometry().right() + 2, 2);
-    const auto* frame = findChild<QFrame*>("ShapeBK", Qt::FindDirectChildrenOnly);
-    for (QLabel* stamp : {m_status.Checked(), m_status.Finished()}) {
-        stamp->move(frame->geometry().right() - stamp->width() - 40, frame->geometry().bottom() - stamp->height() - 40);
-        stamp->raise();
-    }
-}
-
-void TfrmTacBankBookkeeping::FormKeyDown(QKeyEvent& key)
-{
-    TfrmDocument::FormKeyDown(key);
-    if (key.isAccepted() || key.key() != Qt::Key_F12 || key.modifiers() != Qt::NoModifier)
-        return;
-    key.accept();
-    if (!m_status.Button()->isHidden())
-        m_status.Button()->click();
+    TfrmAuditedDocument::Save();
 }
 
 } // namespace pellora::account

@@ -26,7 +26,7 @@ class TfrmDocument;
 /// The bill base holds one; a document without lines that is audited as a bill is holds one too, shows it from its
 /// FillText() and steps it from its button:
 ///
-///     void TfrmCashierCash::FillText()
+///     void TfrmAuditedDocument::FillText()
 ///     {
 ///         TfrmDocument::FillText();
 ///         m_status.Show();

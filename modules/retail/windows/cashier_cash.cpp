@@ -2,17 +2,7 @@
 // status button.
 #include "modules/retail/windows/cashier_cash.h"
 
-#include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
-#include "controls/library/wait_cursor.h"
-#include "platform/error.h"
-#include "runtime/cache/cache.h"
-#include "shell/bill/bill_number.h"
-
-#include <QDate>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QToolButton>
 
 namespace pellora::retail {
 
@@ -56,12 +46,8 @@ CashDocumentKind HandIn()
 } // namespace
 
 TfrmCashierCash::TfrmCashierCash(CashDocumentKind kind, QWidget* owner)
-    : TfrmDocument(owner), m_kind(std::move(kind)),
-      m_status(*this, *findChild<QWidget*>("Panel1", Qt::FindDirectChildrenOnly))
+    : TfrmAuditedDocument(kind.codeField, kind.billCode, owner), m_kind(std::move(kind))
 {
-    // Room for the status button after the table window's buttons.
-    resize(720, height());
-    connect(m_status.Button(), &QToolButton::clicked, this, [this] { Guarded([&] { spbConfirmClick(); }); });
 }
 
 TfrmCashierCash::~TfrmCashierCash() = default;
@@ -72,14 +58,14 @@ TfrmTrtCashierReturning::TfrmTrtCashierReturning(QWidget* owner) : TfrmCashierCa
 
 void TfrmCashierCash::FormCreate()
 {
-    TfrmDocument::FormCreate();
+    TfrmAuditedDocument::FormCreate();
     CreateTitleEditor(m_kind.codeField, "单据编号", 170, 150);
     CreateTitleEditor(m_kind.dateField, "单据日期", 435, 150);
 }
 
 void TfrmCashierCash::Init()
 {
-    TfrmDocument::Init();
+    TfrmAuditedDocument::Init();
     std::vector<FieldSpec> fields{
         Lookup("orgID", kOrganizationLookup, FieldMark::ReadOnly),
         Lookup("cashier", kEmployeeLookup, FieldMark::Required),
@@ -113,65 +99,6 @@ void TfrmCashierCash::Init()
         amount->SetIsCurrency(true);
         amount->SetSumOn(true);
     }
-}
-
-void TfrmCashierCash::InsertSystemField(DataSet& dataSet, const QString& keyField)
-{
-    TfrmDocument::InsertSystemField(dataSet, keyField);
-    if (Cache() != nullptr) {
-        const WaitCursor wait;
-        dataSet.Set(m_kind.codeField, NextBillNumber(*Cache(), TableName(), m_kind.codeField, m_kind.billCode));
-        dataSet.Set("operator", Cache()->EmpID());
-    }
-    dataSet.Set("status", QStringLiteral("U"));
-}
-
-void TfrmCashierCash::Save()
-{
-    TfrmDocument::Save();
-    if (Cache() == nullptr)
-        return;
-    try {
-        BillNumberSaved(*Cache(), m_kind.billCode, GetDataSet()->Get(m_kind.codeField).Text());
-    } catch (const Error& error) {
-        // The document is stored; only the memory of its number for a silent server is not.
-        Cache()->Notify(error.Message());
-    }
-}
-
-void TfrmCashierCash::FillText()
-{
-    TfrmDocument::FillText();
-    m_status.Show();
-    FormResize();
-}
-
-void TfrmCashierCash::spbConfirmClick()
-{
-    m_status.Step();
-}
-
-void TfrmCashierCash::FormResize()
-{
-    TfrmDocument::FormResize();
-    // The status button follows the table window's buttons, and the stamps stand in the frame's lower right corner.
-    QToolButton* button = m_status.Button();
-    button->move(spbPrint()->geometry().right() + 2, 2);
-    const auto* frame = findChild<QFrame*>("ShapeBK", Qt::FindDirectChildrenOnly);
-    for (QLabel* stamp : {m_status.Checked(), m_status.Finished()}) {
-        stamp->move(frame->geometry().right() - stamp->width() - 40, frame->geometry().bottom() - stamp->height() - 40);
-        stamp->raise();
-    }
-}
-
-void TfrmCashierCash::FormKeyDown(QKeyEvent& key)
-{
-    TfrmDocument::FormKeyDown(key);
-    if (key.isAccepted() || key.key() != Qt::Key_F12 || key.modifiers() != Qt::NoModifier)
-        return;
-    key.accept();
-    if (!m_status.Button()->isHidden())
-        m_status.Button()->click();
 }
 
 } // namespace pellora::retail

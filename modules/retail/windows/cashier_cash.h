@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/bill/status_button.h"
-#include "shell/document/document.h"
+#include "shell/bill/audited_document.h"
 
 namespace pellora::retail {
 
@@ -23,7 +22,7 @@ struct CashDocumentKind {
 /// header without lines, numbered as a bill is and stored as a table window stores its row, with the status button
 /// of the bills: an open document is audited, an audited one taken back, and one that the server has taken further
 /// closed.
-class TfrmCashierCash : public TfrmDocument {
+class TfrmCashierCash : public TfrmAuditedDocument {
     Q_OBJECT
 
 public:
@@ -33,29 +32,10 @@ public:
     /// After the inherited one: the number and the date as the title of the document.
     void FormCreate() override;
     void Init() override;
-    /// After the inherited one: the number, the operator and status "U".
-    void InsertSystemField(DataSet& dataSet, const QString& keyField) override;
-    /// After the inherited one: the status button and the stamps.
-    void FillText() override;
-    /// The inherited save; then the installation remembers the number, for the next ones while the server is silent.
-    void Save() override;
-
-    /// The status button: audit, undo audit or close, by the document's status.
-    virtual void spbConfirmClick();
-
     const CashDocumentKind& Kind() const { return m_kind; }
-    QToolButton* spbConfirm() const { return m_status.Button(); }
-    QLabel* imgChecked() const { return m_status.Checked(); }
-    QLabel* imgFinished() const { return m_status.Finished(); }
-
-protected:
-    void FormResize() override;
-    /// F12 presses the status button while it shows.
-    void FormKeyDown(QKeyEvent& key) override;
 
 private:
     CashDocumentKind m_kind;
-    StatusButton m_status;
 };
 
 /// The cash float that a cashier borrows (program F04), paid out of an account.
