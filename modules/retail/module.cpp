@@ -1,7 +1,9 @@
-// The retail package: the till, retail returns and the cashiers' cash. Each window is registered under its class name
-// for as long as the package is loaded.
+// The retail package: the till, retail returns, the cashiers' cash, the shop's daily closing and its reports. Each
+// window is registered under its class name for as long as the package is loaded.
 
+#include "modules/retail/reports/retail_reports.h"
 #include "modules/retail/windows/cashier_cash.h"
+#include "modules/retail/windows/daily_closing.h"
 #include "modules/retail/windows/returns.h"
 #include "modules/retail/windows/till.h"
 #include "runtime/forms/class_registry.h"
@@ -13,6 +15,8 @@ const FormRegistration<TfrmTrtSale> till{"TfrmTrtSale"};
 const FormRegistration<TfrmTrtRejects> returns{"TfrmTrtRejects"};
 const FormRegistration<TfrmTrtCashierBorrowing> borrowing{"TfrmTrtCashierBorrowing"};
 const FormRegistration<TfrmTrtCashierReturning> handIn{"TfrmTrtCashierReturning"};
+const FormRegistration<TfrmSPrtChainsDaily> dailyClosing{"TfrmSPrtChainsDaily"};
+const RetailReportRegistrations reports;
 
 } // namespace
 } // namespace pellora::retail

@@ -1,7 +1,8 @@
 // qxSale: the sale side of the chain's partners: customers and their types, the sale prices with their bulk
-// adjustment, and the wholesale bills: orders, deliveries and returns.
+// adjustment, the wholesale bills: orders, deliveries and returns, and the sale reports.
 
 #include "modules/sale/customers.h"
+#include "modules/sale/reports/sale_reports.h"
 #include "modules/sale/sale_bills.h"
 #include "modules/sale/sale_price.h"
 #include "runtime/forms/class_registry.h"
@@ -15,6 +16,7 @@ const FormRegistration<TfrmTslSalePrice> salePrice{"TfrmTslSalePrice"};
 const FormRegistration<TfrmTslOrders> orders{"TfrmTslOrders"};
 const FormRegistration<TfrmTslDelivery> deliveries{"TfrmTslDelivery"};
 const FormRegistration<TfrmTslRejects> returns{"TfrmTslRejects"};
+const ReportRegistrations reports{sale::SaleReports()};
 
 } // namespace
 } // namespace pellora

@@ -27,14 +27,15 @@
 namespace pellora {
 namespace {
 
-/// Whether the window's class derives straight from the report base, whose conditions may hold several records.
+/// Whether the window's class derives from the report base, whose conditions may hold several records.
 bool IsReportWindow(const QObject& window)
 {
-    const QMetaObject* parent = window.metaObject()->superClass();
-    if (parent == nullptr)
-        return false;
-    const QString name = QString::fromLatin1(parent->className());
-    return name.section("::", -1) == u"TfrmQuery";
+    for (const QMetaObject* parent = window.metaObject()->superClass(); parent != nullptr;
+         parent = parent->superClass()) {
+        if (QString::fromLatin1(parent->className()).section("::", -1) == u"TfrmQuery")
+            return true;
+    }
+    return false;
 }
 
 /// A control's rectangle in the window's coordinates.

@@ -37,7 +37,7 @@ QString Named(Writer& writer, const BillKind& kind, const Value& key)
 
 Writer ServerOf(const Writer& writer)
 {
-    return Writer(writer.GetDatabase(), writer.GetSchema(), writer.AspID(), Writer::Author::Server);
+    return writer.ForServer();
 }
 
 [[noreturn]] void OutsideTransaction(const QString& named)

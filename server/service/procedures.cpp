@@ -2,7 +2,9 @@
 
 #include "platform/error.h"
 #include "platform/text/collation.h"
+#include "server/reports/report.h"
 #include "server/service/closing.h"
+#include "server/service/daily_closing.h"
 #include "server/service/registry.h"
 #include "server/store/ddl.h"
 #include "server/store/tenant_store.h"
@@ -109,6 +111,8 @@ Procedures Procedures::Standard()
     procedures.Register("SpCheckFK", Access::Reads, CheckForeignKey);
     procedures.Register("SpClearAspData", Access::Writes, ClearTenantData);
     procedures.Register("SPacClosingCheckMonthly", Access::Writes, CloseMonth);
+    procedures.Register("SPrtChainsDaily", Access::Reads, CloseDay);
+    RegisterReports(procedures);
     return procedures;
 }
 

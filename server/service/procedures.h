@@ -40,8 +40,8 @@ public:
     /// False also for a procedure that does not exist, which is refused when run.
     bool Writes(const QString& name) const;
 
-    /// The procedures of the product: the reference guard of every table window, the purge of a deleted tenant, and
-    /// the monthly closing.
+    /// The procedures of the product: the reference guard of every table window, the purge of a deleted tenant, the
+    /// monthly and daily closings, and the reports.
     static Procedures Standard();
 
 private:

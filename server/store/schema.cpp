@@ -9,7 +9,10 @@ namespace pellora::server {
 
 int TableSpec::FindColumn(QStringView column) const
 {
-    const auto found = std::ranges::find_if(columns, [&](const ColumnSpec& c) { return SameText(c.name, column); });
+    // Names that are the same without regard to case are as long as each other, which is cheaper to compare: a write
+    // looks up every column that it is given.
+    const auto found = std::ranges::find_if(
+        columns, [&](const ColumnSpec& c) { return c.name.size() == column.size() && SameText(c.name, column); });
     return found == columns.end() ? -1 : static_cast<int>(found - columns.begin());
 }
 
@@ -30,8 +33,8 @@ Schema::Schema(std::vector<TableSpec> tables)
 
 const TableSpec* Schema::Find(QStringView table) const
 {
-    const auto found = std::ranges::find_if(m_tables, [&](const TableSpec& t) { return SameText(t.name, table); });
-    return found == m_tables.end() ? nullptr : &*found;
+    const auto found = m_byName.constFind(table.toString().toCaseFolded());
+    return found == m_byName.cend() ? nullptr : &m_tables[*found];
 }
 
 std::vector<const TableSpec*> Schema::Details(const TableSpec& master) const
@@ -61,6 +64,7 @@ void Schema::Add(TableSpec table)
 {
     if (Find(table.name))
         throw Error("表 " + table.name + " 已经定义");
+    m_byName.insert(table.name.toCaseFolded(), m_tables.size());
     m_tables.push_back(std::move(table));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/data/field.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -90,6 +91,8 @@ public:
 
 private:
     std::vector<TableSpec> m_tables;
+    /// Where each table stands in m_tables, by its case-folded name: a write looks up several tables by name.
+    QHash<QString, size_t> m_byName;
 };
 
 } // namespace pellora::server

@@ -78,6 +78,13 @@ Writer::Writer(Database& database, const Schema& schema, QString aspID, Author a
 {
 }
 
+Writer Writer::ForServer() const
+{
+    Writer server(m_database, m_schema, m_aspID, Author::Server);
+    server.m_statements = m_statements;
+    return server;
+}
+
 const TableSpec& Writer::TableNamed(QStringView name) const
 {
     const TableSpec* table = m_schema.Find(name);
@@ -234,7 +241,7 @@ const QString& Writer::Statement(Purpose purpose, const TableSpec& table, std::v
         m_composed = compose();
         return m_composed;
     }
-    auto [at, added] = m_statements.try_emplace({purpose, &table, std::move(columns)});
+    auto [at, added] = m_statements->try_emplace({purpose, &table, std::move(columns)});
     if (added)
         at->second = compose();
     return at->second;

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -59,6 +60,10 @@ public:
 
     /// The table of that name, without regard to case. Throws Error when there is none.
     const TableSpec& TableNamed(QStringView name) const;
+
+    /// A writer of the same database, schema and tenant for the server's own writes, with no observers and outside
+    /// any transaction of this one, that goes on using the statements which this one has composed and adds to them.
+    Writer ForServer() const;
 
     /// Stores a new row. A column that the values do not name gets its default, and so does a column that the server
     /// keeps, when a client names it. Returns the row as stored, by column position.
@@ -157,7 +162,8 @@ private:
         DetailKeys
     };
     /// The statement's text, composed by `compose` the first time that it is asked for with the same purpose, table
-    /// and columns, and kept for the writer's life. A table that is not one of the schema's is composed every time.
+    /// and columns, and kept for the life of the writer and of those made ForServer() from it. A table that is not one
+    /// of the schema's is composed every time.
     template <typename Compose>
     const QString& Statement(Purpose purpose, const TableSpec& table, std::vector<int> columns, Compose compose);
 
@@ -166,7 +172,8 @@ private:
     QString m_aspID;
     Author m_author;
     std::vector<WriteObserver*> m_observers;
-    std::map<std::tuple<Purpose, const TableSpec*, std::vector<int>>, QString> m_statements;
+    using Statements = std::map<std::tuple<Purpose, const TableSpec*, std::vector<int>>, QString>;
+    std::shared_ptr<Statements> m_statements = std::make_shared<Statements>();
     QString m_composed;
     /// The master rows found in this transaction, as their table and key; none outside a transaction.
     std::optional<QSet<QString>> m_masters;

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
+#include "shell/print/print_preview.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -528,12 +529,6 @@ void TfrmDocument::Print()
         throw SilentAbort();
     const WaitCursor wait;
     PreviewPrint(*this, ProgramDesc() + " - " + QString(m_print->text()).remove("F11"));
-}
-
-void PreviewPrint(TfrmDocument& window, const QString& caption)
-{
-    Q_UNUSED(window)
-    Q_UNUSED(caption)
 }
 
 } // namespace pellora

@@ -70,10 +70,6 @@ TqxColumn* ListColumnOf(TqxGrid& grid, const QString& fieldName);
 /// field", as a lookup field has it.
 void ShowLookedUp(TqxGrid& grid, const QString& fieldName, const QString& lookup);
 
-/// Shows the print preview of a table window under the caption. Printing is not part of the client yet: until it
-/// is, the window's checks run and nothing is shown after them.
-void PreviewPrint(TfrmDocument& window, const QString& caption);
-
 /// The base of every window that keeps the rows of one table through field editors: master data, code tables and,
 /// through the bill base, every business document. To the editor base it adds the editors filled from the current
 /// row and written back to it, a list of the rows found that takes the editors' place, navigation, a search typed

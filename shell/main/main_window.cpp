@@ -13,6 +13,7 @@
 #include "runtime/forms/editor.h"
 #include "runtime/images/pictures.h"
 #include "shell/main/input_methods.h"
+#include "shell/query/query.h"
 #include "shell/start/start_windows.h"
 
 #include <QApplication>
@@ -373,8 +374,13 @@ void TfrmMain::tvwMenuDblClick()
     std::unique_ptr<TfrmBasic> editor = CreateEditor(NodeOf(*item).Key);
     if (!editor)
         return;
-    // Reports are shown modeless and free themselves: the report base comes with the reports. Every other window is
-    // shown modally, and freed when it closes.
+    // Reports are shown modeless, kept by this window, and free themselves once closed. Every other window is shown
+    // modally, and freed when it closes.
+    if (qobject_cast<TfrmQuery*>(editor.get()) != nullptr) {
+        editor->setParent(this, editor->windowFlags());
+        editor.release()->show();
+        return;
+    }
     RunModal(*editor);
     FreeEditor(std::move(editor));
 }

@@ -41,11 +41,11 @@ TEST_F(EveryProgram, OpensWithoutAMessageAndWithChineseCaptions)
 {
     AddTestPrograms();
     Install(TEST_MODULE, QFileInfo(TEST_MODULE).fileName());
-    // The programs of the menu: those whose module it shows. The monthly closing asks its question as it opens, which
-    // is what it is for; its window is tried with the system package's.
+    // The programs of the menu: those whose module it shows. The monthly and the daily closing ask their question as
+    // they open, which is what they are for; their windows are tried with the system and the retail package's.
     const QList<QJsonObject> programs =
         Rows("Select p.programName,p.programDsc From TscPrograms p Join TscModules m On "
-             "m.moduleName=p.moduleName Where p.programName<>'L04'");
+             "m.moduleName=p.moduleName Where p.programName<>'L04' And p.programName<>'F07'");
     ASSERT_FALSE(programs.isEmpty());
     QSet<QString> sizeNames;
     for (const QJsonObject& size : Rows("Select sizeName From TbsSizes")) {

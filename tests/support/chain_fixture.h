@@ -99,10 +99,10 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(document));
         return *document;
     }
-    /// The program's window, of any kind, as the factory makes it for the administrator, shown and active.
-    TfrmBasic& OpenWindow(const QString& program)
+    /// The program's window, of any kind, as the factory makes it for the user, shown and active.
+    TfrmBasic& OpenWindow(const QString& program, const QString& user = "Public")
     {
-        Create(program, "Public", {});
+        Create(program, user, {});
         if (!m_window)
             throw std::runtime_error("no window");
         m_window->show();

@@ -493,13 +493,100 @@ constexpr std::pair<const char*, const char*> kCaptions[] = {
     {"text", "内容"},
 };
 
+// The fields that only reports return, which no table has: the client titles a report's columns by the same
+// dictionary.
+constexpr std::pair<const char*, const char*> kReportCaptions[] = {
+    // What many reports share.
+    {"billType", "单据类型"},
+    {"dateStarted", "开始日期"},
+    {"dateTo", "结束日期"},
+
+    // Sale reports.
+    {"date130", "1-30天"},
+    {"date3160", "31-60天"},
+    {"date6190", "61-90天"},
+    {"date91180", "91-180天"},
+    {"date181270", "181-270天"},
+    {"date271365", "271-365天"},
+    {"date366730", "366-730天"},
+    {"over731", "731天以上"},
+    {"DTamount", "价税合计"},
+    {"amountCost", "成本金额"},
+    {"profit", "毛利"},
+    {"profitRatio", "毛利率"},
+    {"qtyFulfill", "已执行数量"},
+    {"qtyUnFulfill", "未执行数量"},
+    {"isStatus", "执行情况"},
+
+    // Account reports.
+    {"supplierCustomer", "往来单位"},
+    {"amountBegin", "期初余额"},
+    {"amountDebit", "收入金额"},
+    {"amountLend", "支出金额"},
+    {"amountClose", "期末余额"},
+    {"supplierName", "供应商"},
+    {"customerName", "客户"},
+    {"amountOwed", "欠款金额"},
+    {"amountOwedBegin", "期初欠款"},
+    {"totalReceived", "收货合计"},
+    {"totalRejected", "退货合计"},
+    {"amountGatheredThis", "本期收款"},
+    {"amountOwedThis", "期末欠款"},
+
+    // Purchase reports.
+    {"qtyUnReceived", "未收货数量"},
+    {"priceMax", "最高价"},
+    {"priceMin", "最低价"},
+    {"priceAvg", "平均价"},
+
+    // Retail reports.
+    {"amountLast", "上期余额"},
+    {"isOrderBy", "名次"},
+    {"vipName", "VIP姓名"},
+
+    // Stock reports.
+    {"qtyLast", "期初数量"},
+    {"qtyInThis", "本期入库数量"},
+    {"amountInThis", "本期入库金额"},
+    {"qtyOutThis", "本期出库数量"},
+    {"amountOutThis", "本期出库金额"},
+    {"qtyCloseThis", "期末数量"},
+    {"amountCloseThis", "期末金额"},
+    {"qtyProfit", "盘盈数量"},
+    {"qtyLoss", "盘亏数量"},
+    {"amountIn", "调入金额"},
+    {"amountOut", "调出金额"},
+
+    // Distribution reports.
+    {"operatorApplying", "申请人"},
+    {"operatorReplied", "审批人"},
+    {"operatorDelivered", "发货人"},
+    {"totalPlanned", "计划金额合计"},
+    {"qtyUnDelivered", "未发货数量"},
+    {"dateProlepsis", "预计到货日期"},
+    {"qtyWay", "在途数量"},
+    {"isCheck", "是否审批"},
+    {"isProlepsis", "是否超期"},
+    {"isqtyWay", "是否在途"},
+};
+
 } // namespace
+
+QStringList ReportFieldNames()
+{
+    QStringList names;
+    for (const auto& [field, caption] : kReportCaptions)
+        names << field;
+    return names;
+}
 
 std::vector<TableRow> ColumnCaptionRows()
 {
     std::vector<TableRow> rows;
     for (const auto& [column, caption] : kCaptions)
         rows.push_back({"TddColumns", {{"columnName", column}, {"dscCn", caption}}});
+    for (const auto& [field, caption] : kReportCaptions)
+        rows.push_back({"TddColumns", {{"columnName", field}, {"dscCn", caption}}});
     // Windows take the first caption whose name begins with the one they look for.
     std::ranges::sort(rows, [](const TableRow& a, const TableRow& b) {
         return CompareText(a.values.front().value.Text(), b.values.front().value.Text()) < 0;

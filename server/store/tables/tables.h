@@ -63,9 +63,11 @@ std::vector<TableRow> NewTenantRows(const QString& aspID, const QString& company
 void WriteNewTenant(Writer& writer, const QString& companyName, const QString& password,
                     QDate created = QDate::currentDate());
 
-/// The column dictionary `TddColumns`: the caption that windows show for each column, ordered by column name so that
-/// a name comes before the longer names that begin with it.
+/// The column dictionary `TddColumns`: the caption that windows show for each column, and for each field that only
+/// reports return, ordered by name so that a name comes before the longer names that begin with it.
 std::vector<TableRow> ColumnCaptionRows();
+/// The fields of the dictionary that only reports return.
+QStringList ReportFieldNames();
 
 /// The rows that are the product's own, the same in every tenant's database: the statuses, the program catalog and
 /// the column dictionary. Each of its tables holds these rows and no others.

@@ -6,13 +6,31 @@
 namespace pellora::server::tables {
 namespace {
 
-QStringList NamesOf(std::initializer_list<std::vector<TableSpec> (*)()> modules)
+using Modules = std::initializer_list<std::vector<TableSpec> (*)()>;
+
+QStringList NamesOf(Modules modules)
 {
     QStringList names;
     for (auto module : modules)
         for (const TableSpec& table : module())
             names << table.name;
     return names;
+}
+
+/// The indexes of the tables on a date alone: the bills' headers on their date and the journals on `billDate`, by
+/// which reports read a period out of years of bills.
+std::vector<Migration::Index> DateIndexes(Modules modules)
+{
+    std::vector<Migration::Index> indexes;
+    for (auto module : modules)
+        for (const TableSpec& table : module())
+            for (const QStringList& columns : table.indexes) {
+                const int column = columns.size() == 1 ? table.FindColumn(columns.front()) : -1;
+                if (column >= 0 && (table.columns[column].type == FieldType::Date ||
+                                    table.columns[column].type == FieldType::DateTime))
+                    indexes.push_back({table.name, columns});
+            }
+    return indexes;
 }
 
 } // namespace
@@ -45,6 +63,9 @@ std::vector<Migration> TenantMigrations(const Schema& schema)
         {.number = 7,
          .tables = NamesOf({DistributionBillTables, MoneyBillTables, ClosingTables}),
          .indexes = {{"TacPartnerJournal", {"sourceTable", "sourceID"}}}},
+        {.number = 8,
+         .indexes = DateIndexes({SaleBillTables, PurchaseBillTables, StockBillTables, RetailBillTables,
+                                 DistributionBillTables, MoneyBillTables, JournalTables})},
     };
     Migration first{.number = 1};
     for (const TableSpec& table : schema.Tables()) {

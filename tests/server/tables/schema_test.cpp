@@ -290,6 +290,12 @@ TEST(ColumnCaptions, CaptionEveryColumnOnce)
     for (const TableSpec& table : Product().Tables())
         for (const ColumnSpec& column : table.columns)
             columns.insert(column.name.toLower());
+    // A report's own field is captioned among the reports' only while no table has a column of that name.
+    QSet<QString> reportFields;
+    for (const QString& field : ReportFieldNames()) {
+        EXPECT_FALSE(columns.contains(field.toLower())) << field << " is a column: caption it with the columns";
+        reportFields.insert(field.toLower());
+    }
 
     const TableSpec& dictionary = *Product().Find(u"TddColumns");
     const QList<Field> fields = dictionary.Fields();
@@ -299,7 +305,8 @@ TEST(ColumnCaptions, CaptionEveryColumnOnce)
         EXPECT_EQ(row.table, "TddColumns");
         const QString name = row.Get(u"columnName").Text();
         EXPECT_FALSE(captioned.contains(name.toLower())) << name;
-        EXPECT_TRUE(columns.contains(name.toLower())) << name << " is no column";
+        EXPECT_TRUE(columns.contains(name.toLower()) || reportFields.contains(name.toLower()))
+            << name << " is no column and no report's field";
         EXPECT_FALSE(row.Get(u"dscCn").Text().isEmpty()) << name;
         for (const auto& [column, value] : row.values)
             EXPECT_TRUE(Fit(fields[dictionary.FindColumn(column)], value)) << name;

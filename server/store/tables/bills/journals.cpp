@@ -17,6 +17,8 @@ TableSpec Journal(const QString& name, const QString& key, std::initializer_list
     for (const Column& column : columns)
         table.columns.append(column.Spec());
     table.columns.append(Moment("dateBooked").Stamped().Spec());
+    // Reports read a period of entries out of years of them.
+    table.indexes.append(QStringList{"billDate"});
     return table;
 }
 

@@ -62,6 +62,8 @@ std::vector<TableSpec> RetailBillTables()
                                           // The marks that the sale gave its VIP customer.
                                           Whole("marks").Kept(),
                                       });
+    // Reports read a period of sales out of years of them.
+    sale.indexes.append(QStringList{"dateSelled"});
     const TableSpec saleLines = Keyed("TrtSaleDetails",
                                       {
                                           Key("slDetailID").Kept(),

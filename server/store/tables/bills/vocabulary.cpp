@@ -54,6 +54,8 @@ TableSpec Header(const QString& name, const QString& key, const QString& number,
          {Status().Default("U").Kept(), Employee("operator"), Employee("checker"), Creator(), DateCreated()})
         table.columns.append(column.Spec());
     table.clientWritable = {"status"};
+    // Reports read a period of bills out of years of them.
+    table.indexes.append(QStringList{date});
     return table;
 }
 

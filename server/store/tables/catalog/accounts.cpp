@@ -17,6 +17,15 @@ std::vector<CatalogProgram> AccountPrograms()
         Form("I04", "费用支出", "TacOtherPaying", kBillFunctions),
         Form("I05", "其它收入", "TacOtherGathering", kBillFunctions),
         Form("I06", "资金调整", "TacMoneyAdjustment", kBillFunctions),
+        Report("I07", "应收款汇总", "SPacSaleRG"),
+        Report("I08", "应收款明细", "SPacSaleRGDetails"),
+        Report("I09", "应付款汇总", "SPacProcurementPP"),
+        Report("I10", "应付款明细", "SPacProcurementPPDetails"),
+        Report("I11", "银行帐户汇总", "SPacGatheringPaying"),
+        Report("I12", "银行帐户明细", "SPacGatheringPayingDetails"),
+        Report("I13", "银行日记帐", "SPacBankAccountDaily"),
+        Report("I14", "未收款发货单", "SPacUngathered"),
+        Report("I15", "客户对帐单", "SPacCustomerAccountDetails"),
     };
 }
 

@@ -16,6 +16,13 @@ std::vector<CatalogProgram> DistributionPrograms()
         Form("G07", "退货审批", "TdsRejectReply", kBillFunctions),
         Form("G08", "退货发货", "TdsRejectDelivery", kBillFunctions),
         Form("G09", "退货收货", "TdsRejectReceival", kBillFunctions),
+        Report("G10", "要货申请查询", "SPdsComplementDetails"),
+        Report("G11", "配送计划查询", "SPdsDistributionDetails"),
+        Report("G12", "配送计划执行情况", "SPdsDistributionStatus"),
+        Report("G13", "配送发货查询", "SPdsDeliveryDetails"),
+        Report("G14", "在途货品", "SPdsOnTheWays"),
+        Report("G15", "退货申请查询", "SPdsRejectDetails"),
+        Report("G16", "退货发货查询", "SPdsRejectDeliveryDetails"),
     };
 }
 

@@ -13,6 +13,17 @@ std::vector<CatalogProgram> SalePrograms()
         Form("D05", "销售订单", "TslOrders", kBillFunctions),
         Form("D06", "销售发货", "TslDelivery", kBillFunctions),
         Form("D07", "销售退货", "TslRejects", kBillFunctions),
+        Report("D20", "销售单据查询", "SPslBillAll"),
+        Report("D21", "客户销售汇总", "SPslCustomerSale"),
+        Report("D22", "客户销售明细", "SPslCustomerSaleDetails"),
+        Report("D23", "货品销售汇总", "SPslProductSale"),
+        Report("D24", "货品销售明细", "SPslProductSaleDetails"),
+        Report("D30", "应收帐龄分析", "SPslAgingAnalysis"),
+        Report("D35", "货品毛利汇总", "SPslGrossProfit"),
+        Report("D36", "货品毛利明细", "SPslGrossProfitDetails"),
+        Report("D37", "每日毛利", "SPslGrossProfitDaily"),
+        Report("D38", "订单毛利分析", "SPslOrderProfitAnalysis"),
+        Report("D39", "订单执行情况", "SPslOrderStatus"),
     };
 }
 

@@ -18,6 +18,15 @@ std::vector<CatalogProgram> StockPrograms()
         Form("E05", "仓库调拨", "TstStockTransfer", kBillFunctions),
         Form("E06", "库存盘点", "TstInventoryAdjust", kBillFunctions),
         Form("E07", "成本调整", "TstCostAdjust", kBillFunctions),
+        Report("E15", "其它出入库汇总", "SPstStockInAndOut"),
+        Report("E16", "其它出入库明细", "SPstStockInAndOutDetails"),
+        Report("E17", "调拨汇总", "SPstStockTransfer"),
+        Report("E18", "调拨明细", "SPstStockTransferDetails"),
+        Report("E19", "类别库存汇总", "SPstInventoryClassified"),
+        Report("E20", "类别库存明细", "SPstInventoryClassifiedDetails"),
+        Report("E21", "盘点明细", "SPstInventoryAdjustDetails"),
+        Report("E22", "货品进销存汇总", "SPstInventory"),
+        Report("E23", "货品进出明细", "SPstInventoryDetails"),
     };
 }
 

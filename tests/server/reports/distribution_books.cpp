@@ -1,0 +1,253 @@
+#include "tests/server/reports/distribution_books.h"
+
+#include "server/service/product.h"
+
+#include <gtest/gtest.h>
+
+namespace pellora::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A bill as a client saves it: its header's further columns and values, then its lines' columns and each line's
+/// values, and at last its audit, unless it is left open.
+struct Bill {
+    QString header;
+    QString key;
+    QString id;
+    QString columns;
+    QString values;
+    QString lineColumns;
+    QStringList lines;
+    bool audited = true;
+    /// The lines' table, where it is not the header's name with "Details".
+    QString lineTable = {};
+};
+
+QStringList Statements(const QString& tenant, const Bill& bill)
+{
+    QStringList batch{QString("Insert Into %1 (%2,aspID,%3) Values ('%4','%5',%6)")
+                          .arg(bill.header, bill.key, bill.columns, bill.id, tenant, bill.values)};
+    for (int item = 0; item < bill.lines.size(); ++item)
+        batch << QString("Insert Into %1 (%2,itemNo,%3) Values ('%4','%5',%6)")
+                     .arg(bill.lineTable.isEmpty() ? bill.header + "Details" : bill.lineTable, bill.key,
+                          bill.lineColumns, bill.id)
+                     .arg(item + 1, 4, 10, QChar('0'))
+                     .arg(bill.lines[item]);
+    if (bill.audited)
+        batch << QString("Update %1 Set status='C' Where %2='%3'").arg(bill.header, bill.key, bill.id);
+    return batch;
+}
+
+Bill StockIn(const QString& id, const QString& organisation, const QString& warehouse, const QStringList& lines)
+{
+    return {"TstStockIn",
+            "siID",
+            id,
+            "siNo,dateIn,orgID,warehouseID",
+            QString("'%1','2024-06-01','%2','%3'").arg(id.mid(1, id.size() - 2), organisation, warehouse),
+            "productID,unitID,qtyIn,stockPrice",
+            lines};
+}
+
+/// A request or a return request: "header values" are its number, date, applying and applied organisation and
+/// operator; its lines "'product','unit',quantity,price".
+Bill Request(const QString& header, const QString& key, const QString& number, const QString& id, const QString& values,
+             const QStringList& lines)
+{
+    return {.header = header,
+            .key = key,
+            .id = id,
+            .columns = number + ",dateApplying,orgIDapplying,orgIDapplied,operator",
+            .values = values,
+            .lineColumns = "productID,unitID,qtyApplying,unitPrice",
+            .lines = lines,
+            .lineTable = header == u"TdsRejects" ? QStringLiteral("TdsRejectDetails") : QString()};
+}
+
+} // namespace
+
+void DistributionBooks::SetUp()
+{
+    ServedTenants::SetUp();
+    if (HasFatalFailure())
+        return;
+    m_admin = Connect(m_a, "Acme");
+    m_clerk = Connect(m_a, "Acme");
+
+    for (const QString tenant : {"Acme", "Other"})
+        ServerWrites(tenant, [&](Writer& writer) {
+            ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), tenant,
+                                      {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
+        });
+    ServerWrites("Acme", [](Writer& writer) {
+        writer.Insert(writer.TableNamed(u"TscUsers"),
+                      {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
+        writer.Insert(writer.TableNamed(u"TscUsers"),
+                      {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
+    });
+    LogIn(*m_admin, "admin", "{U-ADMIN}");
+    LogIn(*m_clerk, "clerk", "{U-CLERK}");
+
+    Run(*m_admin,
+        {
+            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TH}','Acme','H','总部级')",
+            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TR}','Acme','R','区域级')",
+            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TS}','Acme','S','门店级')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W0}','Acme','W0','总仓')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','W1','一店仓')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','W2','二店仓')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W3}','Acme','W3','备货仓')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,orgTypeID,warehouseID) Values "
+            "('{H}','Acme','H','总部','{TH}','{W0}')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
+            "('{S1}','Acme','S1','一店','{H}','{TS}','{W1}')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID) Values "
+            "('{R}','Acme','R','华南区','{H}','{TR}')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
+            "('{S2}','Acme','S2','二店','{R}','{TS}','{W2}')",
+            "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E0}','Acme','E0','调度员','{H}')",
+            "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E1}','Acme','E1','店员甲','{S1}')",
+            "Insert Into TbsUnits (UnitID,aspID,UnitNo,UnitName) Values ('{UJ}','Acme','01','件')",
+            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,costPrice) Values ('{ST1}','Acme','T100','衬衫',40)",
+            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,costPrice) Values ('{ST2}','Acme','J200','夹克',150)",
+            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
+            "('{P1}','Acme','T100-01','衬衫红M','{ST1}','{UJ}')",
+            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
+            "('{P2}','Acme','T100-02','衬衫红L','{ST1}','{UJ}')",
+            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
+            "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{UJ}')",
+        });
+
+    Bill openRequest = Request("TdsComplement", "complementID", "complementNo", "{CP3}",
+                               "'CP-3','2024-06-05','{S1}','{H}','{E1}'", {"'{P1}','{UJ}',1,50"});
+    openRequest.audited = false;
+    const std::vector<Bill> bills{
+        StockIn("{SI1}", "{H}", "{W0}", {"'{P1}','{UJ}',20,40", "'{P2}','{UJ}',10,40"}),
+        StockIn("{SI2}", "{H}", "{W3}", {"'{P3}','{UJ}',10,150"}),
+        StockIn("{SI3}", "{S2}", "{W2}", {"'{P3}','{UJ}',5,150"}),
+        Request("TdsComplement", "complementID", "complementNo", "{CP1}", "'CP-1','2024-06-03','{S1}','{H}','{E1}'",
+                {"'{P1}','{UJ}',10,50", "'{P2}','{UJ}',5,50"}),
+        {"TdsComplementReply",
+         "complementReplyID",
+         "{CR1}",
+         "complementReplyNo,dateReplied,orgIDapplied,orgIDapplying,operator",
+         "'CR-1','2024-06-04','{H}','{S1}','{E0}'",
+         "productID,unitID,qtyApproved,unitPrice,complementID,complementItemNo",
+         {"'{P1}','{UJ}',8,50,'{CP1}','0001'", "'{P2}','{UJ}',5,50,'{CP1}','0002'"}},
+        Request("TdsComplement", "complementID", "complementNo", "{CP2}", "'CP-2','2024-06-05','{S2}','{H}',null",
+                {"'{P3}','{UJ}',2,200"}),
+        openRequest,
+        {"TdsDistribution",
+         "distributionID",
+         "{DP1}",
+         "distributionNo,datePlanning,orgIDout,orgIDin,datePlanned,remark,operator",
+         "'DP-1','2024-06-06','{H}','{S1}','2024-06-10','首批','{E0}'",
+         "productID,unitID,qtyPlanned,unitPrice,complementReplyID,complementReplyItemNo",
+         {"'{P1}','{UJ}',8,50,'{CR1}','0001'", "'{P2}','{UJ}',5,50,'{CR1}','0002'"}},
+        {"TdsDistribution",
+         "distributionID",
+         "{DP2}",
+         "distributionNo,datePlanning,orgIDout,orgIDin,datePlanned,operator",
+         "'DP-2','2024-06-06','{H}','{S2}','2024-06-12',null",
+         "productID,unitID,qtyPlanned,unitPrice",
+         {"'{P3}','{UJ}',2,200"}},
+        {"TdsDelivery",
+         "deliveryID",
+         "{DD1}",
+         "deliveryNo,dateDelivered,orgIDdelivered,warehouseIDdelivered,orgIDreceived,warehouseIDreceived,"
+         "underwayDays,operator",
+         "'DD-1','2024-06-07','{H}','{W0}','{S1}','{W1}',2,'{E0}'",
+         "productID,unitID,qtyDelivered,unitPrice,distributionID,distrItemNo",
+         {"'{P1}','{UJ}',8,50,'{DP1}','0001'", "'{P2}','{UJ}',3,50,'{DP1}','0002'"}},
+        {"TdsDelivery",
+         "deliveryID",
+         "{DD2}",
+         "deliveryNo,dateDelivered,orgIDdelivered,warehouseIDdelivered,orgIDreceived,warehouseIDreceived,"
+         "underwayDays,operator",
+         "'DD-2','2024-06-08','{H}','{W3}','{S2}','{W2}',5,'{E0}'",
+         "productID,unitID,qtyDelivered,unitPrice,distributionID,distrItemNo",
+         {"'{P3}','{UJ}',2,200,'{DP2}','0001'"}},
+        {"TdsReceival",
+         "receivalID",
+         "{RC1}",
+         "receivalNo,dateReceived,orgIDin,warehouseIDin,orgIDdelivered,warehouseIDdelivered",
+         "'RC-1','2024-06-09','{S1}','{W1}','{H}','{W0}'",
+         "productID,unitID,qtyReceived,unitPrice,deliveryID,deliveryItemNo",
+         {"'{P1}','{UJ}',8,50,'{DD1}','0001'", "'{P2}','{UJ}',1,50,'{DD1}','0002'"}},
+        Request("TdsRejects", "rejectID", "rejectNo", "{RJ1}", "'RJ-1','2024-06-11','{S1}','{H}','{E1}'",
+                {"'{P1}','{UJ}',3,50"}),
+        {"TdsRejectReply",
+         "rejectReplyID",
+         "{RR1}",
+         "rejectReplyNo,dateReplied,orgIDapplied,orgIDapplying,operator",
+         "'RR-1','2024-06-12','{H}','{S1}','{E0}'",
+         "productID,unitID,qtyApproved,unitPrice,rejectID,rejectItemNo",
+         {"'{P1}','{UJ}',3,50,'{RJ1}','0001'"}},
+        Request("TdsRejects", "rejectID", "rejectNo", "{RJ2}", "'RJ-2','2024-06-12','{S2}','{R}',null",
+                {"'{P3}','{UJ}',1,200"}),
+        {"TdsRejectDelivery",
+         "rejectDeliveryID",
+         "{RD1}",
+         "rejectDeliveryNo,dateDelivered,orgIDdelivered,warehouseIDout,orgIDreceived,warehouseIDreceived",
+         "'RD-1','2024-06-13','{S1}','{W1}','{H}','{W0}'",
+         "productID,unitID,qtyDelivered,unitPrice,rejectReplyID,rejectReplyItemNo",
+         {"'{P1}','{UJ}',3,50,'{RR1}','0001'"}},
+        {"TdsRejectDelivery",
+         "rejectDeliveryID",
+         "{RD2}",
+         "rejectDeliveryNo,dateDelivered,orgIDdelivered,warehouseIDout,orgIDreceived,warehouseIDreceived",
+         "'RD-2','2024-06-14','{S2}','{W2}','{H}','{W0}'",
+         "productID,unitID,qtyDelivered,unitPrice",
+         {"'{P3}','{UJ}',1,200"}},
+        {"TdsRejectReceival",
+         "rejectReceivalID",
+         "{RV1}",
+         "rejectReceivalNo,dateReceived,orgIDreceived,warehouseIDin,orgIDdelivered,warehouseIDdelivered",
+         "'RV-1','2024-06-14','{H}','{W0}','{S1}','{W1}'",
+         "productID,unitID,qtyReceived,unitPrice,rejectDeliveryID,rejectDeliveryItemNo",
+         {"'{P1}','{UJ}',3,50,'{RD1}','0001'"}},
+    };
+    for (const Bill& bill : bills)
+        Run(*m_admin, Statements("Acme", bill));
+
+    const std::unique_ptr<wire::Connection> other = Connect(m_b, "Other");
+    Run(*other, {"Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName) Values ('{H}','Other','H','总部')",
+                 "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID) Values "
+                 "('{S1}','Other','S1','一店','{H}')",
+                 "Insert Into TbsProducts (productID,aspID,productNo,productName) Values "
+                 "('{P1}','Other','T100-01','衬衫红M')"});
+    Run(*other, Statements("Other", Request("TdsComplement", "complementID", "complementNo", "{CP1}",
+                                            "'CP-1','2024-06-03','{S1}','{H}',null", {"'{P1}',null,9,50"})));
+}
+
+QString DistributionBooks::Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
+{
+    QStringList quoted;
+    for (const QString& argument : arguments)
+        quoted << "'" + QString(argument).replace("'", "''") + "'";
+    return Select(connection, procedure + " " + quoted.join(","));
+}
+
+void DistributionBooks::LogIn(wire::Connection& connection, const QString& user, const QString& userID)
+{
+    Run(connection, {QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
+                     QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
+                         .arg(user)});
+}
+
+void DistributionBooks::Run(wire::Connection& connection, const QStringList& statements)
+{
+    connection.Call<wire::Done>(wire::Batch{statements}, 10s);
+}
+
+void DistributionBooks::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)
+{
+    std::unique_ptr<Database> database = m_store->Open(tenant);
+    Writer writer(*database, Product::Get().Schemas().others, tenant, Writer::Author::Server);
+    Transaction transaction(*database);
+    work(writer);
+    transaction.Commit();
+}
+
+} // namespace pellora::server::testing

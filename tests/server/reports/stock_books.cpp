@@ -1,0 +1,211 @@
+#include "tests/server/reports/stock_books.h"
+
+#include "server/service/product.h"
+
+#include <gtest/gtest.h>
+
+namespace pellora::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A bill as a client saves it: its header's further columns and values, then its lines' columns and each line's
+/// values, and at last its audit, unless it is left open.
+struct Bill {
+    QString header;
+    QString key;
+    QString id;
+    QString columns;
+    QString values;
+    QString lineColumns;
+    QStringList lines;
+    bool audited = true;
+};
+
+QStringList Statements(const QString& tenant, const Bill& bill)
+{
+    QStringList batch{QString("Insert Into %1 (%2,aspID,%3) Values ('%4','%5',%6)")
+                          .arg(bill.header, bill.key, bill.columns, bill.id, tenant, bill.values)};
+    for (int item = 0; item < bill.lines.size(); ++item)
+        batch << QString("Insert Into %1Details (%2,itemNo,%3) Values ('%4','%5',%6)")
+                     .arg(bill.header, bill.key, bill.lineColumns, bill.id)
+                     .arg(item + 1, 4, 10, QChar('0'))
+                     .arg(bill.lines[item]);
+    if (bill.audited)
+        batch << QString("Update %1 Set status='C' Where %2='%3'").arg(bill.header, bill.key, bill.id);
+    return batch;
+}
+
+Bill StockIn(const QString& id, const QString& number, const QString& date, const QString& organisation,
+             const QString& warehouse, const QStringList& lines)
+{
+    return {"TstStockIn",
+            "siID",
+            id,
+            "siNo,dateIn,orgID,warehouseID",
+            QString("'%1','%2','%3','%4'").arg(number, date, organisation, warehouse),
+            "productID,unitID,qtyIn,stockPrice",
+            lines};
+}
+
+Bill StockOut(const QString& id, const QString& number, const QString& date, const QString& organisation,
+              const QString& warehouse, const QString& employee, const QStringList& lines)
+{
+    return {"TstStockOut",
+            "soID",
+            id,
+            "soNo,dateOut,orgID,warehouseID,operator",
+            QString("'%1','%2','%3','%4',%5").arg(number, date, organisation, warehouse, employee),
+            "productID,unitID,qtyOut,stockPrice",
+            lines};
+}
+
+Bill Transfer(const QString& id, const QString& number, const QString& date, const QString& organisation,
+              const QString& from, const QString& into, const QStringList& lines)
+{
+    return {"TstStockTransfer",
+            "stID",
+            id,
+            "stNo,dateTransfered,orgID,warehouseIDout,warehouseIDin",
+            QString("'%1','%2','%3','%4','%5'").arg(number, date, organisation, from, into),
+            "productID,unitID,qty,stockPrice",
+            lines};
+}
+
+} // namespace
+
+void StockBooks::SetUp()
+{
+    ServedTenants::SetUp();
+    if (HasFatalFailure())
+        return;
+    m_admin = Connect(m_a, "Acme");
+    m_clerk = Connect(m_a, "Acme");
+
+    // Bills of May 2024 may be audited.
+    for (const QString tenant : {"Acme", "Other"})
+        ServerWrites(tenant, [&](Writer& writer) {
+            ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), tenant,
+                                      {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
+        });
+    ServerWrites("Acme", [](Writer& writer) {
+        writer.Insert(writer.TableNamed(u"TscUsers"),
+                      {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
+        writer.Insert(writer.TableNamed(u"TscUsers"),
+                      {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
+    });
+    LogIn(*m_admin, "admin", "{U-ADMIN}");
+    LogIn(*m_clerk, "clerk", "{U-CLERK}");
+
+    Run(*m_admin,
+        {
+            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TH}','Acme','H','总部级')",
+            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TR}','Acme','R','区域级')",
+            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TS}','Acme','S','门店级')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W0}','Acme','W0','总仓')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','W1','一店仓')",
+            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','W2','二店仓')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,orgTypeID,warehouseID) Values "
+            "('{H}','Acme','H','总部','{TH}','{W0}')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
+            "('{S1}','Acme','S1','一店','{H}','{TS}','{W1}')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID) Values "
+            "('{R}','Acme','R','华南区','{H}','{TR}')",
+            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
+            "('{S2}','Acme','S2','二店','{R}','{TS}','{W2}')",
+            "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E1}','Acme','E1','店员甲','{S1}')",
+            "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C1}','Acme','01','甲')",
+            "Insert Into TprSuppliers (supplierID,aspID,supplierNo,supplierNameBrief) Values "
+            "('{V1}','Acme','V1','供应商甲')",
+            "Insert Into TbsUnits (UnitID,aspID,UnitNo,UnitName) Values ('{UJ}','Acme','01','件')",
+            "Insert Into TbsClasses (classID,aspID,classNo,className) Values ('{K1}','Acme','01','上装')",
+            "Insert Into TbsClasses (classID,aspID,classNo,className) Values ('{K2}','Acme','02','外套')",
+            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,classID,groupID,brandID,ingredientID,year,gender,"
+            "seasonID,costPrice) Values ('{ST1}','Acme','T100','衬衫','{K1}','{G1}','{B1}','{I1}','2023',1,'{SE1}',40)",
+            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,classID,groupID,brandID,ingredientID,year,gender,"
+            "seasonID,costPrice) Values ('{ST2}','Acme','J200','夹克','{K2}','{G2}','{B2}','{I2}','2024',2,'{SE2}',150)",
+            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
+            "('{P1}','Acme','T100-01','衬衫红M','{ST1}','{RED}','{M}','{UJ}')",
+            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
+            "('{P2}','Acme','T100-02','衬衫红L','{ST1}','{RED}','{L}','{UJ}')",
+            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
+            "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{BLU}','{M}','{UJ}')",
+        });
+
+    const Bill receipt{"TprReceival",
+                       "receivalID",
+                       "{PR1}",
+                       "receivalNo,receivalDate,orgID,warehouseID,supplierID",
+                       "'PR-1','2024-05-06','{S1}','{W1}','{V1}'",
+                       "productID,unitID,qty,unitPrice,taxRate,discount",
+                       {"'{P1}','{UJ}',10,50,10,100"}};
+    const Bill delivery{"TslDelivery",
+                        "deliveryID",
+                        "{SD1}",
+                        "deliveryNo,dateDelivered,orgID,warehouseID,customerID",
+                        "'SD-1','2024-05-08','{S1}','{W1}','{C1}'",
+                        "productID,unitID,qty,unitPrice,taxRate,discount",
+                        {"'{P1}','{UJ}',2,100,0,100"}};
+    const Bill count{"TstInventoryAdjust",
+                     "iaID",
+                     "{IA1}",
+                     "iaNo,dateAdjusted,orgID,warehouseID",
+                     "'IA-1','2024-05-08','{S1}','{W1}'",
+                     "productID,unitID,qtyAccount,qtyAct",
+                     {"'{P1}','{UJ}',14,12", "'{P2}','{UJ}',0,3"}};
+    Bill open = StockIn("{SI4}", "SI-4", "2024-05-07", "{S1}", "{W1}", {"'{P1}','{UJ}',100,40"});
+    open.audited = false;
+    for (const Bill& bill : {
+             StockIn("{SI1}", "SI-1", "2024-05-02", "{S1}", "{W1}", {"'{P1}','{UJ}',10,40"}),
+             receipt,
+             StockIn("{SI2}", "SI-2", "2024-05-06", "{H}", "{W0}", {"'{P3}','{UJ}',5,150"}),
+             StockOut("{SO1}", "SO-1", "2024-05-07", "{S1}", "{W1}", "'{E1}'", {"'{P1}','{UJ}',4,45"}),
+             Transfer("{ST1}", "ST-1", "2024-05-07", "{H}", "{W0}", "{W2}", {"'{P3}','{UJ}',2,150"}),
+             open,
+             delivery,
+             count,
+             Transfer("{ST2}", "ST-2", "2024-05-08", "{S1}", "{W1}", "{W0}", {"'{P1}','{UJ}',1,45"}),
+             StockOut("{SO2}", "SO-2", "2024-05-08", "{S2}", "{W2}", "null", {"'{P3}','{UJ}',1,150"}),
+             StockIn("{SI3}", "SI-3", "2024-05-09", "{S1}", "{W1}", {"'{P1}','{UJ}',1,45"}),
+         })
+        Run(*m_admin, Statements("Acme", bill));
+
+    const std::unique_ptr<wire::Connection> other = Connect(m_b, "Other");
+    Run(*other, {"Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName) Values ('{S1}','Other','S1','一店')",
+                 "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values "
+                 "('{W1}','Other','W1','一店仓')",
+                 "Insert Into TbsProducts (productID,aspID,productNo,productName) Values "
+                 "('{P1}','Other','T100-01','衬衫红M')"});
+    Run(*other, Statements("Other", StockIn("{SI1}", "SI-1", "2024-05-07", "{S1}", "{W1}", {"'{P1}',null,9,40"})));
+}
+
+QString StockBooks::Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
+{
+    QStringList quoted;
+    for (const QString& argument : arguments)
+        quoted << "'" + QString(argument).replace("'", "''") + "'";
+    return Select(connection, procedure + " " + quoted.join(","));
+}
+
+void StockBooks::LogIn(wire::Connection& connection, const QString& user, const QString& userID)
+{
+    Run(connection, {QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
+                     QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
+                         .arg(user)});
+}
+
+void StockBooks::Run(wire::Connection& connection, const QStringList& statements)
+{
+    connection.Call<wire::Done>(wire::Batch{statements}, 10s);
+}
+
+void StockBooks::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)
+{
+    std::unique_ptr<Database> database = m_store->Open(tenant);
+    Writer writer(*database, Product::Get().Schemas().others, tenant, Writer::Author::Server);
+    Transaction transaction(*database);
+    work(writer);
+    transaction.Commit();
+}
+
+} // namespace pellora::server::testing
