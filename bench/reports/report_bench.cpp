@@ -13,6 +13,7 @@
 // audited headers with their totals, lines priced as the books price them, a stock journal entry for each audited line,
 // and the stock that the journal sums to.
 
+#include "bench/reports/served_books.h"
 #include "modules/retail/sale/pending_sales.h"
 #include "platform/text/sql_text.h"
 #include "platform/values/guid.h"
@@ -775,4 +776,39 @@ void TillUploadDuringLongReport(benchmark::State& state)
 BENCHMARK(TillUploadDuringLongReport)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(10.0);
 
 } // namespace
+
+namespace bench {
+
+QDate BooksFirstDay()
+{
+    return kFirstDay;
+}
+
+QDate BooksLastDay()
+{
+    return kLastDay;
+}
+
+BooksClient ConnectToBooks()
+{
+    Client client = Served().Connect(kAllBooks);
+    return {std::move(client.connection), client.user};
+}
+
+std::unique_ptr<Database> OpenBooks()
+{
+    return Served().OpenDatabase(kAllBooks);
+}
+
+QString ComposeReportCall(const QString& callText, const std::map<QString, QString>& values)
+{
+    return Call(callText, values);
+}
+
+Table RunReport(wire::Connection& connection, const QString& call)
+{
+    return Report(connection, call);
+}
+
+} // namespace bench
 } // namespace pellora::server

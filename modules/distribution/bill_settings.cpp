@@ -32,55 +32,44 @@ FieldSpec Warehouse(const QString& field)
     return Lookup(field, kWarehouse, FieldMark::Required);
 }
 
-// The open remainder of a source bill's lines, returned under the name of the quantity, with the style, colour, size
-// and group of each product: the lines that the next stage has taken in full are not offered.
-/// The lines of goods requests.
-const QString kRequestLines = QStringLiteral(
-    "Select B.styleID,B.colorID,B.sizeID,C.groupID,A.complementID,A.itemNo,A.productID,A.unitID,"
-    "(A.qtyApplying-A.qtyApproved) as qtyApplying,A.qtyApproved,A.unitPrice,A.amountApplying,"
-    "A.remarkApplying   From %TableName% A, TbsProducts B, TbsStyles C Where A.productID=B.productID And "
-    "B.styleID=C.styleID And A.%FieldName%=%FieldValue% And A.qtyApplying-A.qtyApproved > 0");
-/// The lines of request approvals.
-const QString kApprovalLines =
-    QStringLiteral("Select B.styleID,B.colorID,B.sizeID,C.groupID,A.complementReplyID,A.itemNo,A.complementID,"
-                   "A.complementNo,A.complementItemNo,A.productID,A.unitID,(A.qtyApproved-A.qtyPlanned) as qtyApproved,"
-                   "A.qtyPlanned,A.unitPrice,A.amountApproved,A.remarkReplied   From %TableName% A, TbsProducts B, "
-                   "TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And A.%FieldName%=%FieldValue% "
-                   "And A.qtyApproved-A.qtyPlanned > 0");
-/// The lines of distribution plans.
-const QString kPlanLines =
-    QStringLiteral("Select B.styleID,B.colorID,B.sizeID,C.groupID,A.distributionID,A.itemNo,A.productID,A.unitID,"
-                   "(A.qtyPlanned-A.qtyDelivered) as qtyPlanned,A.qtyDelivered,A.unitPrice,A.amountPlanned,"
-                   "A.complementReplyID,A.complementReplyItemNo,A.complementReplyNo,A.remark   From %TableName% A, "
-                   "TbsProducts B, TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And "
-                   "A.%FieldName%=%FieldValue% And A.qtyPlanned-A.qtyDelivered > 0");
-/// The lines of distribution deliveries.
-const QString kDeliveryLines =
-    QStringLiteral("Select B.styleID,B.colorID,B.sizeID,C.groupID,A.deliveryID,A.itemNo,A.productID,A.unitID,"
-                   "(A.qtyDelivered-A.qtyReceived) as qtyDelivered,A.qtyReceived,A.unitPrice,A.amountDelivered,"
-                   "A.distributionID,A.distrItemNo,A.distributionNo,A.remark   From %TableName% A, TbsProducts B, "
-                   "TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And A.%FieldName%=%FieldValue% "
-                   "And A.qtyDelivered-A.qtyReceived > 0");
-/// The lines of return requests.
-const QString kReturnRequestLines = QStringLiteral(
-    "Select B.styleID,B.colorID,B.sizeID,C.groupID,A.rejectID,A.itemNo,A.productID,A.unitID,"
-    "(A.qtyApplying-A.qtyApproved) as qtyApplying,A.qtyApproved,A.unitPrice,A.amountApplying,"
-    "A.remarkApplying   From %TableName% A, TbsProducts B, TbsStyles C Where A.productID=B.productID And "
-    "B.styleID=C.styleID And A.%FieldName%=%FieldValue% And A.qtyApplying-A.qtyApproved > 0");
-/// The lines of return approvals.
-const QString kReturnApprovalLines =
-    QStringLiteral("Select B.styleID,B.colorID,B.sizeID,C.groupID,A.rejectReplyID,A.itemNo,A.rejectID,A.rejectItemNo,"
-                   "A.rejectNo,A.productID,A.unitID,(A.qtyApproved-A.qtyDelivered) as qtyApproved,A.qtyDelivered,"
-                   "A.unitPrice,A.amountApproved,A.remarkApproved   From %TableName% A, TbsProducts B, TbsStyles C "
-                   "Where A.productID=B.productID And B.styleID=C.styleID And A.%FieldName%=%FieldValue% And "
-                   "A.qtyApproved-A.qtyDelivered > 0");
-/// The lines of return deliveries.
+/// The open remainder of a source bill's lines, returned under the name of the quantity, with the style, colour, size
+/// and group of each product: the lines that the next stage has taken in full are not offered. Each line gives its
+/// key and number, the `links` to the bill it came from, the product and unit, the remainder of `quantity` less
+/// `taken`, what is taken, the price, the `amount`, and the `trailing` fields.
+QString OpenLines(const QString& key, const QStringList& links, const QString& quantity, const QString& taken,
+                  const QString& amount, const QStringList& trailing)
+{
+    QStringList fields{key, "itemNo"};
+    fields << links << "productID"
+           << "unitID";
+    QStringList columns;
+    for (const QString& field : fields)
+        columns << "A." + field;
+    columns << QString("(A.%1-A.%2) as %1").arg(quantity, taken) << "A." + taken << "A.unitPrice"
+            << "A." + amount;
+    for (const QString& field : trailing)
+        columns << "A." + field;
+    return "Select B.styleID,B.colorID,B.sizeID,C.groupID," + columns.join(',') +
+           "   From %TableName% A, TbsProducts B, TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID "
+           "And A.%FieldName%=%FieldValue% And A." +
+           quantity + "-A." + taken + " > 0";
+}
+
+const QString kRequestLines =
+    OpenLines("complementID", {}, "qtyApplying", "qtyApproved", "amountApplying", {"remarkApplying"});
+const QString kApprovalLines = OpenLines("complementReplyID", {"complementID", "complementNo", "complementItemNo"},
+                                         "qtyApproved", "qtyPlanned", "amountApproved", {"remarkReplied"});
+const QString kPlanLines = OpenLines("distributionID", {}, "qtyPlanned", "qtyDelivered", "amountPlanned",
+                                     {"complementReplyID", "complementReplyItemNo", "complementReplyNo", "remark"});
+const QString kDeliveryLines = OpenLines("deliveryID", {}, "qtyDelivered", "qtyReceived", "amountDelivered",
+                                         {"distributionID", "distrItemNo", "distributionNo", "remark"});
+const QString kReturnRequestLines =
+    OpenLines("rejectID", {}, "qtyApplying", "qtyApproved", "amountApplying", {"remarkApplying"});
+const QString kReturnApprovalLines = OpenLines("rejectReplyID", {"rejectID", "rejectItemNo", "rejectNo"}, "qtyApproved",
+                                               "qtyDelivered", "amountApproved", {"remarkApproved"});
 const QString kReturnDeliveryLines =
-    QStringLiteral("Select B.styleID,B.colorID,B.sizeID,C.groupID,A.rejectDeliveryID,A.itemNo,A.rejectReplyID,"
-                   "A.rejectReplyItemNo,A.rejectReplyNo,A.productID,A.unitID,(A.qtyDelivered-A.qtyReceived) as "
-                   "qtyDelivered,A.qtyReceived,A.unitPrice,A.amountDelivered,A.remarkDelivered   From %TableName% A, "
-                   "TbsProducts B, TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And "
-                   "A.%FieldName%=%FieldValue% And A.qtyDelivered-A.qtyReceived > 0");
+    OpenLines("rejectDeliveryID", {"rejectReplyID", "rejectReplyItemNo", "rejectReplyNo"}, "qtyDelivered",
+              "qtyReceived", "amountDelivered", {"remarkDelivered"});
 
 /// The field lists of a pick: the source's quantity into this bill's, then the style, unit, quantity and price, and
 /// the picked bill's key and number.

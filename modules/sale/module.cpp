@@ -5,6 +5,7 @@
 #include "modules/sale/reports/sale_reports.h"
 #include "modules/sale/sale_bills.h"
 #include "modules/sale/sale_price.h"
+#include "modules/sale/sale_targets.h"
 #include "runtime/forms/class_registry.h"
 
 namespace pellora {
@@ -16,6 +17,7 @@ const FormRegistration<TfrmTslSalePrice> salePrice{"TfrmTslSalePrice"};
 const FormRegistration<TfrmTslOrders> orders{"TfrmTslOrders"};
 const FormRegistration<TfrmTslDelivery> deliveries{"TfrmTslDelivery"};
 const FormRegistration<TfrmTslRejects> returns{"TfrmTslRejects"};
+const FormRegistration<TfrmTslOrgSaleTargets> saleTargets{"TfrmTslOrgSaleTargets"};
 const ReportRegistrations reports{sale::SaleReports()};
 
 } // namespace

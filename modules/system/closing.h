@@ -1,18 +1,15 @@
 #pragma once
 
-#include "platform/data/data_set.h"
-#include "runtime/forms/basic.h"
+#include "shell/closing/closing_window.h"
 
 #include <QDate>
 
 namespace pellora {
 
-class BlockingBills;
-
 /// The monthly closing of the tenant's books: once no product of the user's warehouse is below zero and the user has
 /// confirmed, the server freezes every bill of the month that has ended. While open bills of that month hold it up,
 /// the window stays open and lists them; a double-click opens each in its own program.
-class TfrmSPacClosingCheckMonthly : public TfrmBasic {
+class TfrmSPacClosingCheckMonthly : public TfrmClosing {
     Q_OBJECT
 
 public:
@@ -23,31 +20,14 @@ public:
     /// dated before it is frozen.
     static QDate FreezeDate(int closedYear, int closedMonth, int closingDay);
 
-    /// Asks the server to close the month. True once it has: nothing held it up. Open bills fill the grid; a call
-    /// that failed, or gave no answer, tells the user why. Either way the month stays open.
-    bool CloseMonth();
-
-    void FormShow();
-    void GridDBClick(int row);
-    /// Closes the window, once the event loop comes round: a window being shown cannot close yet.
-    void WMMYMSG();
-
-    BlockingBills& Bills() const { return *m_bills; }
-
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    /// Closes the window by a queued call to WMMYMSG().
-    void PostClose();
+    QString ClosingCall() override;
+    /// Which day's bills are to be frozen.
+    QString Question() override;
     /// Whether the user's warehouse holds no product below zero; tells the user when it does.
-    bool StockAllowsClosing();
-    /// After a closing: the cached period and record of closings, then the main window's status line.
-    void ShowNewPeriod();
-
-    BlockingBills* m_bills = nullptr;
-    DataSet m_blocking;
-    bool m_shown = false;
+    bool MayClose() override;
+    /// The cached period and record of closings, then the main window's status line.
+    void Closed() override;
 };
 
 } // namespace pellora

@@ -199,4 +199,17 @@ private:
     int m_designWidth = 0;
 };
 
+/// The control of a window with the name, found without regard to case, as the names of created controls are.
+template <typename Control>
+Control* FindNamed(const QObject& owner, const QString& name)
+{
+    if (Control* exact = owner.findChild<Control*>(name))
+        return exact;
+    for (Control* control : owner.findChildren<Control*>()) {
+        if (control->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return control;
+    }
+    return nullptr;
+}
+
 } // namespace pellora

@@ -276,13 +276,46 @@ Table Ungathered(Report& report)
         "h.dateDelivered, h.deliveryNo, h.deliveryID");
 }
 
+/// The texts of a list of codes, quoted for SQL; the codes are the product's own.
+QString CodeList(const QStringList& codes)
+{
+    QStringList quoted;
+    for (const QString& code : codes)
+        quoted << "'" + code + "'";
+    return "(" + quoted.join(", ") + ")";
+}
+
+/// The money that the customers' audited bills brought in, one row per entry or bill with its `customerID`, `orgID`
+/// and `billDate`: what a delivery was paid with and what an order took ahead, as the partner journal has them (a
+/// delivery paid out of the advance brings none); the money of a receipt, whose discount is none, and none for an
+/// allowance, which moves no money; less what a return paid back.
+QString MoneyReceived()
+{
+    const books::Settlement& receipts = books::KindOfHeader(u"TacGathering")->settlement;
+    const books::Settlement& returns = books::KindOfHeader(u"TslRejects")->settlement;
+    return "(SELECT j.customerID, j.orgID, j.billDate, j.amountSettled + j.amountAdvance AS amount"
+           " FROM TacPartnerJournal j WHERE j.billTable IN ('TslDelivery', 'TslOrders')"
+           " UNION ALL SELECT h.customerID, h.orgID, h.dateGathered, h.amountGathering FROM TacGathering h"
+           " LEFT JOIN TacGatheringKinds k ON k.gatheringKindID = h.gatheringKindID"
+           " WHERE h.status IN ('C', 'R', 'A', 'M') AND COALESCE(TRIM(k.gatheringKindNo), '') NOT IN " +
+           CodeList(receipts.withoutAccount) +
+           " UNION ALL SELECT h.customerID, h.orgID, h.dateRejected, -h.amountHasRejected FROM TslRejects h"
+           " JOIN TbsRejectTypes t ON t.RejectTypeID = h.rejectTypeID"
+           " WHERE h.status IN ('C', 'R', 'A', 'M') AND TRIM(t.RejectTypeNo) IN " +
+           CodeList(returns.refundTypes) + ")";
+}
+
 /// The customer statement: per customer and brand the goods received and returned in the period; per customer its
-/// balance before, the money gathered (less what was paid back) and its balance at the end, the same on each of its
-/// rows. A customer whose balance or books moved without goods has one row without a brand.
+/// balance before, the money received in the period (less what was paid back) and its balance at the end, the same
+/// on each of its rows. A customer whose balance or books moved without goods has one row without a brand.
+///
+/// The money is what came in, not what the balance moved by besides the goods: a receipt's discount, an allowance
+/// and an opening balance lower what is owed without any money.
 Table CustomerAccountDetails(Report& report)
 {
     report.Keys("x.customerID", u"@customerID");
     Report goods = report;
+    Report money = report;
 
     // The customers' balances, from the journal.
     report.UserScope("x.orgID");
@@ -311,6 +344,15 @@ Table CustomerAccountDetails(Report& report)
                          " LEFT JOIN TbsBrands b ON b.brandID = s.brandID",
                      "x.customerID, b.brandNo, b.brandName", "x.customerID, COALESCE(b.brandNo, ''), b.brandName");
 
+    // The money of the period per customer.
+    money.UserScope("x.orgID");
+    money.Period("x.billDate");
+    const Table moneyRows = money.Select({Text("customerID", "x.customerID"), Amount("amount", "SUM(x.amount)")},
+                                         "FROM " + MoneyReceived() + " x", "x.customerID", "x.customerID");
+    std::map<QString, Money> gatheredBy;
+    for (int row = 0; row < moneyRows.RowCount(); ++row)
+        gatheredBy[moneyRows.At(row, 0).Text().trimmed()] = moneyRows.At(row, 1).Amount();
+
     std::map<QString, std::vector<int>> byCustomer;
     for (int row = 0; row < brands.RowCount(); ++row)
         byCustomer[brands.At(row, "customerID").Text().trimmed()].push_back(row);
@@ -333,16 +375,15 @@ Table CustomerAccountDetails(Report& report)
         const Money close = balances.At(row, "amountOwedThis").Amount();
         const auto found = byCustomer.find(customer.Text().trimmed());
         const std::vector<int> lines = found == byCustomer.end() ? std::vector<int>() : found->second;
-        if (lines.empty() && begin.IsZero() && close.IsZero())
+        const auto paid = gatheredBy.find(customer.Text().trimmed());
+        const Money gathered = paid == gatheredBy.end() ? Money() : paid->second;
+        if (lines.empty() && begin.IsZero() && close.IsZero() && gathered.IsZero())
             continue;
         Money received, rejected;
         for (const int line : lines) {
             received += brands.At(line, "amountReceived").Amount();
             rejected += brands.At(line, "amountRejected").Amount();
         }
-        // Goods billed less goods returned, less the balance's move, is the money that came in: a return paid back
-        // in money counts against it.
-        const Money gathered = begin + received - rejected - close;
         const auto append = [&](const QString& brand, qint64 qtyIn, Money amountIn, qint64 qtyOut, Money amountOut) {
             result.AppendRow({customer, balances.At(row, "customerNameBrief"), brand, begin, qtyIn, amountIn, received,
                               qtyOut, amountOut, rejected, gathered, close});

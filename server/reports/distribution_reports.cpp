@@ -37,6 +37,19 @@ void Whether(Report& report, QStringView parameter, const QString& exists, const
     report.Where(condition, values);
 }
 
+/// A bill between two organisations concerns both: a user sees it when either end lies in the subtree of the user's
+/// own, so that a shop sees what is sent or answered to it as well as what it sends or asks for. The chosen
+/// organisations and types, where the procedure declares them, are those of the end `from` that the bill starts at,
+/// by which the report lists its bills.
+void MoveScope(Report& report, const QString& from, const QString& to)
+{
+    report.UserScope(QStringList{from, to});
+    if (report.Declares(u"@orgTypeID"))
+        report.OrganisationTypes(from, u"@orgTypeID");
+    if (report.Declares(u"@orgIDselected"))
+        report.Organisations(from, u"@orgIDselected");
+}
+
 /// The names of the organisations and employees that a source's rows name.
 QString Named(const QString& source, const QStringList& organisations)
 {
@@ -66,7 +79,7 @@ struct Approvals {
 Table Requests(Report& report, const QString& header, const Approvals& approvals, const QString& numberName,
                bool withApproved)
 {
-    report.Scope("l.orgID");
+    MoveScope(report, "l.orgIDapplying", "l.orgIDapplied");
     report.Period("l.billDate");
     report.ProductAttributes("l.productID");
     report.Contains("l.billNo", u"@BillNo");
@@ -106,7 +119,7 @@ Table RejectDetails(Report& report)
 /// The distribution deliveries, one row per bill, from the chosen warehouses.
 Table DeliveryDetails(Report& report)
 {
-    report.Scope("l.orgID");
+    MoveScope(report, "l.orgIDout", "l.orgIDin");
     report.Period("l.billDate");
     report.Keys("l.warehouseIDout", u"@warehouseIDout");
     report.Contains("l.billNo", u"@BillNo");
@@ -123,7 +136,7 @@ Table DeliveryDetails(Report& report)
 /// The distribution plans, one row per bill, between the chosen organisations, for the chosen day of arrival.
 Table DistributionDetails(Report& report)
 {
-    report.UserScope("l.orgID");
+    MoveScope(report, "l.orgIDout", "l.orgIDin");
     report.Organisations("l.orgIDout", u"@orgIDout");
     report.Organisations("l.orgIDin", u"@orgIDin");
     report.Period("l.billDate");
@@ -142,7 +155,7 @@ Table DistributionDetails(Report& report)
 /// others.
 Table DistributionStatus(Report& report)
 {
-    report.UserScope("l.orgID");
+    MoveScope(report, "l.orgIDout", "l.orgIDin");
     report.Period("l.billDate");
     report.ProductAttributes("l.productID");
     report.Contains("l.billNo", u"@BillNo");
@@ -202,7 +215,7 @@ std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>&
 /// expected arrival when that day is before the period's last day, or before today when the period has no end.
 Table OnTheWays(Report& report)
 {
-    report.UserScope("l.orgID");
+    MoveScope(report, "l.orgIDout", "l.orgIDin");
     report.Period("l.billDate");
     report.ProductAttributes("l.productID");
     report.Contains("l.billNo", u"@BillNo");
@@ -227,7 +240,7 @@ Table OnTheWays(Report& report)
 /// in full, or the others.
 Table RejectDeliveryDetails(Report& report)
 {
-    report.UserScope("l.orgID");
+    MoveScope(report, "l.orgIDout", "l.orgIDin");
     report.Period("l.billDate");
     report.ProductAttributes("l.productID");
     report.Contains("l.billNo", u"@BillNo");

@@ -16,27 +16,12 @@ void RegisterReports(Procedures& procedures)
     RegisterStockReports(procedures);
     RegisterDistributionReports(procedures);
     RegisterAccountReports(procedures);
+    RegisterAnalysisReports(procedures);
+    RegisterAlerts(procedures);
 }
 
 namespace reports {
 namespace {
-
-/// The organisations of a subtree: the seeds that `seeds` selects, and everything under them, at any depth. A tree
-/// with a cycle in it still ends, since each organisation is taken once.
-QString Subtree(const QString& seeds)
-{
-    return "WITH RECURSIVE tree(orgID) AS (" + seeds +
-           " UNION SELECT o.orgID FROM TbsOrganizations o JOIN tree t ON o.parentOrgID = t.orgID) "
-           "SELECT orgID FROM tree";
-}
-
-/// The warehouses of a set of organisations: each one's own, and those assigned to it.
-QString WarehousesOf(const QString& organisations)
-{
-    return "SELECT warehouseID FROM TbsOrganizations WHERE orgID IN (" + organisations +
-           ") AND warehouseID IS NOT NULL UNION SELECT WareHouseID FROM TstWarehouseOrgs WHERE OrgID IN (" +
-           organisations + ")";
-}
 
 QStringList ParseParameters(const QString& procedure, const QString& parameters)
 {
@@ -58,6 +43,20 @@ bool IsAdministrator(Database& database, const Value& user)
 }
 
 } // namespace
+
+QString Subtree(const QString& seeds)
+{
+    return "WITH RECURSIVE tree(orgID) AS (" + seeds +
+           " UNION SELECT o.orgID FROM TbsOrganizations o JOIN tree t ON o.parentOrgID = t.orgID) "
+           "SELECT orgID FROM tree";
+}
+
+QString WarehousesOf(const QString& organisations)
+{
+    return "SELECT warehouseID FROM TbsOrganizations WHERE orgID IN (" + organisations +
+           ") AND warehouseID IS NOT NULL UNION SELECT WareHouseID FROM TstWarehouseOrgs WHERE OrgID IN (" +
+           organisations + ")";
+}
 
 Report::Report(ProcedureCall& call, const QString& procedure, const QString& parameters)
     : m_call(call), m_procedure(procedure), m_parameters(ParseParameters(procedure, parameters))
@@ -170,14 +169,35 @@ void Report::Scope(const QString& organisationColumn)
 
 void Report::UserScope(const QString& organisationColumn)
 {
+    UserScope(QStringList{organisationColumn});
+}
+
+void Report::UserScope(const QStringList& organisationColumns)
+{
     Database& database = GetDatabase();
     if (IsAdministrator(database, *m_call.user))
         return;
+    if (organisationColumns.isEmpty())
+        throw Error(QString("报表 %1 没有指明机构范围所依的列").arg(m_procedure));
     // A user without an organisation sees none.
-    Where(organisationColumn + " IN (" +
-              Subtree("SELECT e.orgID FROM TscUsers u JOIN TbsEmployees e ON e.empID = u.empID WHERE u.userID = ?") +
-              ")",
-          {*m_call.user});
+    const QString subtree =
+        Subtree("SELECT e.orgID FROM TscUsers u JOIN TbsEmployees e ON e.empID = u.empID WHERE u.userID = ?");
+    QStringList any;
+    std::vector<Value> values;
+    for (const QString& column : organisationColumns) {
+        any << column + " IN (" + subtree + ")";
+        values.push_back(*m_call.user);
+    }
+    Where(any.size() == 1 ? any.front() : "(" + any.join(" OR ") + ")", std::move(values));
+}
+
+void Report::UserWarehouses(const QString& warehouseColumn)
+{
+    if (IsAdministrator(GetDatabase(), *m_call.user))
+        return;
+    const QString own = Subtree("SELECT e.orgID FROM TscUsers u JOIN TbsEmployees e ON e.empID = u.empID WHERE "
+                                "u.userID = ?");
+    Where(warehouseColumn + " IN (" + WarehousesOf(own) + ")", {*m_call.user, *m_call.user});
 }
 
 void Report::Organisations(const QString& organisationColumn, QStringView parameter)
@@ -250,6 +270,7 @@ void Report::ProductAttributes(const QString& productColumn)
     keys(u"@brandID", "s.brandID");
     keys(u"@ingredientID", "s.ingredientID");
     keys(u"@season", "s.seasonID");
+    keys(u"@seasonID", "s.seasonID");
     compare(u"@yearFrom", "s.\"year\" >= ?");
     compare(u"@yearTo", "s.\"year\" <= ?");
     compare(u"@year", "s.\"year\" = ?");
@@ -297,7 +318,7 @@ void Report::BillType(const QString& column, QStringView parameter, const QStrin
 }
 
 Table Report::Select(const std::vector<Column>& columns, const QString& from, const QString& groupBy,
-                     const QString& orderBy) const
+                     const QString& orderBy, const std::vector<Value>& fromValues) const
 {
     QStringList expressions;
     QList<Field> fields;
@@ -307,6 +328,7 @@ Table Report::Select(const std::vector<Column>& columns, const QString& from, co
         fields.append({.name = column.name, .type = column.type});
         values.insert(values.end(), column.values.begin(), column.values.end());
     }
+    values.insert(values.end(), fromValues.begin(), fromValues.end());
     values.insert(values.end(), m_values.begin(), m_values.end());
     QString sql = "SELECT " + expressions.join(", ") + " " + from;
     if (!m_conditions.isEmpty())

@@ -37,6 +37,8 @@ void RegisterPurchaseReports(Procedures& procedures);
 void RegisterStockReports(Procedures& procedures);
 void RegisterDistributionReports(Procedures& procedures);
 void RegisterAccountReports(Procedures& procedures);
+void RegisterAnalysisReports(Procedures& procedures);
+void RegisterAlerts(Procedures& procedures);
 
 namespace reports {
 
@@ -68,6 +70,13 @@ inline Column Day(const QString& name, const QString& sql, std::vector<Value> va
 {
     return {name, sql, FieldType::Date, std::move(values)};
 }
+
+/// The organisations of a subtree, as a query of one column `orgID`: the seeds that the query `seeds` selects, and
+/// everything under them, at any depth. A tree with a cycle in it still ends, since each organisation is taken once.
+QString Subtree(const QString& seeds);
+/// The warehouses of the organisations that the query `organisations` selects, as a query of one column: each one's
+/// own, and those assigned to it. The query stands twice in it, so its values are bound twice.
+QString WarehousesOf(const QString& organisations);
 
 /// One call of a report procedure: its arguments, read by the names of its declared parameters, and the conditions
 /// that its filters add to its one query, every value bound.
@@ -110,6 +119,12 @@ public:
     void Scope(const QString& organisationColumn);
     /// The user's scope alone: an administrator sees every organisation, anyone else the subtree of the user's own.
     void UserScope(const QString& organisationColumn);
+    /// The same for rows that name several organisations, such as the two ends of a move of goods: a row is in the
+    /// user's scope when any of them is.
+    void UserScope(const QStringList& organisationColumns);
+    /// The same for stock, which belongs to its warehouse: an administrator sees every warehouse, anyone else those
+    /// of the subtree of the user's organisation (their own and those assigned to them).
+    void UserWarehouses(const QString& warehouseColumn);
     /// The chosen organisations, each standing for its subtree, at any depth.
     void Organisations(const QString& organisationColumn, QStringView parameter);
     /// The organisations of the chosen types.
@@ -119,8 +134,8 @@ public:
     /// The column contains the text, without regard to case, as a bill number typed in part.
     void Contains(const QString& column, QStringView parameter);
     /// The product's attributes that the procedure declares: "@productID", "@styleID", "@classID", "@groupID",
-    /// "@brandID", "@ingredientID", "@season", "@sizeID", "@colorID" (keys), "@yearFrom", "@yearTo", "@year",
-    /// "@clothCode" and "@gender" (the style's own values).
+    /// "@brandID", "@ingredientID", "@season" or "@seasonID", "@sizeID", "@colorID" (keys), "@yearFrom", "@yearTo",
+    /// "@year", "@clothCode" and "@gender" (the style's own values).
     void ProductAttributes(const QString& productColumn);
     /// The warehouses of `@warehouseType`: 0 the warehouse that "@orgWarehouseID" names, 1 the organisation's own
     /// (its warehouse and those assigned to it), 2 those of its subtree.
@@ -131,16 +146,19 @@ public:
 
     /// Runs "SELECT columns from WHERE conditions GROUP BY groupBy ORDER BY orderBy" (an empty `groupBy` groups
     /// nothing) and returns the rows under the columns' names and types, in their order. The columns' values are
-    /// bound first, then the conditions'; `from` takes none.
+    /// bound first, then `fromValues` for the "?" of `from` (a derived table's bounds), then the conditions'.
     Table Select(const std::vector<Column>& columns, const QString& from, const QString& groupBy,
-                 const QString& orderBy) const;
+                 const QString& orderBy, const std::vector<Value>& fromValues = {}) const;
 
     Database& GetDatabase() const { return m_call.writer.GetDatabase(); }
+    /// The server's date when the call came.
+    QDate Today() const { return m_call.today; }
+
+    /// "?, ?, ?" for the keys, which it appends to the values.
+    static QString Placeholders(const QStringList& keys, std::vector<Value>& values);
 
 private:
     int Position(QStringView parameter) const;
-    /// "?, ?, ?" for the keys, which it appends to the values.
-    static QString Placeholders(const QStringList& keys, std::vector<Value>& values);
 
     ProcedureCall& m_call;
     QString m_procedure;

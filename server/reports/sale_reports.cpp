@@ -171,15 +171,32 @@ QString OrderLines()
     return LineSource({{.header = "TslOrders", .billType = "销售订单"}}, columns);
 }
 
-/// What is outstanding on each customer's audited deliveries, by the days from the delivery to `@dateEnd` (today
-/// when it is empty). The newest bucket takes a delivery dated after that day too, so that `total` is their sum.
+/// What was outstanding on each delivery at the end of the day `last` (every entry when there is none): what the
+/// delivery billed, less what was paid with it, settled on it or offset by returns, by the bills dated up to that day.
+/// The partner journal names the delivery as the source of each of those entries.
+std::pair<QString, std::vector<Value>> OutstandingAt(const std::optional<QDate>& last)
+{
+    QString sql = "(SELECT j.sourceID, SUM(j.amountBilled - j.amountSettled - j.amountOffset) AS owed "
+                  "FROM TacPartnerJournal j WHERE j.sourceTable = 'TslDelivery'";
+    std::vector<Value> values;
+    if (last) {
+        sql += " AND j.billDate < ?";
+        values.emplace_back(DateText(last->addDays(1)));
+    }
+    return {sql + " GROUP BY j.sourceID)", values};
+}
+
+/// What was outstanding on each customer's audited deliveries at `@dateEnd`, by the days from the delivery to that
+/// day: money that came in later still counts as owed. Without an end, what is outstanding now is aged to today. The
+/// newest bucket takes a delivery dated after that day too, so that `total` is their sum.
 Table AgingAnalysis(Report& report)
 {
     report.Scope("h.orgID");
     report.Period("h.dateDelivered");
     report.Keys("h.customerID", u"@customerID");
-    report.Where("h.status IN ('C', 'R', 'A', 'M') AND h.amountReceivable <> 0");
-    const QDate end = report.Date(u"@dateEnd").value_or(QDate::currentDate());
+    report.Where("h.status IN ('C', 'R', 'A', 'M') AND o.owed <> 0");
+    const std::optional<QDate> last = report.Date(u"@dateEnd");
+    const QDate end = last.value_or(QDate::currentDate());
     // Days from `fewest` to `most` after the delivery; a bound that is not given leaves that side open.
     const auto aged = [&](const QString& name, std::optional<int> fewest, std::optional<int> most) {
         QStringList conditions;
@@ -192,16 +209,18 @@ Table AgingAnalysis(Report& report)
             conditions << "h.dateDelivered < ?";
             values.emplace_back(DateText(end.addDays(1 - *fewest)));
         }
-        return Amount(name, "SUM(CASE WHEN " + conditions.join(" AND ") + " THEN h.amountReceivable ELSE 0 END)",
+        return Amount(name, "SUM(CASE WHEN " + conditions.join(" AND ") + " THEN o.owed ELSE 0 END)",
                       std::move(values));
     };
-    return report.Select({Text("customerNameBrief", "COALESCE(c.customerNameBrief, c.customerNo, h.customerID)"),
-                          Amount("total", "SUM(h.amountReceivable)"), aged("date130", std::nullopt, 30),
-                          aged("date3160", 31, 60), aged("date6190", 61, 90), aged("date91180", 91, 180),
-                          aged("date181270", 181, 270), aged("date271365", 271, 365), aged("date366730", 366, 730),
-                          aged("over731", 731, std::nullopt)},
-                         "FROM TslDelivery h LEFT JOIN TslCustomers c ON c.customerID = h.customerID",
-                         "h.customerID, c.customerNo, c.customerNameBrief", "COALESCE(c.customerNo, ''), h.customerID");
+    const auto [outstanding, values] = OutstandingAt(last);
+    return report.Select(
+        {Text("customerNameBrief", "COALESCE(c.customerNameBrief, c.customerNo, h.customerID)"),
+         Amount("total", "SUM(o.owed)"), aged("date130", std::nullopt, 30), aged("date3160", 31, 60),
+         aged("date6190", 61, 90), aged("date91180", 91, 180), aged("date181270", 181, 270),
+         aged("date271365", 271, 365), aged("date366730", 366, 730), aged("over731", 731, std::nullopt)},
+        "FROM TslDelivery h JOIN " + outstanding +
+            " o ON o.sourceID = h.deliveryID LEFT JOIN TslCustomers c ON c.customerID = h.customerID",
+        "h.customerID, c.customerNo, c.customerNameBrief", "COALESCE(c.customerNo, ''), h.customerID", values);
 }
 
 /// Every sale-side bill, open ones too, by day and number.

@@ -50,6 +50,8 @@ void AddSampleChain(TenantStore& store, const QString& tenant, const QString& pa
     AddSalePrices(seed);
     AddConfiguration(seed);
     AddBills(seed);
+    AddSaleTargets(seed);
+    AddAlerts(seed);
     transaction.Commit();
 }
 

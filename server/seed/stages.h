@@ -58,5 +58,11 @@ void AddConfiguration(Seeder& seed);
 /// and the transfers between its accounts. The books hold what they made of it. The bills of the last days are still
 /// open.
 void AddBills(Seeder& seed);
+/// The daily sale targets of the present month and the three before: each region's for its shops, and each shop's for
+/// its staff, near what they have been selling.
+void AddSaleTargets(Seeder& seed);
+/// The alerts of the logins that may read them, each kind switched on, and something for each kind to show: a shop
+/// that keeps a minimum of a style, and a till sale of a piece that the shop's stock did not show.
+void AddAlerts(Seeder& seed);
 
 } // namespace pellora::server::seed

@@ -44,69 +44,6 @@ QString TypeName(const QString& program)
     return captions.value(program, program);
 }
 
-/// The header's organisation, in whose name the bill moves stock and money, as its kind names it: a distribution
-/// bill's own side (the organisation that requests, plans, sends or receives it); none when the header lacks it.
-QString OrganisationColumn(const books::BillKind& kind, const TableSpec& header)
-{
-    return header.FindColumn(kind.organisation) >= 0 ? kind.organisation : QString();
-}
-
-struct OpenBill {
-    QString key;
-    QString code;
-    QString type;
-    QString number;
-    QString organisation;
-    QDate date;
-};
-
-/// The open bills of one kind dated before `frozenBefore`, a "YYYY-MM-DD" that compares with dates and moments alike.
-void AddOpenBills(Writer& writer, const books::BillKind& kind, const QString& frozenBefore,
-                  std::vector<OpenBill>& bills)
-{
-    const TableSpec& header = writer.TableNamed(kind.header);
-    const QString organisation = OrganisationColumn(kind, header);
-    const QString join = organisation.isEmpty()
-                             ? QString()
-                             : QString(" LEFT JOIN %1 o ON o.%2 = h.%3")
-                                   .arg(QuoteName(u"TbsOrganizations"), QuoteName(u"orgID"), QuoteName(organisation));
-    const QString sql = QString("SELECT h.%1, h.%2, SUBSTR(h.%3, 1, 10), %4 FROM %5 h%6 WHERE h.%7 = ? AND h.%3 < ?")
-                            .arg(QuoteName(kind.key), QuoteName(kind.number), QuoteName(kind.date),
-                                 organisation.isEmpty() ? QString("NULL") : "o." + QuoteName(u"orgName"),
-                                 QuoteName(kind.header), join, QuoteName(u"status"));
-    const Table rows =
-        writer.GetDatabase().Query(sql, {Value(QString("U")), Value(frozenBefore)},
-                                   {{.name = "key"}, {.name = "number"}, {.name = "date"}, {.name = "org"}});
-    const QString code = ClosingBillCode(kind.program);
-    const QString type = TypeName(kind.program);
-    for (int row = 0; row < rows.RowCount(); ++row)
-        bills.push_back({.key = rows.At(row, 0).Text(),
-                         .code = code,
-                         .type = type,
-                         .number = rows.At(row, 1).Text(),
-                         .organisation = rows.At(row, 3).Text(),
-                         .date = QDate::fromString(rows.At(row, 2).Text(), Qt::ISODate)});
-}
-
-Table OpenBillsTable(std::vector<OpenBill> bills)
-{
-    std::ranges::stable_sort(bills, [](const OpenBill& a, const OpenBill& b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        return CompareText(a.number, b.number) < 0;
-    });
-    Table table({{.name = "billID"},
-                 {.name = "billCode"},
-                 {.name = "Code"},
-                 {.name = "billNo"},
-                 {.name = "orgName"},
-                 {.name = "dateCreated", .type = FieldType::Date}});
-    for (const OpenBill& bill : bills)
-        table.AppendRow({bill.key, bill.code, bill.type, bill.number, bill.organisation,
-                         bill.date.isValid() ? Value(bill.date) : Value()});
-    return table;
-}
-
 /// The user of the connection, who must be allowed to close; returns the user's login name.
 QString CheckRight(ProcedureCall& call)
 {
@@ -145,6 +82,55 @@ Period ReadPeriod(Writer& writer)
 
 } // namespace
 
+void BlockingBills::Add(const books::BillKind& kind, const QString& type, const QString& condition,
+                        const std::vector<Value>& values)
+{
+    // The organisation in whose name the bill moves stock and money, as its kind names it: a distribution bill's own
+    // side (the organisation that requests, plans, sends or receives it); none when the header lacks it.
+    const TableSpec& header = m_writer.TableNamed(kind.header);
+    const bool named = header.FindColumn(kind.organisation) >= 0;
+    const QString join =
+        named ? QString(" LEFT JOIN %1 o ON o.%2 = h.%3")
+                    .arg(QuoteName(u"TbsOrganizations"), QuoteName(u"orgID"), QuoteName(kind.organisation))
+              : QString();
+    const QString sql = QString("SELECT h.%1, h.%2, SUBSTR(h.%3, 1, 10), %4 FROM %5 h%6 WHERE h.%7 = ? AND (%8)")
+                            .arg(QuoteName(kind.key), QuoteName(kind.number), QuoteName(kind.date),
+                                 named ? "o." + QuoteName(u"orgName") : QString("NULL"), QuoteName(kind.header), join,
+                                 QuoteName(u"status"), condition);
+    std::vector<Value> bound{Value(QString("U"))};
+    bound.insert(bound.end(), values.begin(), values.end());
+    const Table rows = m_writer.GetDatabase().Query(
+        sql, bound, {{.name = "key"}, {.name = "number"}, {.name = "date"}, {.name = "org"}});
+    const QString code = ClosingBillCode(kind.program);
+    for (int row = 0; row < rows.RowCount(); ++row)
+        m_bills.push_back({.key = rows.At(row, 0).Text(),
+                           .code = code,
+                           .type = type,
+                           .number = rows.At(row, 1).Text(),
+                           .organisation = rows.At(row, 3).Text(),
+                           .date = QDate::fromString(rows.At(row, 2).Text(), Qt::ISODate)});
+}
+
+Table BlockingBills::Rows() const
+{
+    std::vector<Bill> bills = m_bills;
+    std::ranges::stable_sort(bills, [](const Bill& a, const Bill& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        return CompareText(a.number, b.number) < 0;
+    });
+    Table table({{.name = "billID"},
+                 {.name = "billCode"},
+                 {.name = "Code"},
+                 {.name = "billNo"},
+                 {.name = "orgName"},
+                 {.name = "dateCreated", .type = FieldType::Date}});
+    for (const Bill& bill : bills)
+        table.AppendRow({bill.key, bill.code, bill.type, bill.number, bill.organisation,
+                         bill.date.isValid() ? Value(bill.date) : Value()});
+    return table;
+}
+
 QDate ClosingDayOf(int year, int month, int closingDay)
 {
     const QDate first(year, month, 1);
@@ -175,13 +161,14 @@ Table CloseMonth(ProcedureCall& call)
                         .arg(closingDate.toString(Qt::ISODate)));
 
     // The closing freezes the bills dated before the closing day, as the books refuse to audit or undo them; one of
-    // the closing day itself stays open to both, so it does not block the closing.
+    // the closing day itself stays open to both, so it does not block the closing. A "YYYY-MM-DD" compares with dates
+    // and moments alike.
     const QString frozenBefore = closingDate.toString(Qt::ISODate);
-    std::vector<OpenBill> open;
+    BlockingBills open(writer);
     for (const books::BillKind& kind : books::BillKinds())
         if (!kind.arrivesBooked)
-            AddOpenBills(writer, kind, frozenBefore, open);
-    Table result = OpenBillsTable(std::move(open));
+            open.Add(kind, TypeName(kind.program), "h." + QuoteName(kind.date) + " < ?", {Value(frozenBefore)});
+    Table result = open.Rows();
     if (result.RowCount() > 0)
         return result;
 

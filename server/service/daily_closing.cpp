@@ -6,7 +6,6 @@
 #include "server/service/closing.h"
 #include "server/store/ddl.h"
 
-#include <QDate>
 #include <QHash>
 
 #include <algorithm>
@@ -29,56 +28,6 @@ const books::BillKind& KindOf(const QString& program)
     if (found == kinds.end())
         throw Error("没有程序 " + program + " 的单据");
     return *found;
-}
-
-struct OpenBill {
-    QString key;
-    QString code;
-    QString type;
-    QString number;
-    QString organisation;
-    QDate date;
-};
-
-/// The organisation's bills of the kind that are not audited yet.
-void AddOpenBills(Database& database, const DailyKind& daily, const QString& organisation, std::vector<OpenBill>& bills)
-{
-    const books::BillKind& kind = KindOf(QString::fromLatin1(daily.program));
-    const QString sql = QString("SELECT h.%1, h.%2, SUBSTR(h.%3, 1, 10), o.%4 FROM %5 h LEFT JOIN %6 o ON o.%7 = h.%8 "
-                                "WHERE h.%9 = ? AND h.%8 = ?")
-                            .arg(QuoteName(kind.key), QuoteName(kind.number), QuoteName(kind.date),
-                                 QuoteName(u"orgName"), QuoteName(kind.header), QuoteName(u"TbsOrganizations"),
-                                 QuoteName(u"orgID"), QuoteName(kind.organisation), QuoteName(u"status"));
-    const Table rows = database.Query(sql, {Value(QString("U")), Value(organisation)},
-                                      {{.name = "key"}, {.name = "number"}, {.name = "date"}, {.name = "org"}});
-    const QString code = ClosingBillCode(kind.program);
-    const QString type = QString::fromUtf8(daily.name);
-    for (int row = 0; row < rows.RowCount(); ++row)
-        bills.push_back({.key = rows.At(row, 0).Text(),
-                         .code = code,
-                         .type = type,
-                         .number = rows.At(row, 1).Text(),
-                         .organisation = rows.At(row, 3).Text(),
-                         .date = QDate::fromString(rows.At(row, 2).Text(), Qt::ISODate)});
-}
-
-Table OpenBillsTable(std::vector<OpenBill> bills)
-{
-    std::ranges::stable_sort(bills, [](const OpenBill& a, const OpenBill& b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        return CompareText(a.number, b.number) < 0;
-    });
-    Table table({{.name = "billID"},
-                 {.name = "billCode"},
-                 {.name = "Code"},
-                 {.name = "billNo"},
-                 {.name = "orgName"},
-                 {.name = "dateCreated", .type = FieldType::Date}});
-    for (const OpenBill& bill : bills)
-        table.AppendRow({bill.key, bill.code, bill.type, bill.number, bill.organisation,
-                         bill.date.isValid() ? Value(bill.date) : Value()});
-    return table;
 }
 
 /// The organisations of the tenant: each one's parent by key, keys compared without regard to case, and each key as
@@ -151,10 +100,13 @@ Table CloseDay(ProcedureCall& call)
     const QString organisation =
         CheckCaller(call, call.Argument(0).Text().trimmed(), call.Argument(2).Text().trimmed());
 
-    std::vector<OpenBill> open;
-    for (const DailyKind& daily : kDailyKinds)
-        AddOpenBills(writer.GetDatabase(), daily, organisation, open);
-    return OpenBillsTable(std::move(open));
+    BlockingBills open(writer);
+    for (const DailyKind& daily : kDailyKinds) {
+        const books::BillKind& kind = KindOf(QString::fromLatin1(daily.program));
+        open.Add(kind, QString::fromUtf8(daily.name), "h." + QuoteName(kind.organisation) + " = ?",
+                 {Value(organisation)});
+    }
+    return open.Rows();
 }
 
 } // namespace pellora::server

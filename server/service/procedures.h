@@ -4,6 +4,8 @@
 #include "server/sql/compiler.h"
 #include "server/store/writer.h"
 
+#include <QDate>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,6 +22,8 @@ struct ProcedureCall {
     std::vector<Value> arguments;
     /// The user whose login the connection recorded, by `userID`; none before a login.
     std::optional<Value> user = {};
+    /// The server's date when the call came, from which what is due is counted.
+    QDate today = QDate::currentDate();
 
     /// The argument at a position, or null when the call gave fewer.
     Value Argument(size_t position) const { return position < arguments.size() ? arguments[position] : Value(); }

@@ -3,6 +3,7 @@
 #include "platform/text/collation.h"
 #include "server/books/bill.h"
 #include "server/store/ddl.h"
+#include "server/store/tables/alert_kinds.h"
 
 namespace pellora::server {
 namespace {
@@ -24,6 +25,20 @@ std::optional<std::pair<QString, QString>> StepFunction(const books::BillKind& k
 bool Found(Database& database, const QString& sql, const std::vector<Value>& parameters)
 {
     return database.Query(sql, parameters, {{.name = "found", .type = FieldType::Integer}}).RowCount() > 0;
+}
+
+/// A user's alert settings are the user's own: a client writes only rows of its login user, before the change and
+/// after it. An administrator is no exception, since each user sets their own.
+void CheckOwnSettings(const TableSpec& table, const RowChange& change, const std::optional<Value>& user)
+{
+    if (!tables::AlertKindOf(table.name))
+        return;
+    if (!user || user->IsNull())
+        throw Error("请先登录，再修改报警设置");
+    const int column = table.FindColumn(u"UserID");
+    for (const std::vector<Value>* row : {&change.before, &change.after})
+        if (!row->empty() && (*row)[column].Text() != user->Text())
+            throw Error("只能修改自己的报警设置");
 }
 
 } // namespace
@@ -66,6 +81,7 @@ void StatusRights::RowWritten(Writer& writer, const TableSpec& table, const RowC
         m_recorded = users.RowCount() > 0 ? users.At(0, 0) : Value();
         return;
     }
+    CheckOwnSettings(table, change, User());
     if (change.kind != RowChange::Kind::Update)
         return;
     if (SameText(table.name, u"TscUsers")) {

@@ -8,7 +8,8 @@ namespace pellora::server {
 
 /// Who may step a bill's status, checked by the server as the client checks it before it asks: an audit ("U" to
 /// "C") needs the function "F07" of the bill's program, an undo ("C" to "U") "F08" and a close ("R" to "M") "F12",
-/// granted to the user or to a role of the user. An administrator holds them all.
+/// granted to the user or to a role of the user. An administrator holds them all. A user's alert settings are
+/// written by that user alone, an administrator too; without a login, by nobody.
 ///
 /// The user is the one whose login the connection's client recorded last (as a login succeeds it writes the user's
 /// `lastSucceded` and an entry of `TscLog`), once that write has been committed. A connection that has recorded no

@@ -42,6 +42,9 @@ struct Typed {
     bool newGuid = false;
     /// A column of the query at hand outside any aggregate: what GROUP BY must cover. Its name, or empty.
     QString loose;
+    /// For convert(char(8), e, 112): the date or moment e, as its SQL and type. Compared with a day written
+    /// YYYYMMDD, the text stands for e, which is then compared itself, so that an index on it serves.
+    std::optional<std::pair<Fragment, Type>> compactDayOf;
 };
 
 /// A column of a table or of a sub-query in FROM, as a name in the query finds it.
@@ -151,6 +154,9 @@ private:
     Typed Binary(const syntax::Expression& expression, const syntax::Binary& binary, const Clause& clause);
     Typed Logical(const syntax::Expression& expression, const syntax::Logical& logical, const Clause& clause);
     Typed Comparison(syntax::Operator op, Typed left, Typed right, const QString& label);
+    /// convert(char(8), e, 112) compared with a literal day YYYYMMDD, as a range of e; none for any other comparison.
+    std::optional<Typed> DayRange(syntax::Operator op, const Typed& left, const Typed& right,
+                                  const QString& label) const;
     Typed Arithmetic(syntax::Operator op, Typed left, Typed right, const QString& label);
     Typed LikeOf(const syntax::Expression& expression, const syntax::Like& like, const Clause& clause);
     Typed BetweenOf(const syntax::Expression& expression, const syntax::Between& between, const Clause& clause);

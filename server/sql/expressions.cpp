@@ -289,6 +289,7 @@ Typed Binder::Convert(Typed typed, Type type) const
     converted.folded = type == Type::Text;
     converted.size = 0;
     converted.emptyIsNull = false;
+    converted.compactDayOf.reset();
     return converted;
 }
 
@@ -572,6 +573,8 @@ Typed Binder::ConvertCall(const syntax::Expression& expression, const syntax::Co
     Typed result = Combined("replace(substr(" + value.sql + ", 1, 10), '-', '')", Type::Text, {&value});
     result.folded = true;
     result.size = 8;
+    if (IsMoment(value.type))
+        result.compactDayOf = std::pair{value.sql, value.type};
     return result;
 }
 
@@ -623,10 +626,63 @@ Typed Binder::Logical(const syntax::Expression& expression, const syntax::Logica
     return result;
 }
 
+std::optional<Typed> Binder::DayRange(Operator op, const Typed& left, const Typed& right, const QString& label) const
+{
+    const bool onLeft = left.compactDayOf && !right.compactDayOf;
+    const Typed& converted = onLeft ? left : right;
+    const Typed& literal = onLeft ? right : left;
+    if (!converted.compactDayOf || !literal.pending || literal.pending->kind != Pending::Kind::Text)
+        return std::nullopt;
+    const QString written = literal.pending->value.Text();
+    const QDate day = QDate::fromString(written, u"yyyyMMdd");
+    if (written.size() != 8 || !std::ranges::all_of(written, [](QChar c) { return c.isDigit(); }) || !day.isValid())
+        return std::nullopt;
+    // '20240507' <= convert(...) is convert(...) >= '20240507'.
+    if (!onLeft)
+        op = op == Operator::Less             ? Operator::Greater
+             : op == Operator::LessOrEqual    ? Operator::GreaterOrEqual
+             : op == Operator::Greater        ? Operator::Less
+             : op == Operator::GreaterOrEqual ? Operator::LessOrEqual
+                                              : op;
+    const auto& [value, type] = *converted.compactDayOf;
+    // A moment of the day lies from its midnight up to the next one.
+    const auto start = [&](QDate date) {
+        return type == Type::Date ? Parameter(date, type).sql : Parameter(Timestamp(date, QTime(0, 0)), type).sql;
+    };
+    Fragment sql;
+    switch (op) {
+    case Operator::Equal:
+        sql = "(" + value + " >= " + start(day) + " AND " + value + " < " + start(day.addDays(1)) + ")";
+        break;
+    case Operator::NotEqual:
+        sql = "(" + value + " < " + start(day) + " OR " + value + " >= " + start(day.addDays(1)) + ")";
+        break;
+    case Operator::Less:
+        sql = "(" + value + " < " + start(day) + ")";
+        break;
+    case Operator::LessOrEqual:
+        sql = "(" + value + " < " + start(day.addDays(1)) + ")";
+        break;
+    case Operator::Greater:
+        sql = "(" + value + " >= " + start(day.addDays(1)) + ")";
+        break;
+    case Operator::GreaterOrEqual:
+        sql = "(" + value + " >= " + start(day) + ")";
+        break;
+    default:
+        return std::nullopt;
+    }
+    Typed result = Combined(sql, Type::Condition, {&left, &right});
+    result.label = label;
+    return result;
+}
+
 Typed Binder::Comparison(Operator op, Typed left, Typed right, const QString& label)
 {
     Operand(left);
     Operand(right);
+    if (std::optional<Typed> range = DayRange(op, left, right, label))
+        return *std::move(range);
     Unify(left, right);
     Fragment sql = "(" + left.sql + OperatorSql(op) + right.sql;
     if (left.type == Type::Text && !left.folded && !right.folded)

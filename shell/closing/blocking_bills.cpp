@@ -97,6 +97,9 @@ void BlockingBills::OpenBill(QWidget* opener, int row)
     auto* main = qobject_cast<TfrmMain*>(opener);
     if (key.isEmpty() || program.isEmpty() || main == nullptr)
         return;
+    // The factory opens whatever it is asked for: like the menu, a row leads only where the user holds a right.
+    if (main->Cache() == nullptr || !main->Cache()->ProgramCanUsed(program))
+        return;
     std::unique_ptr<TfrmBasic> bill;
     {
         const WaitCursor wait;

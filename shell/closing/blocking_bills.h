@@ -27,7 +27,7 @@ public:
     void Fill(TfrmCache& cache, DataSet& rows);
 
     /// Opens the bill of a row of the grid through the factory of `opener`, the main window, and frees it once it is
-    /// closed. A row without a key or with a code of no program does nothing.
+    /// closed. A row without a key, with a code of no program or of one the user may not use does nothing.
     void OpenBill(QWidget* opener, int row);
 
     /// The program that opens a bill of the code; '' for none.

@@ -72,13 +72,16 @@ void TfrmMain::FreeEditor(std::unique_ptr<TfrmBasic> editor)
     editor.reset();
 }
 
+bool TfrmMain::HasWindow(const QString& programName)
+{
+    const DataSet* objects = Cache() ? Cache()->DataSets("TscProgramObjects") : nullptr;
+    const QString objectName = objects ? ObjectName(*objects, programName) : QString();
+    return !objectName.isEmpty() && GetClass("Tfrm" + objectName) != nullptr;
+}
+
 bool TfrmMain::ShowBeside(const QString& programName)
 {
-    if (Cache() == nullptr || !Cache()->ProgramCanUsed(programName))
-        return false;
-    const DataSet* objects = Cache()->DataSets("TscProgramObjects");
-    const QString objectName = objects ? ObjectName(*objects, programName) : QString();
-    if (objectName.isEmpty() || GetClass("Tfrm" + objectName) == nullptr)
+    if (Cache() == nullptr || !Cache()->ProgramCanUsed(programName) || !HasWindow(programName))
         return false;
     std::unique_ptr<TfrmBasic> window = CreateEditor(programName);
     if (!window)

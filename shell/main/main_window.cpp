@@ -363,7 +363,7 @@ bool TfrmMain::HasProgram(const QString& programName)
     if (!programs)
         return false;
     const DataSet all = programs->Unfiltered();
-    return all.Find("programName", programName).has_value();
+    return all.Find("programName", programName).has_value() && HasWindow(programName);
 }
 
 void TfrmMain::tvwMenuDblClick()

@@ -110,8 +110,11 @@ private:
     void BuildWindow();
     QToolButton* AddButton(QWidget& bar, const char* name, const char* glyph, const QString& text, const QString& hint,
                            void (TfrmMain::*handler)());
-    /// Whether the cached `TscPrograms` lists the program: the shell passes over those that the installation lacks.
+    /// Whether the cached `TscPrograms` lists the program and a loaded package has built its window: the shell
+    /// passes over those that the installation lacks.
     bool HasProgram(const QString& programName);
+    /// Whether a loaded package has registered the window that the cached `TscProgramObjects` names for the program.
+    bool HasWindow(const QString& programName);
     void RunModal(TfrmBasic& window);
     /// Downloads whole cache files, each only when online, with their progress in a splash window.
     void UpdateFiles(const QStringList& files);

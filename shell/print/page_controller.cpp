@@ -285,7 +285,17 @@ std::vector<TqxPageController::PrintedColumn> TqxPageController::Columns(const T
 void TqxPageController::PrintGrid(QPainter& canvas, TqxGrid& grid, QRect rect)
 {
     canvas.setFont(InPixels(grid.font()));
-    const int d = grid.DefaultRowHeight();
+    int levels = 1;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+        if (const TqxColumn* column = grid.Columns(col); column != nullptr && column->IsMutiTitle()) {
+            levels = 1 + static_cast<int>(column->Title().count(u'|'));
+            break;
+        }
+    }
+    // Bands as high as the grid's rows, unless the page cannot hold the titles, a row and the totals so: then they
+    // share what it has, and a row taller than the page still leaves its totals on it.
+    const int d = std::max(1, std::min(grid.DefaultRowHeight(), rect.height() / (levels + 2)));
+    const bool shrunk = d < grid.DefaultRowHeight();
     const int top = rect.y();
     const int bottom = BottomOf(rect);
     const int left = rect.x();
@@ -296,13 +306,6 @@ void TqxPageController::PrintGrid(QPainter& canvas, TqxGrid& grid, QRect rect)
     DrawLine(canvas, {right, top}, {right, bottom});
 
     const std::vector<PrintedColumn> columns = Columns(grid, rect);
-    int levels = 1;
-    for (int col = 0; col < grid.ColCount(); ++col) {
-        if (const TqxColumn* column = grid.Columns(col); column != nullptr && column->IsMutiTitle()) {
-            levels = 1 + static_cast<int>(column->Title().count(u'|'));
-            break;
-        }
-    }
     const int titleBottom = top + d * levels;
     DrawLine(canvas, {left, titleBottom}, {right, titleBottom});
     for (const PrintedColumn& printed : columns) {
@@ -331,33 +334,30 @@ void TqxPageController::PrintGrid(QPainter& canvas, TqxGrid& grid, QRect rect)
     for (; m_row <= grid.LastDataRow(); ++m_row) {
         if (grid.Cells(1, m_row).trimmed().isEmpty())
             break;
-        // A full page leaves the row to the next; a page takes one row however tall, so that every page moves on.
+        // A full page leaves the row to the next; a page takes one row at least, so that every page moves on.
         if (rows > 0 && y + d + d + 5 >= bottom)
             break;
-        // A row ends above the totals, unless it is the one row of a page that it does not fit on.
-        int rowBottom = std::min(y + d, bottom - d);
-        if (rowBottom <= y)
-            rowBottom = std::min(y + d, bottom);
+        // The one row of a page that it could not hold whole stands down to the totals.
+        const int rowBottom = shrunk ? bottom - d : y + d;
         for (const PrintedColumn& printed : columns) {
             const TqxColumn& column = *grid.Columns(printed.col);
-            const QRect cell = Edges(printed.left, y, printed.right, std::max(y, rowBottom));
+            const QRect cell = Edges(printed.left, y, printed.right, rowBottom);
             if (printed.ledger)
                 DrawText(canvas, Qt::AlignRight, cell, AmountText(grid.MutiCurrencyToFloat(printed.col, m_row)));
             else
                 DrawText(canvas, column.Alignment(), cell, grid.CellText(printed.col, m_row));
         }
-        if (y + d < bottom - d)
-            DrawLine(canvas, {left, y + d}, {right, y + d});
+        if (rowBottom < bottom - d)
+            DrawLine(canvas, {left, rowBottom}, {right, rowBottom});
         y += d;
         ++rows;
     }
-    PrintTotals(canvas, grid, columns, rect);
+    PrintTotals(canvas, grid, columns, rect, d);
 }
 
 void TqxPageController::PrintTotals(QPainter& canvas, const TqxGrid& grid, const std::vector<PrintedColumn>& columns,
-                                    QRect rect)
+                                    QRect rect, int d)
 {
-    const int d = grid.DefaultRowHeight();
     const int bandTop = BottomOf(rect) - d;
     const int bottom = BottomOf(rect);
     const int left = rect.x();

@@ -170,7 +170,8 @@ public:
     /// Lays out the grid over as many pages as it needs, from its first row; none when that row is empty.
     void ObjectToPage();
     void PrintHeader(QPainter& canvas, QRect rect);
-    /// Prints rows from the next one not yet printed until the page is full, and the totals; always at least one.
+    /// Prints rows from the next one not yet printed until the page is full, and the totals; always at least one. The
+    /// titles, rows and totals are as high as the grid's rows, or lower when a page could not hold one row so.
     void PrintGrid(QPainter& canvas, TqxGrid& grid, QRect rect);
     void PrintFooter(QPainter& canvas, QRect rect);
 
@@ -185,7 +186,9 @@ public:
 private:
     struct PrintedColumn;
     std::vector<PrintedColumn> Columns(const TqxGrid& grid, QRect rect) const;
-    void PrintTotals(QPainter& canvas, const TqxGrid& grid, const std::vector<PrintedColumn>& columns, QRect rect);
+    /// The totals in a band `height` high at the foot of the grid's rectangle.
+    void PrintTotals(QPainter& canvas, const TqxGrid& grid, const std::vector<PrintedColumn>& columns, QRect rect,
+                     int height);
     TqxPage& CurrentPage() const { return *m_pages.at(m_pageIndex); }
 
     QPointer<QWidget> m_owner;

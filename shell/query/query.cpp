@@ -32,19 +32,6 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 22;
 constexpr int kFirstButton = 11;
 
-/// The control of the window with the name, found without regard to case as every created control is.
-template <typename Control>
-Control* FindNamed(const QObject& owner, const QString& name)
-{
-    if (Control* exact = owner.findChild<Control*>(name))
-        return exact;
-    for (Control* control : owner.findChildren<Control*>()) {
-        if (control->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return control;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::pair<QDate, QDate> PeriodDates(TReportPeriod period, QDate today)

@@ -134,6 +134,8 @@ public:
 protected:
     /// Closes without asking: a report holds nothing to save. Empties the chosen keys.
     virtual void FormClose();
+    /// Shows the grid or the chart over the other, which steps back out of sight.
+    void BringToFront(QWidget& widget);
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -144,7 +146,6 @@ private:
     /// A grid as every result is shown: totals, no border, read-only, a vertical scroll bar, banded rows, and the row
     /// number in column 0.
     TqxGrid* NewGrid();
-    void BringToFront(QWidget& widget);
     /// The chart's view with the chart's look, in place of the one before.
     QChartView& NewChart();
     /// The field controls placed directly on the window that hiding the conditions hides.

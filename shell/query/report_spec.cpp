@@ -63,19 +63,6 @@ QString DefaultField(const QString& name)
     return name;
 }
 
-/// The control of the window with the name, found without regard to case as every created control is.
-template <typename Control>
-Control* FindNamed(const QObject& owner, const QString& name)
-{
-    if (Control* exact = owner.findChild<Control*>(name))
-        return exact;
-    for (Control* control : owner.findChildren<Control*>()) {
-        if (control->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return control;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ReportDrillDown ReportDrillDown::ByBillType(QHash<QString, QString> programs, int typeColumn)
@@ -280,10 +267,16 @@ void TfrmReport::spbGoClick()
     }
 }
 
+bool TfrmReport::MayOpen(const QString& program) const
+{
+    // The factory opens whatever it is asked for: like the menu, a row leads only where the user holds a right.
+    return Cache() != nullptr && Cache()->ProgramCanUsed(program);
+}
+
 void TfrmReport::OpenBill(const QString& program, const QString& key)
 {
     auto* main = qobject_cast<TfrmMain*>(Data());
-    if (main == nullptr)
+    if (main == nullptr || !MayOpen(program))
         return;
     std::unique_ptr<TfrmBasic> bill;
     {
@@ -302,7 +295,7 @@ void TfrmReport::OpenBill(const QString& program, const QString& key)
 void TfrmReport::OpenReport(const QString& key)
 {
     auto* main = qobject_cast<TfrmMain*>(Data());
-    if (main == nullptr)
+    if (main == nullptr || !MayOpen(m_spec.drillDown.program))
         return;
     std::unique_ptr<TfrmBasic> window = main->CreateEditor(m_spec.drillDown.program);
     auto* target = qobject_cast<TfrmQuery*>(window.get());

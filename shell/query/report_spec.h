@@ -140,8 +140,9 @@ public:
     /// The call as Query() sends it: every "@" parameter of the call text once, in its order, replaced by its value
     /// quoted. Throws Error for a parameter that nothing gives a value.
     QString ComposedCall() const;
-    /// The value a parameter of the call takes, unquoted.
-    QString ParameterValue(const QString& name) const;
+    /// The value a parameter of the call takes, unquoted. A report whose parameters come from elsewhere than its
+    /// conditions overrides it and asks the base for the others.
+    virtual QString ParameterValue(const QString& name) const;
 
     const ReportSpec& Spec() const { return m_spec; }
 
@@ -150,6 +151,9 @@ protected:
     virtual void DefineColumns(TqxGrid& grid);
     /// Adds one column to the grid as a description gives it.
     static TqxColumn& AddColumn(TqxGrid& grid, const ReportColumn& column);
+
+    /// Whether a row may lead to the program: only to one the user may use, as the menu offers it.
+    bool MayOpen(const QString& program) const;
 
 private:
     void OpenBill(const QString& program, const QString& key);

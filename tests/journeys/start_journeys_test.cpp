@@ -187,7 +187,10 @@ TEST_F(StartJourney, ChangeOfUserRebuildsTheStatusLineAndTheMenu)
         .Click("btbOk")
         .Answer("是")
         .DumpText("pnlStatus");
+    // The shop's manager has alerts in the sample chain: their list comes up first, and is closed.
     Login(script, kShopManager)
+        .Wait("TfrmAlertReport")
+        .Close()
         .Front("TfrmMain")
         .DumpText("pnlStatus")
         .DumpTree("tvwMenu")

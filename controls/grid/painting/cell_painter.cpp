@@ -3,14 +3,26 @@
 #include "controls/grid/grid.h"
 #include "controls/grid/painting/glyphs.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QToolButton>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace pellora {
 namespace {
 
 constexpr int kTextMargin = 2;
+
+/// Draws a cell's text within its area, as FitCellText() fits it.
+void DrawFitted(QPainter& painter, const QRect& area, int flags, const QString& text)
+{
+    QFont font = painter.font();
+    const QString shown = FitCellText(font, text, area.width());
+    painter.setFont(font);
+    painter.drawText(area, flags, shown);
+}
 
 void DrawBorders(QPainter& painter, const QRect& rect, QColor right, QColor bottom)
 {
@@ -21,6 +33,24 @@ void DrawBorders(QPainter& painter, const QRect& rect, QColor right, QColor bott
 }
 
 } // namespace
+
+QString FitCellText(QFont& font, const QString& text, int width)
+{
+    if (width <= 0 || QFontMetrics(font).horizontalAdvance(text) <= width)
+        return text;
+    // Sizes go in steps of a font's own, so the text is tried smaller until it fits or reaches the least size.
+    const bool points = font.pointSizeF() > 0;
+    const qreal full = points ? font.pointSizeF() : font.pixelSize();
+    for (qreal scale = 0.95; scale >= 0.7 - 1e-9; scale -= 0.05) {
+        if (points)
+            font.setPointSizeF(full * scale);
+        else
+            font.setPixelSize(std::max(1, int(full * scale)));
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            return text;
+    }
+    return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+}
 
 void PaintCell(QPainter& painter, TqxGrid& grid, const QRect& rect, int col, int row, bool focusFrame)
 {
@@ -57,7 +87,7 @@ void PaintCell(QPainter& painter, TqxGrid& grid, const QRect& rect, int col, int
         painter.save();
         painter.setClipRect(inner);
         painter.setPen(look.text);
-        painter.drawText(area, static_cast<int>(look.alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        DrawFitted(painter, area, static_cast<int>(look.alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
         painter.restore();
     }
     DrawBorders(painter, rect, grid.GetPenColor(col, row), title ? grid_colors::kTitleLine : grid_colors::kLine);

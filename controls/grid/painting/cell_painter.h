@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QRect>
 
+class QFont;
 class QPainter;
+class QString;
 
 namespace pellora {
 
@@ -29,6 +31,11 @@ inline const QColor kLedgerDigit{0xC0, 0xC0, 0xC0};
 /// borders. The owner's OnDrawCell may change the colours and the alignment first. `focusFrame` outlines the cell as
 /// the current one.
 void PaintCell(QPainter& painter, TqxGrid& grid, const QRect& rect, int col, int row, bool focusFrame = false);
+
+/// What a cell of `width` pixels shows of `text` in `font`: text wider than the cell shrinks the font, down to seven
+/// tenths of its size, and what still does not fit ends in "…". It never loses its beginning, since a figure cut at
+/// its left edge would read as another figure.
+QString FitCellText(QFont& font, const QString& text, int width);
 
 /// Paints a title text in a band of the title row, with its borders.
 void PaintTitleBand(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment, bool lineBelow);

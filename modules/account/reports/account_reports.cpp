@@ -237,6 +237,15 @@ const ReportSpec& TfrmSPacCustomerAccountDetails::Description()
 
 TfrmSPacCustomerAccountDetails::TfrmSPacCustomerAccountDetails(QWidget* owner) : TfrmReport(Description(), owner) {}
 
+void TfrmSPacCustomerAccountDetails::RefreshCaption()
+{
+    TfrmReport::RefreshCaption();
+    if (TqxGrid* grid = Grid(); grid != nullptr) {
+        if (const int col = grid->ColumnIndex("amountRejected"); col > 0)
+            grid->Columns(col)->SetTitle("退货金额");
+    }
+}
+
 void TfrmSPacCustomerAccountDetails::FillGrid()
 {
     TfrmReport::FillGrid();

@@ -22,6 +22,9 @@ public:
 
     /// After the base's binding: the cells that repeat a customer's figures are emptied, and the totals follow.
     void FillGrid() override;
+    /// After the base's: the amount returned is titled as the statement calls it, beside the goods received; the
+    /// dictionary's caption of the field is another table's.
+    void RefreshCaption() override;
 
     /// The statement's description.
     static const ReportSpec& Description();

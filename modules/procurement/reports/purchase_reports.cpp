@@ -315,15 +315,18 @@ void TfrmSPprPriceContrast::FillGrid()
 {
     TfrmReport::FillGrid();
     TqxGrid& grid = *Grid();
-    if (const DataSet* suppliers = Cache()->DataSets("TprSuppliers")) {
+    if (const DataSet* cached = Cache()->DataSets("TprSuppliers")) {
+        // Among every cached supplier, whatever filter the table has, which stays as it was: a supplier that the
+        // filter hides is no less the one whose prices the columns show.
+        const DataSet suppliers = cached->Unfiltered();
         for (int col = 1; col < grid.ColCount(); ++col) {
             TqxColumn& column = *grid.Columns(col);
             const procurement::PriceKind* kind = procurement::KindOfPrice(column.FieldName());
             if (kind == nullptr)
                 continue;
             const QString number = column.FieldName().mid(procurement::kPriceKindLength);
-            if (const std::optional<Row> supplier = suppliers->Find("supplierNo", number))
-                column.SetTitle(supplier->Text("supplierNameBrief") + "|" + kind->title);
+            if (const std::optional<Row> supplier = suppliers.Find("supplierNo", number))
+                column.SetTitle(supplier->Text("supplierNameBrief").trimmed() + "|" + kind->title);
         }
     }
 

@@ -491,6 +491,19 @@ constexpr std::pair<const char*, const char*> kCaptions[] = {
     {"messageNo", "信息编号"},
     {"subject", "主题"},
     {"text", "内容"},
+
+    // Sale targets.
+    {"ostID", "机构销售目标"},
+    {"pstID", "员工销售目标"},
+    {"dateFrom", "开始日期"},
+    {"dateTo", "结束日期"},
+    {"amountTarget", "目标金额"},
+    {"amountAct", "实际金额"},
+    {"assigner", "下达人"},
+
+    // Alert settings.
+    {"isOnlyThisOrg", "只监视本级机构"},
+    {"days", "天数"},
 };
 
 // The fields that only reports return, which no table has: the client titles a report's columns by the same
@@ -499,7 +512,6 @@ constexpr std::pair<const char*, const char*> kReportCaptions[] = {
     // What many reports share.
     {"billType", "单据类型"},
     {"dateStarted", "开始日期"},
-    {"dateTo", "结束日期"},
 
     // Sale reports.
     {"date130", "1-30天"},
@@ -568,6 +580,37 @@ constexpr std::pair<const char*, const char*> kReportCaptions[] = {
     {"isCheck", "是否审批"},
     {"isProlepsis", "是否超期"},
     {"isqtyWay", "是否在途"},
+
+    // Alerts.
+    {"diffDays", "逾期天数"},
+    {"orgNameFrom", "发货机构"},
+    {"orgNameTo", "收货机构"},
+    {"subQty", "低于安全存量"},
+    {"totalDelivered", "发货金额合计"},
+
+    // Analyses.
+    {"qtyBegin", "期初库存"},
+    {"qtyPRin", "采购收货"},
+    {"qtyDSin", "配送收货"},
+    {"qtySLin", "销售退货"},
+    {"qtyRJin", "退货收货"},
+    {"qtyRTin", "零售退货"},
+    {"qtyTRin", "调入"},
+    {"qtyInTotal", "入库合计"},
+    {"qtySLout", "销售发货"},
+    {"qtyDSout", "配送出库"},
+    {"qtyPRout", "采购退货"},
+    {"qtyRJout", "退货发货"},
+    {"qtyRTout", "零售出库"},
+    {"qtyTRout", "调出"},
+    {"qtyOutTotal", "出库合计"},
+    {"qtyEnd", "期末库存"},
+    {"qtySum", "数量总计"},
+    {"amountSum", "金额总计"},
+    {"profitSum", "利润总计"},
+    {"NoID", "序号"},
+    {"qtyProcurement", "采购总计"},
+    {"qtySale", "销售总计"},
 };
 
 } // namespace

@@ -10,9 +10,10 @@ namespace pellora::server::tables {
 Schema ProductSchema()
 {
     std::vector<TableSpec> tables;
-    for (auto module : {SecurityTables, ConfigurationTables, BasisTables, SaleTables, ProcurementTables, StockTables,
-                        MoneyTables, SystemTables, ClosingTables, SaleBillTables, PurchaseBillTables, StockBillTables,
-                        RetailBillTables, DistributionBillTables, MoneyBillTables, JournalTables})
+    for (auto module :
+         {SecurityTables, ConfigurationTables, BasisTables, SaleTables, ProcurementTables, StockTables, MoneyTables,
+          SystemTables, ClosingTables, SaleTargetTables, AlertTables, SaleBillTables, PurchaseBillTables,
+          StockBillTables, RetailBillTables, DistributionBillTables, MoneyBillTables, JournalTables})
         std::ranges::move(module(), std::back_inserter(tables));
     FindReferences(tables);
     return Schema(std::move(tables));

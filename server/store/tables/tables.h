@@ -30,6 +30,10 @@ std::vector<TableSpec> MoneyTables();
 std::vector<TableSpec> SystemTables();
 /// The record of each monthly closing.
 std::vector<TableSpec> ClosingTables();
+/// The daily sale targets of organisations and employees.
+std::vector<TableSpec> SaleTargetTables();
+/// Each user's settings of the eight kinds of alert.
+std::vector<TableSpec> AlertTables();
 // The bills' headers and lines, and the journals that their audits write.
 std::vector<TableSpec> SaleBillTables();
 std::vector<TableSpec> PurchaseBillTables();

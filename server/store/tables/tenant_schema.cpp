@@ -66,6 +66,7 @@ std::vector<Migration> TenantMigrations(const Schema& schema)
         {.number = 8,
          .indexes = DateIndexes({SaleBillTables, PurchaseBillTables, StockBillTables, RetailBillTables,
                                  DistributionBillTables, MoneyBillTables, JournalTables})},
+        {.number = 9, .tables = NamesOf({SaleTargetTables, AlertTables})},
     };
     Migration first{.number = 1};
     for (const TableSpec& table : schema.Tables()) {

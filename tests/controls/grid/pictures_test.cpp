@@ -2,6 +2,7 @@
 
 #include "controls/editors/list_edit.h"
 #include "controls/editors/lookup_list.h"
+#include "controls/grid/painting/cell_painter.h"
 #include "platform/data/data_set.h"
 
 #include <QDir>
@@ -123,6 +124,33 @@ TEST_F(GridPictures, ThePopupButtonOpensTheListAndTheLookupBelowItself)
     ASSERT_NE(shops, nullptr);
     Keep(window, "grid_popup_lookup");
     EXPECT_GE(shops->geometry().top(), button.bottom());
+}
+
+// A figure wider than its narrow column shrinks, and what still does not fit ends in "…": cut at the cell's left
+// edge, "1,234,567.89" would show as "567.89", another figure.
+TEST(CellText, AWideFigureShrinksThenEndsInAnEllipsisAndKeepsItsBeginning)
+{
+    const QFont base("Noto Sans CJK SC", 9);
+    struct Case {
+        QString text;
+        int width;
+        bool shrinks;
+        bool elided;
+    };
+    const int wide = QFontMetrics(base).horizontalAdvance("1,234,567.89");
+    for (const Case& c :
+         {Case{"1,234,567.89", wide + 5, false, false}, Case{"1,234,567.89", wide * 9 / 10, true, false},
+          Case{"1,234,567.89", wide / 2, true, true}, Case{"73.52%", 20, true, true}}) {
+        QFont font = base;
+        const QString shown = FitCellText(font, c.text, c.width);
+        EXPECT_EQ(font.pointSizeF() < base.pointSizeF(), c.shrinks) << c.text.toStdString() << " in " << c.width;
+        EXPECT_GE(font.pointSizeF(), base.pointSizeF() * 0.7 - 0.01);
+        EXPECT_EQ(shown.endsWith(u'…'), c.elided) << shown.toStdString();
+        EXPECT_TRUE(c.text.startsWith(shown.chopped(c.elided ? 1 : 0))) << shown.toStdString();
+        if (c.width > QFontMetrics(font).horizontalAdvance(u'…')) {
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), c.width) << shown.toStdString();
+        }
+    }
 }
 
 } // namespace

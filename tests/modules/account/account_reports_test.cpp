@@ -259,6 +259,15 @@ TEST_F(AccountReportsTest, TheStatementShowsEachCustomersFiguresOnce)
     EXPECT_GT(customersOfSeveralBrands, 0) << "the sample chain sells several brands to a customer";
     // The totals row adds each customer's balance once.
     EXPECT_EQ(Money::Parse(QString(grid.Cells(column("amountOwedThis"), grid.SumRow())).remove(',')), owed);
+
+    // The goods returned stand beside the goods received under a title of their own, query after query; the
+    // dictionary keeps its caption for the other table's field of that name.
+    QTest::mouseClick(&statement.Button("spbQuery"), Qt::LeftButton);
+    const TqxGrid& again = *statement.Grid();
+    EXPECT_EQ(again.Columns(column("amountReceived"))->Title(), "收货金额");
+    EXPECT_EQ(again.Columns(column("amountRejected"))->Title(), "退货金额");
+    EXPECT_EQ(m_cache->GetFieldDesc("amountRejected"), "冲销金额");
+    statement.grab().save(QString(MODULE_SCREENS) + "/I15.png");
 }
 
 } // namespace

@@ -26,11 +26,11 @@ protected:
             << m_cache->LastError().toStdString();
     }
 
-    /// Opens the report, logged in, with every day of the chain.
-    TfrmReport& OpenReport(const QString& program)
+    /// Opens the report for the user, logged in, with every day of the chain.
+    TfrmReport& OpenReport(const QString& program, const QString& user = "Public")
     {
-        LogIn("Public");
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(program));
+        LogIn(user);
+        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(program, user));
         report.PopTime().findChild<QAction*>("I1")->trigger();
         return report;
     }
@@ -199,6 +199,26 @@ TEST_F(PurchaseReportsTest, ARowLeadsToItsBillByItsType)
     }
 }
 
+TEST_F(PurchaseReportsTest, ARowOfAProgramTheUserHoldsNoRightInOpensNothing)
+{
+    static QLibrary accounts(ACCOUNT_PACKAGE);
+    ASSERT_TRUE(accounts.isLoaded() || accounts.load()) << accounts.errorString().toStdString();
+    // The buyer sees the payments among the purchase bills, but may not use the payments' program.
+    TfrmReport& report = OpenReport("C10", "chenjing");
+    ASSERT_FALSE(m_cache->ProgramCanUsed("I02"));
+    ASSERT_NO_FATAL_FAILURE(Query(report));
+    TqxGrid& grid = *report.Grid();
+    const int payment = grid.FindRow(2, "付款单");
+    ASSERT_GT(payment, 0);
+    EXPECT_EQ(DrillToBill(report, payment, "payingNo"), "") << "no window and no message, as the menu offers none";
+
+    // A bill of a program the buyer keeps opens as before.
+    const int purchaseReturn = grid.FindRow(2, "采购退货单");
+    ASSERT_GT(purchaseReturn, 0);
+    const QString number = grid.Cells(grid.ColumnIndex("prOrderNo"), purchaseReturn);
+    EXPECT_EQ(DrillToBill(report, purchaseReturn, "rejectNo"), "pellora::TfrmTprRejects C05 " + number);
+}
+
 TEST_F(PurchaseReportsTest, ASummaryRowOpensItsLinesForTheSameConditionsWhichAddUpToIt)
 {
     struct Drill {
@@ -251,38 +271,40 @@ TEST_F(PurchaseReportsTest, ThePriceComparisonTitlesItsColumnsBySupplierAndShows
     EXPECT_EQ(grid.Columns(5)->Title(), "供应商|最高价");
     EXPECT_EQ(grid.Columns(7)->Title(), "供应商|平均价");
 
-    // One supplier is not in the cached table as it is filtered now: its columns keep their own titles.
-    DataSet& suppliers = *m_cache->DataSets("TprSuppliers");
-    ASSERT_GE(suppliers.RecordCount(), 2);
-    const QString hidden = suppliers.At(0).Text("supplierNo");
     ASSERT_NO_FATAL_FAILURE(Query(report));
-    suppliers.SetFilter("supplierNo<>" + QuotedStr(hidden));
-    report.FillGrid();
-    suppliers.SetFilter({});
-    // A query replaces the grid.
-    TqxGrid& rows = *report.Grid();
-
     const DataSet& result = report.GetDataSet();
     QStringList numbers;
     for (const Field& field : result.Fields())
         if (field.name.startsWith("priceMax"))
             numbers << field.name.mid(8);
     ASSERT_GE(numbers.size(), 2) << "the sample chain buys from several suppliers";
-    ASSERT_EQ(rows.ColCount(), 5 + 3 * numbers.size());
-    for (qsizetype s = 0; s < numbers.size(); ++s) {
-        const std::optional<Row> supplier = suppliers.Find("supplierNo", numbers[s]);
-        ASSERT_TRUE(supplier);
-        const int first = 5 + 3 * int(s);
-        EXPECT_EQ(rows.Columns(first)->FieldName(), "priceMax" + numbers[s]);
-        for (const auto& [offset, kind] : {std::pair{0, "最高价"}, std::pair{1, "最低价"}, std::pair{2, "平均价"}}) {
-            const QString title = rows.Columns(first + offset)->Title();
-            if (numbers[s] == hidden) {
-                EXPECT_FALSE(title.contains('|')) << title.toStdString();
-            } else {
-                EXPECT_EQ(title, supplier->Text("supplierNameBrief") + "|" + kind);
+
+    // Every supplier's three columns stand under its short name, the first supplier's as well, and whatever filter
+    // the cached suppliers have: the filter stays as it was.
+    DataSet& suppliers = *m_cache->DataSets("TprSuppliers");
+    const DataSet all = suppliers.Unfiltered();
+    for (const QString& filter : {QString(), "supplierNo<>" + QuotedStr(numbers.first())}) {
+        SCOPED_TRACE(filter.toStdString());
+        suppliers.SetFilter(filter);
+        report.FillGrid();
+        EXPECT_EQ(suppliers.FilterText(), filter);
+        const TqxGrid& rows = *report.Grid();
+        ASSERT_EQ(rows.ColCount(), 5 + 3 * numbers.size());
+        for (qsizetype s = 0; s < numbers.size(); ++s) {
+            const std::optional<Row> supplier = all.Find("supplierNo", numbers[s]);
+            ASSERT_TRUE(supplier) << numbers[s].toStdString();
+            const int first = 5 + 3 * int(s);
+            EXPECT_EQ(rows.Columns(first)->FieldName(), "priceMax" + numbers[s]);
+            for (const auto& [offset, kind] :
+                 {std::pair{0, "最高价"}, std::pair{1, "最低价"}, std::pair{2, "平均价"}}) {
+                EXPECT_EQ(rows.Columns(first + offset)->Title(),
+                          supplier->Text("supplierNameBrief").trimmed() + "|" + kind)
+                    << numbers[s].toStdString();
             }
         }
     }
+    suppliers.SetFilter({});
+    TqxGrid& rows = *report.Grid();
 
     // A style shows on its first row, and a colour on its first row within its style.
     int blankedStyles = 0;

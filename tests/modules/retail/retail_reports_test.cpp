@@ -4,12 +4,14 @@
 
 #include "controls/editors/inplace_edit.h"
 #include "controls/grid/grid.h"
+#include "shell/print/print_engine.h"
 #include "shell/query/report_spec.h"
 #include "tests/modules/partners_fixture.h"
 #include "tests/support/printers.h"
 
 #include <QDate>
 #include <QMap>
+#include <QPrinter>
 #include <QTimer>
 
 namespace pellora {
@@ -236,6 +238,41 @@ TEST_F(RetailReportsTest, ABillsRowOpensItsProgramAndATillSaleOpensInTheViewer)
     EXPECT_EQ(Follow(cashier, cashierSale).toStdString(),
               ("pellora::retail::TfrmRetailDetails [ " + cashier.Grid()->Cells(4, cashierSale) + " ] - 销售单明细")
                   .toStdString());
+}
+
+TEST_F(RetailReportsTest, TheProfitRatioKeepsItsNarrowColumnAndPrintsWholeInIt)
+{
+    LogIn("Public");
+    TfrmReport& report = Queried("F15");
+    ASSERT_TRUE(report.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
+    TqxGrid& grid = *report.Grid();
+    const int ratio = grid.ColumnIndex("profitRatio");
+    EXPECT_EQ(grid.ColWidths(ratio), 40);
+
+    QWidget holder;
+    QPrinter paper(QPrinter::HighResolution);
+    paper.setOutputFormat(QPrinter::PdfFormat);
+    paper.setPageSize(QPageSize(QPageSize::A4));
+    paper.setPageMargins(QMarginsF(0, 0, 0, 0));
+    TqxPageController pages(&holder, paper);
+    pages.SetDataSource(&report);
+    pages.Prepare();
+    ASSERT_GT(pages.GetPageCount(), 0);
+    TqxPage& page = *pages.GetPages(0);
+    page.grab().save(QString(MODULE_SCREENS) + "/F15-print.png");
+    // Each ratio of the page is set smaller where it must be, down to seven tenths of the grid's size, but never cut.
+    int ratios = 0;
+    for (int i = 0; i < page.GetObjectCount(); ++i) {
+        const auto* memo = dynamic_cast<const TqxMemoView*>(page.GetObjects(i));
+        if (memo == nullptr || !memo->Text.endsWith(u'%'))
+            continue;
+        ++ratios;
+        QFont smallest = memo->Font;
+        smallest.setPixelSize(memo->Font.pixelSize() * 7 / 10);
+        EXPECT_LE(QFontMetrics(smallest).horizontalAdvance(memo->Text), memo->Bounds.width() - 4)
+            << memo->Text.toStdString();
+    }
+    EXPECT_GT(ratios, 10) << "a page of the sample chain's sales";
 }
 
 } // namespace

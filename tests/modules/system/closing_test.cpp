@@ -192,8 +192,16 @@ TEST_F(MonthlyClosingWindow, OpenBillsStayListedAndOpenInTheirOwnPrograms)
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
         QTest::qWait(50);
     }
+    EXPECT_EQ(opened, QStringList{"C04 " + receival});
+    // Nor does a row open a program that the user may not use, as the menu offers none.
+    m_cache->SetUserName("huangli");
+    ASSERT_FALSE(m_cache->ProgramCanUsed("C04"));
+    const QPoint receipt = grid.visualRect(grid.model()->index(1, 2)).center();
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, receipt);
+    QTest::qWait(50);
     watch.stop();
     EXPECT_EQ(opened, QStringList{"C04 " + receival});
+    m_cache->SetUserName("Public");
     EXPECT_EQ(m_cache->GetConfig().ClosingMonth, month);
 
     Execute("Delete From TprReceival Where receivalID=%K%", {{"K", receival}});
@@ -202,11 +210,18 @@ TEST_F(MonthlyClosingWindow, OpenBillsStayListedAndOpenInTheirOwnPrograms)
 
 TEST_F(MonthlyClosingWindow, AFailedCallIsNoClosing)
 {
-    // The shop's manager may not close the books: the server says so, and the window stays.
+    // The shop's manager may not close the books: the server says so, and the window stays. The shop sold a piece
+    // that its stock did not show, which the guard against negative stock would refuse before the server is asked.
     LogIn("huangli");
+    DataSet& configuration = *m_cache->DataSets("TssConfiguration");
+    configuration.First();
+    configuration.Edit();
+    configuration.Set("negativeStock", false);
+    configuration.Post();
+    configuration.MergeChangeLog();
     MessageBoxAnswerer answerer(Answering(true));
     TfrmBasic& window = OpenClosing("huangli");
-    ASSERT_EQ(answerer.Texts().size(), 2);
+    ASSERT_EQ(answerer.Texts().size(), 2) << answerer.Texts().join(" | ").toStdString();
     EXPECT_EQ(answerer.Texts()[1], "月结没有完成：你没有执行此项操作的权限：不能月结");
     EXPECT_FALSE(answerer.Texts().contains("月结成功！"));
     EXPECT_TRUE(window.isVisible());

@@ -418,8 +418,8 @@ TEST_F(CacheTest, CaptionsComeFromTheDictionaryThenTheComputedList)
     EXPECT_EQ(m_cache->GetFieldDesc("zz"), "短的") << "the exact name comes before a longer one";
     EXPECT_EQ(m_cache->GetFieldDesc("zzL"), "长的");
     EXPECT_EQ(m_cache->GetFieldDesc("colorName"), "颜色名称");
-    EXPECT_EQ(m_cache->GetFieldDesc("diffDays"), "逾期天数");
-    EXPECT_EQ(m_cache->GetFieldDesc("DiffDays"), "");
+    EXPECT_EQ(m_cache->GetFieldDesc("cstRange"), "范围");
+    EXPECT_EQ(m_cache->GetFieldDesc("CstRange"), "");
     EXPECT_EQ(m_cache->GetFieldDesc("over731"), "731天以上");
     EXPECT_EQ(m_cache->GetFieldDesc("noSuchColumnAnywhere"), "");
     EXPECT_EQ(m_cache->GetFieldDesc(""), "");

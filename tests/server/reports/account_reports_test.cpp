@@ -20,12 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace pellora::server::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 const QString kBankDaily =
     "@userName,@dateBegin,@dateEnd,@customerID,@supplierID,@accountID,@nameOrder,@OrderNo,@messageNo";
@@ -38,32 +34,6 @@ const QString kReceivableMoves = "@userName,@dateBegin,@dateEnd,@customerID,@nam
 const QString kUngathered = "@userName,@dateBegin,@dateEnd,@customerID,@billNo,@messageNo";
 const QString kStatement = "@userID,@dateBegin,@dateEnd,@customerID,@messageNo";
 
-using Given = std::map<QString, QString>;
-
-/// The arguments of a declared list: the user, the three days, and what the case gives; every other one empty.
-QStringList Arguments(const QString& declared, const Given& given, bool clerk = false)
-{
-    const QString user = clerk ? "{U-CLERK}" : "{U-ADMIN}";
-    Given values{{"@userName", user},
-                 {"@userID", user},
-                 {"@dateBegin", "2024-05-06"},
-                 {"@dateEnd", "2024-05-08"},
-                 {"@messageNo", "0000"}};
-    for (const auto& [name, value] : given)
-        values[name] = value;
-    QStringList arguments;
-    for (const QString& name : declared.split(','))
-        arguments << (values.contains(name) ? values.at(name) : QString());
-    return arguments;
-}
-
-struct Case {
-    const char* what;
-    Given given;
-    QString rows;
-    bool clerk = false;
-};
-
 class AccountReports : public ReportBooks {
 protected:
     void SetUp() override
@@ -71,6 +41,7 @@ protected:
         ReportBooks::SetUp();
         if (HasFatalFailure())
             return;
+        m_defaults.insert({{"@dateBegin", "2024-05-06"}, {"@dateEnd", "2024-05-08"}});
         const QString receiptKind =
             Select(*m_admin, "select gatheringKindID from TacGatheringKinds where gatheringKindNo='0001'");
         const QString paymentKind =
@@ -117,20 +88,11 @@ protected:
                "Insert Into TacOtherPayingDetails (opID,itemNo,amount) Values ('{OP1}','0001',80)"});
     }
 
-    void Run(const QStringList& statements) { m_admin->Call<wire::Done>(wire::Batch{statements}, 10s); }
-
     /// Saves a bill and audits it, in one batch as a window does.
     void Audit(const QString& header, const QString& key, const QString& id, QStringList statements)
     {
         statements << QString("Update %1 Set status='C' Where %2='%3'").arg(header, key, id);
         Run(statements);
-    }
-
-    void Expect(const QString& procedure, const QString& declared, const std::vector<Case>& cases)
-    {
-        for (const Case& c : cases)
-            EXPECT_EQ(Report(c.clerk ? *m_clerk : *m_admin, procedure, Arguments(declared, c.given, c.clerk)), c.rows)
-                << procedure.toStdString() << ": " << c.what;
     }
 
     /// The rows of a report, each as its fields.
@@ -359,6 +321,64 @@ TEST_P(AccountReports, CustomerStatementHasARowPerCustomerAndBrand)
     // The statement is asked for by the login's own user.
     EXPECT_EQ(Refusal(*m_clerk, "SPacCustomerAccountDetails", Arguments(kStatement, {})),
               "报表 SPacCustomerAccountDetails 只能以登录的用户查询");
+}
+
+TEST_P(AccountReports, CustomerStatementCountsTheMoneyReceivedAlone)
+{
+    // Beside the books above, all audited:
+    //
+    //     GA-2 2024-05-08 S1 C1 receipt 0001 of 190 with a discount of 10, settling SD-3 by 200   money 190
+    //     GA-3 2024-05-07 S2 C2 allowance 0003 of 50                                               no money
+    //     SD-6 2024-05-07 S2 C2 delivery P2 1 x 50, paid 50 with it in cash                        money 50
+    //     SR-2 2024-05-08 S1 C1 return 0001 of P3 1 x 300 + 10% tax from SD-3, 330 paid back       money -330
+    //
+    // C1 owes 0 before; received 雅 2 / 200 and 朗 3 / 990, returned 雅 1 / 100 (SR-1) and 朗 1 / 330; money
+    // 300 (GA-1) + 190 - 330 = 160; owes 1190 - 100 - 300 - 200 = 590 at the end, since SR-2 paid back what it
+    // returned. C2 owes 330 before; received 雅 4 / 170 (SD-2, SD-6); money 50; owes 330 + 170 - 50 - 50 = 400.
+    // The balances alone would make the money 170 and 100: the discount and the allowance are no money.
+    const QString receiptKind =
+        Select(*m_admin, "select gatheringKindID from TacGatheringKinds where gatheringKindNo='0001'");
+    const QString allowanceKind =
+        Select(*m_admin, "select gatheringKindID from TacGatheringKinds where gatheringKindNo='0003'");
+    const QString refund = Select(*m_admin, "select RejectTypeID from TbsRejectTypes where RejectTypeNo='0001'");
+    ASSERT_FALSE(allowanceKind.isEmpty());
+    ASSERT_FALSE(refund.isEmpty());
+    Audit("TacGathering", "gatheringID", "{GA2}",
+          {QString("Insert Into TacGathering (gatheringID,aspID,gatheringNo,dateGathered,orgID,customerID,"
+                   "gatheringKindID,amountGathering,amountDiscount) Values "
+                   "('{GA2}','Acme','GA-2','2024-05-08','{S1}','{C1}','%1',190,10)")
+               .arg(receiptKind),
+           "Insert Into TacGatheringDetails (gatheringID,itemNo,slDeliveryID,slDeliveryNo,amountGathering) Values "
+           "('{GA2}','0001','{SD3}','SD-3',200)"});
+    Audit("TacGathering", "gatheringID", "{GA3}",
+          {QString("Insert Into TacGathering (gatheringID,aspID,gatheringNo,dateGathered,orgID,customerID,"
+                   "gatheringKindID,amountGathering,amountDiscount) Values "
+                   "('{GA3}','Acme','GA-3','2024-05-07','{S2}','{C2}','%1',50,0)")
+               .arg(allowanceKind)});
+    Audit("TslDelivery", "deliveryID", "{SD6}",
+          {"Insert Into TslDelivery (deliveryID,aspID,deliveryNo,dateDelivered,orgID,warehouseID,customerID,"
+           "amountThisTime) Values ('{SD6}','Acme','SD-6','2024-05-07','{S2}','{W0}','{C2}',50)",
+           "Insert Into TslDeliveryDetails (deliveryID,itemNo,productID,unitID,qty,unitPrice,taxRate,discount) "
+           "Values ('{SD6}','0001','{P2}','{UJ}',1,50,0,100)"});
+    Audit("TslRejects", "rejectID", "{SR2}",
+          {QString("Insert Into TslRejects (rejectID,aspID,rejectNo,dateRejected,orgID,warehouseID,customerID,"
+                   "rejectTypeID,amountHasRejected) Values ('{SR2}','Acme','SR-2','2024-05-08','{S1}','{W0}','{C1}',"
+                   "'%1',330)")
+               .arg(refund),
+           "Insert Into TslRejectDetails (rejectID,itemNo,productID,unitID,qty,unitPrice,taxRate,discount,"
+           "deliveryID,sdItemNo) Values ('{SR2}','0001','{P3}','{UJ}',1,300,10,100,'{SD3}','0001')"});
+
+    Expect("SPacCustomerAccountDetails", kStatement,
+           {
+               {"the three days",
+                {},
+                "{C1}|甲|雅|0|2|200|1190|1|100|430|160|590; {C1}|甲|朗|0|3|990|1190|1|330|430|160|590; "
+                "{C2}|乙|雅|330|4|170|170|0|0|0|50|400"},
+               {"before the discount, the allowance and the refund",
+                {{"@dateEnd", "2024-05-07"}},
+                "{C1}|甲|雅|0|2|200|530|0|0|0|300|230; {C1}|甲|朗|0|1|330|530|0|0|0|300|230; "
+                "{C2}|乙|雅|330|4|170|170|0|0|0|50|400"},
+           });
 }
 
 PELLORA_ON_BOTH_DATABASES(AccountReports);

@@ -1,45 +1,9 @@
 #include "tests/server/reports/distribution_books.h"
 
-#include "server/service/product.h"
-
-#include <gtest/gtest.h>
-
 namespace pellora::server::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
-/// A bill as a client saves it: its header's further columns and values, then its lines' columns and each line's
-/// values, and at last its audit, unless it is left open.
-struct Bill {
-    QString header;
-    QString key;
-    QString id;
-    QString columns;
-    QString values;
-    QString lineColumns;
-    QStringList lines;
-    bool audited = true;
-    /// The lines' table, where it is not the header's name with "Details".
-    QString lineTable = {};
-};
-
-QStringList Statements(const QString& tenant, const Bill& bill)
-{
-    QStringList batch{QString("Insert Into %1 (%2,aspID,%3) Values ('%4','%5',%6)")
-                          .arg(bill.header, bill.key, bill.columns, bill.id, tenant, bill.values)};
-    for (int item = 0; item < bill.lines.size(); ++item)
-        batch << QString("Insert Into %1 (%2,itemNo,%3) Values ('%4','%5',%6)")
-                     .arg(bill.lineTable.isEmpty() ? bill.header + "Details" : bill.lineTable, bill.key,
-                          bill.lineColumns, bill.id)
-                     .arg(item + 1, 4, 10, QChar('0'))
-                     .arg(bill.lines[item]);
-    if (bill.audited)
-        batch << QString("Update %1 Set status='C' Where %2='%3'").arg(bill.header, bill.key, bill.id);
-    return batch;
-}
-
-Bill StockIn(const QString& id, const QString& organisation, const QString& warehouse, const QStringList& lines)
+StoredBill StockIn(const QString& id, const QString& organisation, const QString& warehouse, const QStringList& lines)
 {
     return {"TstStockIn",
             "siID",
@@ -52,8 +16,8 @@ Bill StockIn(const QString& id, const QString& organisation, const QString& ware
 
 /// A request or a return request: "header values" are its number, date, applying and applied organisation and
 /// operator; its lines "'product','unit',quantity,price".
-Bill Request(const QString& header, const QString& key, const QString& number, const QString& id, const QString& values,
-             const QStringList& lines)
+StoredBill Request(const QString& header, const QString& key, const QString& number, const QString& id,
+                   const QString& values, const QStringList& lines)
 {
     return {.header = header,
             .key = key,
@@ -69,25 +33,9 @@ Bill Request(const QString& header, const QString& key, const QString& number, c
 
 void DistributionBooks::SetUp()
 {
-    ServedTenants::SetUp();
+    ReportHarness::SetUp();
     if (HasFatalFailure())
         return;
-    m_admin = Connect(m_a, "Acme");
-    m_clerk = Connect(m_a, "Acme");
-
-    for (const QString tenant : {"Acme", "Other"})
-        ServerWrites(tenant, [&](Writer& writer) {
-            ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), tenant,
-                                      {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
-        });
-    ServerWrites("Acme", [](Writer& writer) {
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
-    });
-    LogIn(*m_admin, "admin", "{U-ADMIN}");
-    LogIn(*m_clerk, "clerk", "{U-CLERK}");
 
     Run(*m_admin,
         {
@@ -119,10 +67,10 @@ void DistributionBooks::SetUp()
             "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{UJ}')",
         });
 
-    Bill openRequest = Request("TdsComplement", "complementID", "complementNo", "{CP3}",
-                               "'CP-3','2024-06-05','{S1}','{H}','{E1}'", {"'{P1}','{UJ}',1,50"});
+    StoredBill openRequest = Request("TdsComplement", "complementID", "complementNo", "{CP3}",
+                                     "'CP-3','2024-06-05','{S1}','{H}','{E1}'", {"'{P1}','{UJ}',1,50"});
     openRequest.audited = false;
-    const std::vector<Bill> bills{
+    const std::vector<StoredBill> bills{
         StockIn("{SI1}", "{H}", "{W0}", {"'{P1}','{UJ}',20,40", "'{P2}','{UJ}',10,40"}),
         StockIn("{SI2}", "{H}", "{W3}", {"'{P3}','{UJ}',10,150"}),
         StockIn("{SI3}", "{S2}", "{W2}", {"'{P3}','{UJ}',5,150"}),
@@ -208,7 +156,7 @@ void DistributionBooks::SetUp()
          "productID,unitID,qtyReceived,unitPrice,rejectDeliveryID,rejectDeliveryItemNo",
          {"'{P1}','{UJ}',3,50,'{RD1}','0001'"}},
     };
-    for (const Bill& bill : bills)
+    for (const StoredBill& bill : bills)
         Run(*m_admin, Statements("Acme", bill));
 
     const std::unique_ptr<wire::Connection> other = Connect(m_b, "Other");
@@ -219,35 +167,6 @@ void DistributionBooks::SetUp()
                  "('{P1}','Other','T100-01','衬衫红M')"});
     Run(*other, Statements("Other", Request("TdsComplement", "complementID", "complementNo", "{CP1}",
                                             "'CP-1','2024-06-03','{S1}','{H}',null", {"'{P1}',null,9,50"})));
-}
-
-QString DistributionBooks::Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
-{
-    QStringList quoted;
-    for (const QString& argument : arguments)
-        quoted << "'" + QString(argument).replace("'", "''") + "'";
-    return Select(connection, procedure + " " + quoted.join(","));
-}
-
-void DistributionBooks::LogIn(wire::Connection& connection, const QString& user, const QString& userID)
-{
-    Run(connection, {QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
-                     QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
-                         .arg(user)});
-}
-
-void DistributionBooks::Run(wire::Connection& connection, const QStringList& statements)
-{
-    connection.Call<wire::Done>(wire::Batch{statements}, 10s);
-}
-
-void DistributionBooks::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)
-{
-    std::unique_ptr<Database> database = m_store->Open(tenant);
-    Writer writer(*database, Product::Get().Schemas().others, tenant, Writer::Author::Server);
-    Transaction transaction(*database);
-    work(writer);
-    transaction.Commit();
 }
 
 } // namespace pellora::server::testing

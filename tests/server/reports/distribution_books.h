@@ -6,7 +6,7 @@
 // The chain of "Acme", its warehouses, and who may see what:
 //
 //     总部 H (type TH, warehouses W0 总仓 and W3 备货仓; employee E0 调度员)
-//     ├── 一店 S1 (type TS, warehouse W1 一店仓)         the clerk "clerk" (employee E1 店员甲) sees S1 alone
+//     ├── 一店 S1 (type TS, warehouse W1 一店仓)         the clerk "clerk" (E1 店员甲) sees the bills from or to S1
 //     └── 华南区 R (type TR)
 //         └── 二店 S2 (type TS, warehouse W2 二店仓)
 //
@@ -42,25 +42,13 @@
 // so that RD-1 has come in whole and RD-2 not at all. In the tenant "Other", with the same keys, a request CP-1 of
 // 2024-06-03 asks for 9 of P1, which no report of Acme shows.
 
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/reports/report_harness.h"
 
 namespace pellora::server::testing {
 
-class DistributionBooks : public ServedTenants {
+class DistributionBooks : public ReportHarness {
 protected:
     void SetUp() override;
-
-    /// The rows of a report called with its arguments, each quoted as the client quotes it.
-    QString Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments);
-
-    /// Connected to Acme: as the administrator, and as the clerk of S1.
-    std::unique_ptr<wire::Connection> m_admin;
-    std::unique_ptr<wire::Connection> m_clerk;
-
-private:
-    void LogIn(wire::Connection& connection, const QString& user, const QString& userID);
-    void Run(wire::Connection& connection, const QStringList& statements);
-    void ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work);
 };
 
 } // namespace pellora::server::testing

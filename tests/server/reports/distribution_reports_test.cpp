@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace pellora::server::testing {
 namespace {
 
@@ -21,48 +19,18 @@ const QString kOnTheWays =
 const QString kReturnDeliveries =
     "@userName,@dateBegin,@dateEnd,@productID,@BillNo,@orgIDout,@orgIDin,@isStatus,@messageNo";
 
-using Given = std::map<QString, QString>;
-
-/// The arguments of a declared list, as the window fills them: the administrator, the month of June 2024, every
-/// radio group on "全显", and what the case gives; every other parameter empty.
-QStringList Arguments(const QString& declared, const Given& given)
-{
-    Given values{
-        {"@userName", "{U-ADMIN}"}, {"@dateBegin", "2024-06-01"}, {"@dateEnd", "2024-06-30"}, {"@messageNo", "0000"},
-        {"@isCheck", "0"},          {"@isBreakup", "0"},          {"@isProlepsis", "0"},      {"@isqtyWay", "0"},
-        {"@isStatus", "0"}};
-    for (const auto& [name, value] : given)
-        values[name] = value;
-    QStringList arguments;
-    for (const QString& name : declared.split(','))
-        arguments << (values.contains(name) ? values.at(name) : QString());
-    return arguments;
-}
-
-QString Join(std::initializer_list<QString> rows)
-{
-    return QStringList(rows).join("; ");
-}
-
-struct Case {
-    const char* what;
-    Given given;
-    QString rows;
-    bool clerk = false;
-};
-
+/// The reports over June 2024, every radio group on "全显".
 class DistributionReports : public DistributionBooks {
 protected:
-    void Expect(const QString& procedure, const QString& declared, const std::vector<Case>& cases)
+    DistributionReports()
     {
-        for (const Case& c : cases) {
-            wire::Connection& connection = c.clerk ? *m_clerk : *m_admin;
-            Given given = c.given;
-            if (c.clerk && !given.contains("@userName"))
-                given["@userName"] = "{U-CLERK}";
-            EXPECT_EQ(Report(connection, procedure, Arguments(declared, given)), c.rows)
-                << procedure.toStdString() << ": " << c.what;
-        }
+        m_defaults.insert({{"@dateBegin", "2024-06-01"},
+                           {"@dateEnd", "2024-06-30"},
+                           {"@isCheck", "0"},
+                           {"@isBreakup", "0"},
+                           {"@isProlepsis", "0"},
+                           {"@isqtyWay", "0"},
+                           {"@isStatus", "0"}});
     }
 };
 
@@ -119,7 +87,7 @@ TEST_P(DistributionReports, DeliveriesAndPlansListTheirBills)
                {"a shop delivers nothing", {{"@orgIDselected", "{S1}"}}, ""},
                {"the head office by type", {{"@orgTypeID", "{TH}"}}, Join({dd1, dd2})},
                {"a day", {{"@dateEnd", "2024-06-07"}}, dd1},
-               {"the clerk sees no head office bill", {}, "", true},
+               {"the clerk sees what is sent to his shop and not to another", {}, dd1, true},
            });
 
     // DP-1 plans 8 + 5 at 50 into S1 for the 10th, DP-2 2 at 200 into S2 for the 12th.
@@ -134,7 +102,7 @@ TEST_P(DistributionReports, DeliveriesAndPlansListTheirBills)
                {"for a day", {{"@datePlanned", "2024-06-10"}}, dp1},
                {"a number", {{"@BillNo", "DP-2"}}, dp2},
                {"before the plans", {{"@dateEnd", "2024-06-05"}}, ""},
-               {"the clerk", {}, "", true},
+               {"the clerk sees the plan into his shop", {}, dp1, true},
            });
 }
 
@@ -152,7 +120,7 @@ TEST_P(DistributionReports, PlanStatusShowsWhatIsLeftToDeliver)
                {"a product", {{"@productID", "{P2}"}}, p2},
                {"a number", {{"@BillNo", "DP-2"}}, p3},
                {"after the plans", {{"@dateBegin", "2024-06-07"}}, ""},
-               {"the clerk", {}, "", true},
+               {"the clerk sees the lines of the plan into his shop", {}, Join({p1, p2}), true},
            });
 }
 
@@ -177,7 +145,9 @@ TEST_P(DistributionReports, GoodsUnderWayAgreeWithTheStockJournal)
                {"into a shop", {{"@orgIDin", "{S1}"}}, dd1},
                {"into a region", {{"@orgIDin", "{R}"}}, dd2},
                {"a day", {{"@dateBegin", "2024-06-08"}}, dd2},
-               {"the clerk", {}, "", true},
+               {"the clerk sees what is on the way to his shop", {}, dd1, true},
+               {"also when he chooses his shop as the receiver", {{"@orgIDin", "{S1}"}}, dd1, true},
+               {"but not what goes to another shop", {{"@orgIDin", "{S2}"}}, "", true},
            });
 
     // What the deliveries took out of stock less what the receivals brought in is what is under way.
@@ -202,7 +172,7 @@ TEST_P(DistributionReports, ReturnDeliveriesShowWhatCameBack)
                {"into the head office", {{"@orgIDin", "{H}"}}, Join({rd1, rd2})},
                {"into a shop", {{"@orgIDin", "{S1}"}}, ""},
                {"a day", {{"@dateEnd", "2024-06-13"}}, rd1},
-               {"the clerk", {}, rd1, true},
+               {"the clerk sees what his shop sends back", {}, rd1, true},
            });
 }
 

@@ -5,8 +5,6 @@
 namespace pellora::server::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 /// A line of a purchase bill: its product, quantity, price, tax rate and discount, and the line of the bill it draws
 /// on ("{PO1}", "0001").
 struct Line {
@@ -87,10 +85,7 @@ void PurchaseBooks::SetUp()
     ReportBooks::SetUp();
     if (HasFatalFailure())
         return;
-    const auto run = [](wire::Connection& connection, const QStringList& statements) {
-        connection.Call<wire::Done>(wire::Batch{statements}, 10s);
-    };
-    run(*m_admin,
+    Run(*m_admin,
         {
             "Insert Into TprSuppliers (supplierID,aspID,supplierNo,supplierNameBrief) Values ('{V1}','Acme','01','甲厂')",
             "Insert Into TprSuppliers (supplierID,aspID,supplierNo,supplierNameBrief) Values ('{V2}','Acme','02','乙厂')",
@@ -102,7 +97,7 @@ void PurchaseBooks::SetUp()
     const auto bill = [&](const Kind& kind, const QString& key, const QString& date, const QString& organisation,
                           const QString& supplier, const More& more, const std::vector<Line>& lines,
                           bool audited = true) {
-        run(*m_admin, Bill("Acme", kind, key, date, organisation, supplier, more, lines, audited));
+        Run(*m_admin, Bill("Acme", kind, key, date, organisation, supplier, more, lines, audited));
     };
     const auto order = [&](const QString& key, const QString& date, const QString& organisation,
                            const QString& supplier, const QString& buyer, const QString& due,
@@ -127,14 +122,14 @@ void PurchaseBooks::SetUp()
     bill(kReturn, "{PR1}", "2024-05-08", "{H}", "{V1}", w0, {{"{P1}", 2, 40, 0, 100, "{PA1}", "0001"}});
     bill(kReceipt, "{PA4}", "2024-05-08", "{S1}", "{V1}", w1, {{"{P2}", 2, 50}}, false);
     // The rest of PO-5 is not wanted any more.
-    run(*m_admin, {"Update TprOrders Set status='M' Where prOrderID='{PO5}'"});
-    run(*m_admin, {"Insert Into TacPaying (payingID,aspID,payingNo,datePaid,orgID,supplierID,amountPaying,remark) "
+    Run(*m_admin, {"Update TprOrders Set status='M' Where prOrderID='{PO5}'"});
+    Run(*m_admin, {"Insert Into TacPaying (payingID,aspID,payingNo,datePaid,orgID,supplierID,amountPaying,remark) "
                    "Values ('{AP1}','Acme','AP-1','2024-05-07','{H}','{V1}',100,'预付货款')"});
 
     const std::unique_ptr<wire::Connection> other = Connect(m_b, "Other");
-    run(*other, {"Insert Into TprSuppliers (supplierID,aspID,supplierNo,supplierNameBrief) Values "
+    Run(*other, {"Insert Into TprSuppliers (supplierID,aspID,supplierNo,supplierNameBrief) Values "
                  "('{V1}','Other','01','甲厂')"});
-    run(*other, Bill("Other", kReceipt, "{PA1}", "2024-05-06", "{S1}", "{V1}", w1, {{"{P1}", 9, 40}}));
+    Run(*other, Bill("Other", kReceipt, "{PA1}", "2024-05-06", "{S1}", "{V1}", w1, {{"{P1}", 9, 40}}));
 }
 
 } // namespace pellora::server::testing

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace pellora::server::testing {
 namespace {
 
@@ -25,57 +23,10 @@ const QString kSupplierDetails = kHead + "@supplierID,@productID,@nameorder,@ord
 const QString kProductProcurement = kHead + "@productID," + kAttributes;
 const QString kProductDetails = QString(kSupplierDetails).replace("@userName", "@userID");
 
-using Given = std::map<QString, QString>;
-
-/// The arguments of a declared list, as the window fills them: the user, the first eight days of May, and what the
-/// case gives; every other parameter empty.
-QStringList Arguments(const QString& declared, const Given& given)
-{
-    Given values{{"@userName", "{U-ADMIN}"},
-                 {"@userID", "{U-ADMIN}"},
-                 {"@dateBegin", "2024-05-01"},
-                 {"@dateEnd", "2024-05-08"},
-                 {"@messageNo", "0000"}};
-    for (const auto& [name, value] : given)
-        values[name] = value;
-    QStringList arguments;
-    for (const QString& name : declared.split(','))
-        arguments << (values.contains(name) ? values.at(name) : QString());
-    return arguments;
-}
-
-QString Join(std::initializer_list<QString> rows)
-{
-    return QStringList(rows).join("; ");
-}
-
-struct Case {
-    const char* what;
-    Given given;
-    QString rows;
-    bool clerk = false;
-};
-
+/// The reports over the first eight days of May.
 class PurchaseReports : public PurchaseBooks {
 protected:
-    wire::Connection& As(bool clerk, Given& given)
-    {
-        if (clerk) {
-            given.try_emplace("@userName", "{U-CLERK}");
-            given.try_emplace("@userID", "{U-CLERK}");
-        }
-        return clerk ? *m_clerk : *m_admin;
-    }
-
-    void Expect(const QString& procedure, const QString& declared, const std::vector<Case>& cases)
-    {
-        for (const Case& c : cases) {
-            Given given = c.given;
-            wire::Connection& connection = As(c.clerk, given);
-            EXPECT_EQ(Report(connection, procedure, Arguments(declared, given)), c.rows)
-                << procedure.toStdString() << ": " << c.what;
-        }
-    }
+    PurchaseReports() { m_defaults.insert({{"@dateBegin", "2024-05-01"}, {"@dateEnd", "2024-05-08"}}); }
 
     /// The sums of the amounts of a report's rows, which are its last three columns.
     static QString Sums(const QString& rows)
@@ -278,9 +229,10 @@ TEST_P(PurchaseReports, PriceContrastHasThreePriceColumnsPerSupplierOfTheReceipt
     // P1 (T100 红 M) came from V1 at 40 and 44 and from V2 at 42; P2 (T100 红 L) at 45 from both; P3 at 150 from V1.
     // The 40 that PR-1 sent back is no price paid: on the 8th only PA-3 counts.
     const auto contrast = [&](bool clerk, Given given) {
-        wire::Connection& connection = As(clerk, given);
+        wire::Connection& connection = clerk ? *m_clerk : *m_admin;
         const Table table =
-            connection.Call<wire::Rows>(wire::Query{Call("SPprPriceContrast", Arguments(kPriceContrast, given))}, 10s)
+            connection
+                .Call<wire::Rows>(wire::Query{Call("SPprPriceContrast", Arguments(kPriceContrast, given, clerk))}, 10s)
                 .table;
         QStringList names;
         for (const Field& field : table.Fields())
@@ -319,10 +271,9 @@ TEST_P(PurchaseReports, SummariesEqualTheirDrillDowns)
 {
     for (const bool clerk : {false, true}) {
         Given user{{"@dateBegin", ""}};
-        wire::Connection& connection = As(clerk, user);
-        const QString suppliers = Report(connection, "SPprSupplierProcurement", Arguments(kSupplierProcurement, user));
-        const QString products = Report(connection, "SPprProductProcurement", Arguments(kProductProcurement, user));
-        const QString classes = Report(connection, "SPprProductClass", Arguments(kProductClass, user));
+        const QString suppliers = Report("SPprSupplierProcurement", kSupplierProcurement, user, clerk);
+        const QString products = Report("SPprProductProcurement", kProductProcurement, user, clerk);
+        const QString classes = Report("SPprProductClass", kProductClass, user, clerk);
         ASSERT_FALSE(suppliers.isEmpty());
         EXPECT_EQ(Sums(suppliers), Sums(products));
         EXPECT_EQ(Sums(classes), Sums(products));
@@ -331,7 +282,7 @@ TEST_P(PurchaseReports, SummariesEqualTheirDrillDowns)
             for (const QString& row : summary.split("; ")) {
                 Given given = user;
                 given[key] = row.section('|', 0, 0);
-                EXPECT_EQ(Sums(Report(connection, procedure, Arguments(declared, given))), row.section('|', 3))
+                EXPECT_EQ(Sums(Report(procedure, declared, given, clerk)), row.section('|', 3))
                     << procedure.toStdString() << " " << row.toStdString();
             }
         };

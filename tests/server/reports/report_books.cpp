@@ -1,13 +1,9 @@
 #include "tests/server/reports/report_books.h"
 
-#include "server/service/product.h"
-
 #include <gtest/gtest.h>
 
 namespace pellora::server::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 /// A bill's line: its product, quantity and price, tax rate and discount, and the delivery line it returns.
 struct Line {
@@ -19,11 +15,6 @@ struct Line {
     QString delivery = {};
     QString deliveryItem = {};
 };
-
-QString Quoted(const QString& text)
-{
-    return "'" + QString(text).replace("'", "''") + "'";
-}
 
 /// The statements that save a delivery ("TslDelivery") or a return ("TslRejects"), as a bill file replays them.
 QStringList SaleBill(const QString& tenant, bool delivery, const QString& key, const QString& number,
@@ -63,27 +54,10 @@ QStringList SaleBill(const QString& tenant, bool delivery, const QString& key, c
 
 void ReportBooks::SetUp()
 {
-    ServedTenants::SetUp();
+    ReportHarness::SetUp();
     if (HasFatalFailure())
         return;
-    m_admin = Connect(m_a, "Acme");
-    m_clerk = Connect(m_a, "Acme");
     m_nobody = Connect(m_a, "Acme");
-
-    // Bills of May 2024 may be audited.
-    for (const QString tenant : {"Acme", "Other"})
-        ServerWrites(tenant, [&](Writer& writer) {
-            ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), tenant,
-                                      {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
-        });
-    ServerWrites("Acme", [](Writer& writer) {
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
-    });
-    LogIn(*m_admin, "admin", "{U-ADMIN}");
-    LogIn(*m_clerk, "clerk", "{U-CLERK}");
 
     Run(*m_admin,
         {
@@ -147,56 +121,12 @@ void ReportBooks::SetUp()
     Run(*other, SaleBill("Other", true, "{SD1}", "SD-1", "2024-05-07", "{S1}", "{W1}", "{C1}", {{"{P1}", 9, 100}}));
 }
 
-QString ReportBooks::Call(const QString& procedure, const QStringList& arguments)
-{
-    QStringList quoted;
-    for (const QString& argument : arguments)
-        quoted << Quoted(argument);
-    return procedure + " " + quoted.join(",");
-}
-
-QString ReportBooks::Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
-{
-    return Select(connection, Call(procedure, arguments));
-}
-
-QString ReportBooks::Refusal(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
-{
-    try {
-        Select(connection, Call(procedure, arguments));
-    } catch (const wire::RefusedError& error) {
-        return error.Message();
-    }
-    return {};
-}
-
 QString ReportBooks::Books()
 {
     return Select(*m_admin, "select count(*), sum(qty), sum(cost) from TstStockJournal") + " / " +
            Select(*m_admin, "select count(*), sum(amountBilled) from TacPartnerJournal") + " / " +
            Select(*m_admin, "select deliveryID, status, amountBilled from TslDelivery order by deliveryID") + " / " +
            Select(*m_admin, "select count(*) from TslDeliveryDetails");
-}
-
-void ReportBooks::LogIn(wire::Connection& connection, const QString& user, const QString& userID)
-{
-    Run(connection, {QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
-                     QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
-                         .arg(user)});
-}
-
-void ReportBooks::Run(wire::Connection& connection, const QStringList& statements)
-{
-    connection.Call<wire::Done>(wire::Batch{statements}, 10s);
-}
-
-void ReportBooks::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)
-{
-    std::unique_ptr<Database> database = m_store->Open(tenant);
-    Writer writer(*database, Product::Get().Schemas().others, tenant, Writer::Author::Server);
-    Transaction transaction(*database);
-    work(writer);
-    transaction.Commit();
 }
 
 } // namespace pellora::server::testing

@@ -31,32 +31,19 @@
 //
 // The administrator "admin" sees every organisation; the clerk "clerk" is an employee of S1, and sees S1 alone.
 
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/reports/report_harness.h"
 
 namespace pellora::server::testing {
 
-class ReportBooks : public ServedTenants {
+class ReportBooks : public ReportHarness {
 protected:
     void SetUp() override;
 
-    /// The procedure's call with its arguments, each quoted as the client quotes it.
-    static QString Call(const QString& procedure, const QStringList& arguments);
-    /// The rows of a report, as ServedTenants::Rows() writes them.
-    QString Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments);
-    /// The reason why the server refused the call; empty when it answered.
-    QString Refusal(wire::Connection& connection, const QString& procedure, const QStringList& arguments);
     /// What the books hold, to show that a call changed none of it.
     QString Books();
 
-    /// Connected to Acme: as the administrator, as the clerk of S1, and without a login.
-    std::unique_ptr<wire::Connection> m_admin;
-    std::unique_ptr<wire::Connection> m_clerk;
+    /// Connected to Acme without a login.
     std::unique_ptr<wire::Connection> m_nobody;
-
-private:
-    void LogIn(wire::Connection& connection, const QString& user, const QString& userID);
-    void Run(wire::Connection& connection, const QStringList& statements);
-    void ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work);
 };
 
 } // namespace pellora::server::testing

@@ -31,37 +31,18 @@
 //
 // The administrator "admin" sees every organisation; the clerk "clerk" is E1, and sees S1 alone.
 
-#include "server/service/product.h"
-#include "tests/server/service/served_tenants.h"
-
-#include <gtest/gtest.h>
-
-#include <map>
+#include "tests/server/reports/report_harness.h"
 
 namespace pellora::server::testing {
 
-/// A report's arguments by parameter name.
-using Given = std::map<QString, QString>;
-
-class RetailBooks : public ServedTenants {
+class RetailBooks : public ReportHarness {
 protected:
     void SetUp() override
     {
-        ServedTenants::SetUp();
+        ReportHarness::SetUp();
         if (HasFatalFailure())
             return;
-        m_admin = Connect(m_a, "Acme");
-        m_clerk = Connect(m_a, "Acme");
-        ServerWrites([](Writer& writer) {
-            ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), "Acme",
-                                      {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
-            writer.Insert(writer.TableNamed(u"TscUsers"),
-                          {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
-            writer.Insert(writer.TableNamed(u"TscUsers"),
-                          {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
-        });
-        LogIn(*m_admin, "admin");
-        LogIn(*m_clerk, "clerk");
+        m_defaults.insert({{"@dateBegin", "2024-05-06"}, {"@dateEnd", "2024-05-08"}});
         Run({
             "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TH}','Acme','H','总部级')",
             "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TS}','Acme','S','门店级')",
@@ -106,22 +87,6 @@ protected:
         Cash("TrtCashierReturning", "{CR2}", "2024-05-08", "{S2}", "{E3}", 540, false);
     }
 
-    /// The rows of a report called with the arguments of its declared list: the administrator, the three days of the
-    /// books, and what the case gives; every other parameter empty. As the clerk, the clerk is the user.
-    QString Report(const QString& procedure, const QString& declared, Given given, bool clerk = false)
-    {
-        Given values{{"@userName", clerk ? "{U-CLERK}" : "{U-ADMIN}"},
-                     {"@dateBegin", "2024-05-06"},
-                     {"@dateEnd", "2024-05-08"},
-                     {"@messageNo", "0000"}};
-        for (auto& [name, value] : given)
-            values[name] = value;
-        QStringList arguments;
-        for (const QString& name : declared.split(','))
-            arguments << "'" + QString(values.contains(name) ? values.at(name) : QString()).replace("'", "''") + "'";
-        return Select(clerk ? *m_clerk : *m_admin, procedure + " " + arguments.join(","));
-    }
-
     /// What a cashier owes by his entries in the partner journal up to a day.
     QString Owed(const QString& cashier, const QString& last)
     {
@@ -129,9 +94,6 @@ protected:
                                 "cashierID='" +
                                     cashier + "' and billDate <= '" + last + "'");
     }
-
-    std::unique_ptr<wire::Connection> m_admin;
-    std::unique_ptr<wire::Connection> m_clerk;
 
 private:
     struct Line {
@@ -202,27 +164,6 @@ private:
         if (audited)
             batch << QString("Update %1 Set status='C' Where %2='%3'").arg(table, loan ? "cbID" : "crID", key);
         Run(batch);
-    }
-
-    void LogIn(wire::Connection& connection, const QString& user)
-    {
-        Run(connection, {QString("Insert Into TscLog (logID,aspID,userName,computerName) Values "
-                                 "(newid(),'Acme','%1','pc')")
-                             .arg(user)});
-    }
-    void Run(const QStringList& statements) { Run(*m_admin, statements); }
-    static void Run(wire::Connection& connection, const QStringList& statements)
-    {
-        using namespace std::chrono_literals;
-        connection.Call<wire::Done>(wire::Batch{statements}, 10s);
-    }
-    void ServerWrites(const std::function<void(Writer&)>& work)
-    {
-        std::unique_ptr<Database> database = m_store->Open(u"Acme");
-        Writer writer(*database, Product::Get().Schemas().others, "Acme", Writer::Author::Server);
-        Transaction transaction(*database);
-        work(writer);
-        transaction.Commit();
     }
 };
 

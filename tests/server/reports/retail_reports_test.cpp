@@ -19,22 +19,8 @@ const QString kSalesperson = QString(kHead) + "@empID,@orderBy,@messageNo";
 const QString kVip = QString(kHead) + "@vipTypeID,@vipID,@messageNo";
 const QString kSalesList = QString(kHead) + "@productID,@orderBy," + kProductFilters + "@messageNo";
 
-struct Case {
-    const char* what;
-    Given given;
-    QString rows;
-    bool clerk = false;
-};
-
 class RetailReports : public RetailBooks {
 protected:
-    void Expect(const QString& procedure, const QString& declared, const std::vector<Case>& cases)
-    {
-        for (const Case& c : cases)
-            EXPECT_EQ(Report(procedure, declared, c.given, c.clerk), c.rows)
-                << procedure.toStdString() << ": " << c.what;
-    }
-
     /// The sums of the last `count` columns of a report's rows, joined by "|".
     static QString Sums(const QString& rows, int count)
     {

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
-using namespace std::chrono_literals;
-
 namespace pellora::server::testing {
 namespace {
 
@@ -21,42 +17,10 @@ const QString kProductSale =
     "@userName,@orgTypeID,@orgIDselected,@dateBegin,@dateEnd,@productID,@styleID,@classID,@groupID,@ingredientID,"
     "@brandID,@yearFrom,@yearTo,@gender,@season,@sizeID,@colorID,@messageNo";
 
-using Given = std::map<QString, QString>;
-
-/// The arguments of a declared list, as the window fills them: the administrator, the three days of the books, and
-/// what the case gives; every other parameter empty.
-QStringList Arguments(const QString& declared, const Given& given)
-{
-    Given values{
-        {"@userName", "{U-ADMIN}"}, {"@dateBegin", "2024-05-06"}, {"@dateEnd", "2024-05-08"}, {"@messageNo", "0000"}};
-    for (const auto& [name, value] : given)
-        values[name] = value;
-    QStringList arguments;
-    for (const QString& name : declared.split(','))
-        arguments << (values.contains(name) ? values.at(name) : QString());
-    return arguments;
-}
-
-struct Case {
-    const char* what;
-    Given given;
-    QString rows;
-    bool clerk = false;
-};
-
+/// The reports over the three days of the books, 6 to 8 May.
 class SaleReports : public ReportBooks {
 protected:
-    void Expect(const QString& procedure, const QString& declared, const std::vector<Case>& cases)
-    {
-        for (const Case& c : cases) {
-            wire::Connection& connection = c.clerk ? *m_clerk : *m_admin;
-            Given given = c.given;
-            if (c.clerk && !given.contains("@userName"))
-                given["@userName"] = "{U-CLERK}";
-            EXPECT_EQ(Report(connection, procedure, Arguments(declared, given)), c.rows)
-                << procedure.toStdString() << ": " << c.what;
-        }
-    }
+    SaleReports() { m_defaults.insert({{"@dateBegin", "2024-05-06"}, {"@dateEnd", "2024-05-08"}}); }
 
     /// The sums of the amounts of a report's rows, which are its last three columns.
     static QString Sums(const QString& rows)
@@ -269,7 +233,7 @@ protected:
                 batch << QString("Insert Into %1 Values (%2)").arg(lines, row);
             if (audited)
                 batch << QString("Update %1 Set status='C' Where %2=%3").arg(header, columns.section(',', 0, 0), key);
-            m_admin->Call<wire::Done>(wire::Batch{batch}, 10s);
+            Run(*m_admin, batch);
         };
         const QString order = "slOrderID,slOrderNo,dateOrdered,orgID,customerID";
         const QString orderLines = "TslOrderDetails (slOrderID,itemNo,productID,unitID,qty,unitPrice,taxRate)";
@@ -295,11 +259,8 @@ protected:
              "'{SR11}','SR-11','2024-06-20','{S1}','{W1}','{C1}'",
              "TslRejectDetails (rejectID,itemNo,productID,unitID,qty,unitPrice,taxRate,deliveryID,sdItemNo)",
              {"'{SR11}','0001','{P1}','{UJ}',1,100,0,'{SD11}','0001'"});
-        m_admin->Call<wire::Done>(
-            wire::Batch{
-                {"Insert Into TacGathering (gatheringID,aspID,gatheringNo,dateGathered,orgID,customerID,"
-                 "amountGathering,remark) Values ('{GA1}','Acme','GA-1','2024-06-25','{S1}','{C1}',80,'预收')"}},
-            10s);
+        Run(*m_admin, {"Insert Into TacGathering (gatheringID,aspID,gatheringNo,dateGathered,orgID,customerID,"
+                       "amountGathering,remark) Values ('{GA1}','Acme','GA-1','2024-06-25','{S1}','{C1}',80,'预收')"});
     }
 
     /// As Expect(), with the days of June unless a case gives others.
@@ -349,13 +310,35 @@ TEST_P(SaleBooks, AgingAnalysisAgesWhatIsOutstandingOnEachDeliveryByItsDaysToThe
             {"271 to 365 days", {{"@dateEnd", "2025-06-12"}, {"@orgIDselected", "{S2}"}}, "乙|200|0|0|0|0|0|200|0|0"},
             {"366 to 730 days", {{"@dateEnd", "2025-06-13"}, {"@orgIDselected", "{S2}"}}, "乙|200|0|0|0|0|0|0|200|0"},
             {"731 days and more", {{"@dateEnd", "2026-06-13"}, {"@orgIDselected", "{S2}"}}, "乙|200|0|0|0|0|0|0|0|200"},
-            {"the end leaves out later deliveries",
+            {"the end leaves out later deliveries, and SR-11's later offset of 100 on SD-11",
              {{"@dateEnd", "2024-06-14"}},
-             "甲|1060|1060|0|0|0|0|0|0|0; 乙|200|200|0|0|0|0|0|0|0"},
+             "甲|1160|1160|0|0|0|0|0|0|0; 乙|200|200|0|0|0|0|0|0|0"},
             {"one customer", {{"@customerID", "{C2}"}}, "乙|200|200|0|0|0|0|0|0|0"},
             {"the head office by type", {{"@orgTypeID", "{TH}"}}, "甲|300|300|0|0|0|0|0|0|0"},
             {"the clerk sees his shop", {{"@dateBegin", ""}}, "甲|1540|1060|480|0|0|0|0|0|0", true},
         });
+}
+
+TEST_P(SaleBooks, AgingAnalysisCountsWhatWasOwedAtTheEndAndNotWhatCameInLater)
+{
+    // GA-2 of 2024-07-05 settles SD-12's 200 whole: up to the day before, SD-12 is still owed, 22 days old.
+    const QString kind = Select(*m_admin, "select gatheringKindID from TacGatheringKinds where gatheringKindNo='0001'");
+    Run(*m_admin, {QString("Insert Into TacGathering (gatheringID,aspID,gatheringNo,dateGathered,orgID,customerID,"
+                           "gatheringKindID,amountGathering,amountDiscount) Values "
+                           "('{GA2}','Acme','GA-2','2024-07-05','{S2}','{C2}','%1',200,0)")
+                       .arg(kind),
+                   "Insert Into TacGatheringDetails (gatheringID,itemNo,slDeliveryID,slDeliveryNo,amountGathering) "
+                   "Values ('{GA2}','0001','{SD12}','SD-12',200)",
+                   "Update TacGathering Set status='C' Where gatheringID='{GA2}'"});
+    ASSERT_EQ(Select(*m_admin, "select amountReceivable from TslDelivery where deliveryID='{SD12}'"), "0");
+    const QString owed = "乙|200|200|0|0|0|0|0|0|0";
+    ExpectJune("SPslAgingAnalysis", kAgingAnalysis,
+               {
+                   {"at the end of June", {{"@customerID", "{C2}"}}, owed},
+                   {"the day before the receipt", {{"@customerID", "{C2}"}, {"@dateEnd", "2024-07-04"}}, owed},
+                   {"the receipt's day", {{"@customerID", "{C2}"}, {"@dateEnd", "2024-07-05"}}, ""},
+                   {"without an end, as the books stand now", {{"@customerID", "{C2}"}, {"@dateEnd", ""}}, ""},
+               });
 }
 
 TEST_P(SaleBooks, BillAllListsEveryBillOpenOrAuditedWithItsTotal)

@@ -4,7 +4,7 @@
 #include "server/seed/sample_chain.h"
 #include "server/seed/stages.h"
 #include "server/store/tables/tables.h"
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/reports/report_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -141,11 +141,7 @@ protected:
     QString LogIn(const QString& user)
     {
         const QString userID = Select(*m_connection, "select userID from TscUsers where userName='" + user + "'");
-        m_connection->Call<wire::Done>(
-            wire::Batch{
-                {"Update TscUsers Set lastSucceded=getDate() Where userID='" + userID + "'",
-                 "Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','" + user + "','pc')"}},
-            10s);
+        testing::LogIn(*m_connection, user, userID);
         return userID;
     }
 

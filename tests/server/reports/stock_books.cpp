@@ -1,43 +1,10 @@
 #include "tests/server/reports/stock_books.h"
 
-#include "server/service/product.h"
-
-#include <gtest/gtest.h>
-
 namespace pellora::server::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
-/// A bill as a client saves it: its header's further columns and values, then its lines' columns and each line's
-/// values, and at last its audit, unless it is left open.
-struct Bill {
-    QString header;
-    QString key;
-    QString id;
-    QString columns;
-    QString values;
-    QString lineColumns;
-    QStringList lines;
-    bool audited = true;
-};
-
-QStringList Statements(const QString& tenant, const Bill& bill)
-{
-    QStringList batch{QString("Insert Into %1 (%2,aspID,%3) Values ('%4','%5',%6)")
-                          .arg(bill.header, bill.key, bill.columns, bill.id, tenant, bill.values)};
-    for (int item = 0; item < bill.lines.size(); ++item)
-        batch << QString("Insert Into %1Details (%2,itemNo,%3) Values ('%4','%5',%6)")
-                     .arg(bill.header, bill.key, bill.lineColumns, bill.id)
-                     .arg(item + 1, 4, 10, QChar('0'))
-                     .arg(bill.lines[item]);
-    if (bill.audited)
-        batch << QString("Update %1 Set status='C' Where %2='%3'").arg(bill.header, bill.key, bill.id);
-    return batch;
-}
-
-Bill StockIn(const QString& id, const QString& number, const QString& date, const QString& organisation,
-             const QString& warehouse, const QStringList& lines)
+StoredBill StockIn(const QString& id, const QString& number, const QString& date, const QString& organisation,
+                   const QString& warehouse, const QStringList& lines)
 {
     return {"TstStockIn",
             "siID",
@@ -48,8 +15,8 @@ Bill StockIn(const QString& id, const QString& number, const QString& date, cons
             lines};
 }
 
-Bill StockOut(const QString& id, const QString& number, const QString& date, const QString& organisation,
-              const QString& warehouse, const QString& employee, const QStringList& lines)
+StoredBill StockOut(const QString& id, const QString& number, const QString& date, const QString& organisation,
+                    const QString& warehouse, const QString& employee, const QStringList& lines)
 {
     return {"TstStockOut",
             "soID",
@@ -60,8 +27,8 @@ Bill StockOut(const QString& id, const QString& number, const QString& date, con
             lines};
 }
 
-Bill Transfer(const QString& id, const QString& number, const QString& date, const QString& organisation,
-              const QString& from, const QString& into, const QStringList& lines)
+StoredBill Transfer(const QString& id, const QString& number, const QString& date, const QString& organisation,
+                    const QString& from, const QString& into, const QStringList& lines)
 {
     return {"TstStockTransfer",
             "stID",
@@ -76,26 +43,9 @@ Bill Transfer(const QString& id, const QString& number, const QString& date, con
 
 void StockBooks::SetUp()
 {
-    ServedTenants::SetUp();
+    ReportHarness::SetUp();
     if (HasFatalFailure())
         return;
-    m_admin = Connect(m_a, "Acme");
-    m_clerk = Connect(m_a, "Acme");
-
-    // Bills of May 2024 may be audited.
-    for (const QString tenant : {"Acme", "Other"})
-        ServerWrites(tenant, [&](Writer& writer) {
-            ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), tenant,
-                                      {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
-        });
-    ServerWrites("Acme", [](Writer& writer) {
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
-    });
-    LogIn(*m_admin, "admin", "{U-ADMIN}");
-    LogIn(*m_clerk, "clerk", "{U-CLERK}");
 
     Run(*m_admin,
         {
@@ -132,30 +82,30 @@ void StockBooks::SetUp()
             "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{BLU}','{M}','{UJ}')",
         });
 
-    const Bill receipt{"TprReceival",
-                       "receivalID",
-                       "{PR1}",
-                       "receivalNo,receivalDate,orgID,warehouseID,supplierID",
-                       "'PR-1','2024-05-06','{S1}','{W1}','{V1}'",
-                       "productID,unitID,qty,unitPrice,taxRate,discount",
-                       {"'{P1}','{UJ}',10,50,10,100"}};
-    const Bill delivery{"TslDelivery",
-                        "deliveryID",
-                        "{SD1}",
-                        "deliveryNo,dateDelivered,orgID,warehouseID,customerID",
-                        "'SD-1','2024-05-08','{S1}','{W1}','{C1}'",
-                        "productID,unitID,qty,unitPrice,taxRate,discount",
-                        {"'{P1}','{UJ}',2,100,0,100"}};
-    const Bill count{"TstInventoryAdjust",
-                     "iaID",
-                     "{IA1}",
-                     "iaNo,dateAdjusted,orgID,warehouseID",
-                     "'IA-1','2024-05-08','{S1}','{W1}'",
-                     "productID,unitID,qtyAccount,qtyAct",
-                     {"'{P1}','{UJ}',14,12", "'{P2}','{UJ}',0,3"}};
-    Bill open = StockIn("{SI4}", "SI-4", "2024-05-07", "{S1}", "{W1}", {"'{P1}','{UJ}',100,40"});
+    const StoredBill receipt{"TprReceival",
+                             "receivalID",
+                             "{PR1}",
+                             "receivalNo,receivalDate,orgID,warehouseID,supplierID",
+                             "'PR-1','2024-05-06','{S1}','{W1}','{V1}'",
+                             "productID,unitID,qty,unitPrice,taxRate,discount",
+                             {"'{P1}','{UJ}',10,50,10,100"}};
+    const StoredBill delivery{"TslDelivery",
+                              "deliveryID",
+                              "{SD1}",
+                              "deliveryNo,dateDelivered,orgID,warehouseID,customerID",
+                              "'SD-1','2024-05-08','{S1}','{W1}','{C1}'",
+                              "productID,unitID,qty,unitPrice,taxRate,discount",
+                              {"'{P1}','{UJ}',2,100,0,100"}};
+    const StoredBill count{"TstInventoryAdjust",
+                           "iaID",
+                           "{IA1}",
+                           "iaNo,dateAdjusted,orgID,warehouseID",
+                           "'IA-1','2024-05-08','{S1}','{W1}'",
+                           "productID,unitID,qtyAccount,qtyAct",
+                           {"'{P1}','{UJ}',14,12", "'{P2}','{UJ}',0,3"}};
+    StoredBill open = StockIn("{SI4}", "SI-4", "2024-05-07", "{S1}", "{W1}", {"'{P1}','{UJ}',100,40"});
     open.audited = false;
-    for (const Bill& bill : {
+    for (const StoredBill& bill : {
              StockIn("{SI1}", "SI-1", "2024-05-02", "{S1}", "{W1}", {"'{P1}','{UJ}',10,40"}),
              receipt,
              StockIn("{SI2}", "SI-2", "2024-05-06", "{H}", "{W0}", {"'{P3}','{UJ}',5,150"}),
@@ -177,35 +127,6 @@ void StockBooks::SetUp()
                  "Insert Into TbsProducts (productID,aspID,productNo,productName) Values "
                  "('{P1}','Other','T100-01','衬衫红M')"});
     Run(*other, Statements("Other", StockIn("{SI1}", "SI-1", "2024-05-07", "{S1}", "{W1}", {"'{P1}',null,9,40"})));
-}
-
-QString StockBooks::Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
-{
-    QStringList quoted;
-    for (const QString& argument : arguments)
-        quoted << "'" + QString(argument).replace("'", "''") + "'";
-    return Select(connection, procedure + " " + quoted.join(","));
-}
-
-void StockBooks::LogIn(wire::Connection& connection, const QString& user, const QString& userID)
-{
-    Run(connection, {QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
-                     QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
-                         .arg(user)});
-}
-
-void StockBooks::Run(wire::Connection& connection, const QStringList& statements)
-{
-    connection.Call<wire::Done>(wire::Batch{statements}, 10s);
-}
-
-void StockBooks::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)
-{
-    std::unique_ptr<Database> database = m_store->Open(tenant);
-    Writer writer(*database, Product::Get().Schemas().others, tenant, Writer::Author::Server);
-    Transaction transaction(*database);
-    work(writer);
-    transaction.Commit();
 }
 
 } // namespace pellora::server::testing

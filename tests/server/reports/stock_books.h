@@ -38,25 +38,13 @@
 // so that the stock at the end is W0 P1 1 / 45, W0 P3 3 / 450, W1 P1 12 / 540, W1 P2 3 / 120 and W2 P3 1 / 150.
 // In the tenant "Other", with the same keys, SI-1 2024-05-07 brings 9 of P1 into W1, which no report of Acme shows.
 
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/reports/report_harness.h"
 
 namespace pellora::server::testing {
 
-class StockBooks : public ServedTenants {
+class StockBooks : public ReportHarness {
 protected:
     void SetUp() override;
-
-    /// The rows of a report called with its arguments, each quoted as the client quotes it.
-    QString Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments);
-
-    /// Connected to Acme: as the administrator, and as the clerk of S1.
-    std::unique_ptr<wire::Connection> m_admin;
-    std::unique_ptr<wire::Connection> m_clerk;
-
-private:
-    void LogIn(wire::Connection& connection, const QString& user, const QString& userID);
-    void Run(wire::Connection& connection, const QStringList& statements);
-    void ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work);
 };
 
 } // namespace pellora::server::testing

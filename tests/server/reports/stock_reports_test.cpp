@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace pellora::server::testing {
 namespace {
 
@@ -22,34 +20,6 @@ const QString kMovements = kHead + "@productID,@nameOrder," + kAttributes;
 const QString kInAndOut = kHead + "@productID," + kAttributes;
 const QString kTransfer = kHead + "@productID,@warehouseIDout,@warehouseIDin," + kAttributes;
 const QString kTransferDetails = kHead + "@productID,@warehouseID," + kAttributes;
-
-using Given = std::map<QString, QString>;
-
-/// The arguments of a declared list, as the window fills them: the administrator, the three days 6 to 8 May, and
-/// what the case gives; every other parameter empty.
-QStringList Arguments(const QString& declared, const Given& given)
-{
-    Given values{
-        {"@userName", "{U-ADMIN}"}, {"@dateBegin", "2024-05-06"}, {"@dateEnd", "2024-05-08"}, {"@messageNo", "0000"}};
-    for (const auto& [name, value] : given)
-        values[name] = value;
-    QStringList arguments;
-    for (const QString& name : declared.split(','))
-        arguments << (values.contains(name) ? values.at(name) : QString());
-    return arguments;
-}
-
-QString Join(std::initializer_list<QString> rows)
-{
-    return QStringList(rows).join("; ");
-}
-
-struct Case {
-    const char* what;
-    Given given;
-    QString rows;
-    bool clerk = false;
-};
 
 /// The product's attributes, each chosen alone, with the rows it leaves: those of style ST1 (P1, P2) or ST2 (P3).
 std::vector<Case> AttributeCases(const QString& style1, const QString& style2)
@@ -69,19 +39,10 @@ std::vector<Case> With(std::vector<Case> cases, const std::vector<Case>& more)
     return cases;
 }
 
+/// The reports over the three days 6 to 8 May.
 class StockReports : public StockBooks {
 protected:
-    void Expect(const QString& procedure, const QString& declared, const std::vector<Case>& cases)
-    {
-        for (const Case& c : cases) {
-            wire::Connection& connection = c.clerk ? *m_clerk : *m_admin;
-            Given given = c.given;
-            if (c.clerk && !given.contains("@userName"))
-                given["@userName"] = "{U-CLERK}";
-            EXPECT_EQ(Report(connection, procedure, Arguments(declared, given)), c.rows)
-                << procedure.toStdString() << ": " << c.what;
-        }
-    }
+    StockReports() { m_defaults.insert({{"@dateBegin", "2024-05-06"}, {"@dateEnd", "2024-05-08"}}); }
 
     /// Each row's fields.
     static std::vector<QStringList> Fields(const QString& rows)

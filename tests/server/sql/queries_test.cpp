@@ -17,6 +17,7 @@ using server::testing::DatabaseTest;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::QueryFor;
 using testing::RowTexts;
 
@@ -126,6 +127,19 @@ TEST_P(SqlQueries, ReadDatesAsTheClientWritesThem)
         {"select slNo from TrtSale where dateSelled between '2024-05-07' and '2024-05-08'", {"RS1", "RS2"}},
         {"select slNo from TrtSale where dateSelled >= '2024-05-07 18:00'", {"RS2", "RS3", "RS4"}},
         {"select slNo from TrtSale where convert(char(8), dateSelled, 112) = '20240507'", {"RS1", "RS2"}},
+        // A day written YYYYMMDD against the converted date takes its whole day, either way round.
+        {"select slNo from TrtSale where convert(char(8), dateSelled, 112) <= '20240507'", {"RS1", "RS2"}},
+        {"select slNo from TrtSale where convert(char(8), dateSelled, 112) > '20240507'", {"RS3", "RS4"}},
+        {"select slNo from TrtSale where convert(char(8), dateSelled, 112) <> '20240507'", {"RS3", "RS4"}},
+        {"select slNo from TrtSale where '20240508' <= convert(char(8), dateSelled, 112) and "
+         "convert(char(8), dateSelled, 112) < '20240601'",
+         {"RS3"}},
+        {"select deliveryNo from TslDelivery where convert(char(8), dateDelivered, 112) < '20240508'",
+         {"SD-001-20240507-0001", "SD-001-20240507-0002"}},
+        {"select deliveryNo from TslDelivery where convert(char(8), dateDelivered, 112) = '20240508'",
+         {"SD-001-20240508-0001"}},
+        // Text that is no day of the calendar compares as text.
+        {"select slNo from TrtSale where convert(char(8), dateSelled, 112) <= '20240599'", {"RS1", "RS2", "RS3"}},
         {"select count(*) from TslDelivery where dateDelivered < getDate()", {"3"}},
         {"select count(*) from TslDelivery where dateDelivered = getDate()", {"0"}},
         {"select count(*) from TslDelivery where dateDelivered = ''", {"0"}},
@@ -135,6 +149,10 @@ TEST_P(SqlQueries, ReadDatesAsTheClientWritesThem)
         {"select dateDelivered, getDate() from TslDelivery where deliveryID = '{D2}'",
          {"2024-05-07|2024-05-08 12:00:00"}},
     });
+    // The date itself is compared, so that an index on it finds the days.
+    EXPECT_THAT(QueryFor("select slNo from TrtSale where convert(char(8), dateSelled, 112) >= '20240508'", GetDialect())
+                    .sql.toStdString(),
+                Not(HasSubstr("replace(")));
 }
 
 TEST_P(SqlQueries, JoinNestAndCombineQueries)

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace pellora::testing {
 namespace {
 
@@ -30,6 +32,8 @@ struct PagesCase {
     bool firstEmpty;
     /// The first row of each page.
     std::vector<int> firstRows;
+    /// The names of the rows hold forty lines each.
+    bool tallText = false;
 };
 
 class PrintPagesTest : public ::testing::TestWithParam<PagesCase> {};
@@ -40,6 +44,9 @@ TEST_P(PrintPagesTest, EveryRowOnceAndTheGrandTotalsOnEveryPage)
     TfrmPrintSource source(630);
     source.List().SetDefaultRowHeight(c.rowHeight);
     source.Fill(c.rows, c.firstEmpty);
+    if (c.tallText)
+        for (int row = 1; row <= c.rows; ++row)
+            source.List().SetCells(2, row, QStringList(40, QString("货品%1").arg(row)).join("\r\n"));
     QWidget holder;
     const std::unique_ptr<QPrinter> paper = PaperOf(kPaperWidth, kPaperHeight);
     TqxPageController pages(&holder, *paper);
@@ -56,12 +63,26 @@ TEST_P(PrintPagesTest, EveryRowOnceAndTheGrandTotalsOnEveryPage)
             const bool here = row >= c.firstRows[i] && row <= last;
             EXPECT_EQ(texts.count(TfrmPrintSource::Code(row)), here ? 1 : 0) << "page " << i + 1 << " row " << row;
         }
-        // The totals band is the last row's height above the grid's bottom, 75 pixels above the page's; a row taller
-        // than the page leaves it no room to be seen.
+        // The totals band ends the grid, 75 pixels above the page's foot: a row's height above it, or less when a
+        // row is taller than the page, but always under the page's rows and on the page.
+        const std::vector<const TqxMemoView*> memos = Memos(page);
+        const auto caption =
+            std::find_if(memos.begin(), memos.end(), [](const TqxMemoView* memo) { return memo->Text == "合计"; });
+        ASSERT_NE(caption, memos.end()) << "page " << i + 1;
+        const QRect band = (*caption)->Bounds;
+        EXPECT_EQ(band.bottom() + 1, page.PageHeight() - 75) << "page " << i + 1;
         if (c.rowHeight < page.PageHeight() / 4) {
-            const QStringList totals = TextsBelow(page, page.PageHeight() - 75 - c.rowHeight);
-            EXPECT_EQ(totals, (QStringList{"合计", QString::number(2 * c.rows)})) << "page " << i + 1;
+            EXPECT_EQ(band.height(), c.rowHeight);
         }
+        EXPECT_GT(band.height(), 0);
+        EXPECT_EQ(TextsBelow(page, band.top()), (QStringList{"合计", QString::number(2 * c.rows)})) << "page " << i + 1;
+        for (const TqxMemoView* memo : memos) {
+            if (memo->Text.startsWith(u'K') || memo->Text.startsWith(QString("货品"))) {
+                EXPECT_LE(memo->Bounds.bottom(), band.top()) << "page " << i + 1;
+            }
+        }
+        if (c.tallText)
+            pages.GetPages(i)->GetICanvas().save(QString(SHELL_SCREENS) + "/print_tall_row.png");
     }
     EXPECT_EQ(source.List().Row(), 1) << "the source grid is read, not moved";
     EXPECT_EQ(source.List().TopRow(), 1);
@@ -73,11 +94,13 @@ TEST_P(PrintPagesTest, EveryRowOnceAndTheGrandTotalsOnEveryPage)
     EXPECT_EQ(QFileInfo::exists(folder.filePath("pages.pdf")), !c.firstRows.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Grids, PrintPagesTest,
-                         ::testing::Values(PagesCase{"FortyRowsOnPagesWithRoomForTwentyFive", 40, 20, false, {1, 26}},
-                                           PagesCase{"RowsTallerThanAPageTakeOnePageEach", 3, 2000, false, {1, 2, 3}},
-                                           PagesCase{"AnEmptyFirstRowMakesNoPage", 5, 20, true, {}}),
-                         [](const ::testing::TestParamInfo<PagesCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Grids, PrintPagesTest,
+    ::testing::Values(PagesCase{"FortyRowsOnPagesWithRoomForTwentyFive", 40, 20, false, {1, 26}},
+                      PagesCase{"RowsTallerThanAPageTakeOnePageEach", 3, 2000, false, {1, 2, 3}},
+                      PagesCase{"ARowOfATallTextTallerThanThePageKeepsItsTotals", 1, 2000, false, {1}, true},
+                      PagesCase{"AnEmptyFirstRowMakesNoPage", 5, 20, true, {}}),
+    [](const ::testing::TestParamInfo<PagesCase>& info) { return std::string(info.param.name); });
 
 /// The title memo of a column on the first page.
 const TqxMemoView* TitleOf(const TqxPage& page, const QString& title)

@@ -6,7 +6,14 @@ namespace pellora::server::tables {
 // sales. Their codes begin with "J".
 std::vector<CatalogProgram> AnalysisPrograms()
 {
-    return {};
+    return {
+        Report("J01", "进销存查询", "SPstInOutQuery"),
+        Report("J02", "库存分析", "SPanStockAnalysis"),
+        Report("J03", "库存分布", "SPstInventroyDistribute"),
+        Report("J04", "销售分析", "SPanSaleAnalysis"),
+        Report("J05", "购销对比", "SPstPrSlQuery"),
+        Form("J06", "销售目标达成", "TslOrgSaleTargetAct", kReportFunctions),
+    };
 }
 
 } // namespace pellora::server::tables

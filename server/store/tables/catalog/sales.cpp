@@ -10,6 +10,8 @@ std::vector<CatalogProgram> SalePrograms()
         Form("A07", "客户类别", "TslCustomerTypes", kTableFunctions),
         Form("A08", "客户资料", "TslCustomers", kTableFunctions),
         Form("D01", "销售价格", "TslSalePrice", kTableFunctions),
+        // Planned per day of a month, for an organisation's children or its employees.
+        Form("D02", "销售目标", "TslOrgSaleTargets", "F03 F04 F05"),
         Form("D05", "销售订单", "TslOrders", kBillFunctions),
         Form("D06", "销售发货", "TslDelivery", kBillFunctions),
         Form("D07", "销售退货", "TslRejects", kBillFunctions),
