@@ -9,13 +9,13 @@ namespace {
 
 const QString kCounters = QStringLiteral("store_versions");
 
-qint64 Next(Database& database, const TableSpec& table, const QString& counter)
+qint64 Next(Database& database, const TableSpec& table, const QString& counter, qint64 count = 1)
 {
     if (!table.cached)
         throw Error("表 " + table.name + " 不是缓存的表，没有版本");
     const Table next =
-        database.Query(QString("UPDATE %1 SET %2 = %2 + 1 WHERE tableName = ? RETURNING %2").arg(kCounters, counter),
-                       {table.name}, {{.name = counter, .type = FieldType::Integer}});
+        database.Query(QString("UPDATE %1 SET %2 = %2 + ? WHERE tableName = ? RETURNING %2").arg(kCounters, counter),
+                       {count, table.name}, {{.name = counter, .type = FieldType::Integer}});
     if (next.RowCount() != 1)
         throw Error("表 " + table.name + " 没有版本计数");
     return next.At(0, 0).Int();
@@ -59,6 +59,13 @@ void AddVersionCounters(Database& database, const TableSpec& table)
 qint64 NextRowVersion(Database& database, const TableSpec& table)
 {
     return Next(database, table, "rowVersion");
+}
+
+qint64 NextRowVersions(Database& database, const TableSpec& table, qint64 count)
+{
+    if (count < 1)
+        throw Error("版本的个数至少为 1");
+    return Next(database, table, "rowVersion", count) - count + 1;
 }
 
 qint64 NextDeleteVersion(Database& database, const TableSpec& table)

@@ -26,6 +26,9 @@ void AddVersionCounters(Database& database, const TableSpec& table);
 
 /// The table's next row version. Call it inside the writing transaction.
 qint64 NextRowVersion(Database& database, const TableSpec& table);
+/// The first of the table's next `count` row versions, which the caller gives its rows in turn. Call it inside the
+/// writing transaction.
+qint64 NextRowVersions(Database& database, const TableSpec& table, qint64 count);
 /// The table's next delete version. Call it inside the writing transaction.
 qint64 NextDeleteVersion(Database& database, const TableSpec& table);
 

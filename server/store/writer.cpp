@@ -149,6 +149,39 @@ void Writer::CheckUnique(const TableSpec& table, const std::vector<Value>& row, 
     }
 }
 
+void Writer::CheckUniqueEach(const TableSpec& table, const std::vector<std::vector<Value>>& rows,
+                             const std::vector<int>& columns)
+{
+    constexpr size_t kValuesPerQuery = 256;
+    for (const int column : columns) {
+        std::vector<Value> values;
+        for (const std::vector<Value>& row : rows)
+            if (!row[column].IsNull())
+                values.push_back(row[column]);
+        for (size_t first = 0; first < values.size(); first += kValuesPerQuery) {
+            const size_t count = std::min(kValuesPerQuery, values.size() - first);
+            // Lists of a power of two values, the last value repeated, so that few texts are prepared.
+            size_t listed = 1;
+            while (listed < count)
+                listed *= 2;
+            const QString& sql = Statement(Purpose::UniqueEach, table, {column, static_cast<int>(listed)}, [&] {
+                const QString& name = table.columns[column].name;
+                return QString("SELECT %1 FROM %2 WHERE %1 IN (%3) LIMIT 1")
+                    .arg(QuoteName(name), QuoteName(table.name),
+                         QStringList(static_cast<qsizetype>(listed), QString("?")).join(", "));
+            });
+            std::vector<Value> parameters(values.begin() + static_cast<std::ptrdiff_t>(first),
+                                          values.begin() + static_cast<std::ptrdiff_t>(first + count));
+            parameters.resize(listed, parameters.back());
+            const ColumnSpec& spec = table.columns[column];
+            const pellora::Table twins =
+                m_database.Query(sql, parameters, {{.name = spec.name, .type = spec.type, .size = spec.size}});
+            if (twins.RowCount() > 0)
+                throw UniqueRefusal(table, column, twins.At(0, 0));
+        }
+    }
+}
+
 Error Writer::UniqueRefusal(const TableSpec& table, int column, const Value& value) const
 {
     return column == kKey && !table.keyless
@@ -195,7 +228,7 @@ void Writer::CheckUnreferenced(const TableSpec& table, const std::vector<Value>&
     for (const auto& [other, column] : m_schema.ReferencesTo(table)) {
         // A row of a tree does not keep itself.
         const bool tree = SameText(other->name, table.name);
-        const QString& sql = Statement(Purpose::Referenced, *other, {column}, [&] {
+        const QString& sql = Statement(Purpose::Referenced, *other, {column}, [&, other = other, column = column] {
             QString sql = QString("SELECT 1 FROM %1 WHERE %2 = ?")
                               .arg(QuoteName(other->name), QuoteName(other->columns[column].name));
             if (tree)
@@ -253,7 +286,7 @@ void Writer::Tell(const TableSpec& table, const RowChange& change)
         observer->RowWritten(*this, table, change);
 }
 
-std::vector<Value> Writer::NewRow(const TableSpec& table, const ColumnValues& values)
+std::vector<Value> Writer::NewRow(const TableSpec& table, const ColumnValues& values, Alone alone)
 {
     if (ByClient() && table.readOnly)
         throw Error("表 " + table.name + " 是只读的，不能新增");
@@ -297,14 +330,15 @@ std::vector<Value> Writer::NewRow(const TableSpec& table, const ColumnValues& va
         if (spec.password && !row[column].IsNull() && !(!ByClient() && IsPasswordHash(row[column].Text())))
             row[column] = HashPassword(row[column].Text());
     }
-    if (table.cached)
-        row[table.FindColumn(u"Version")] = NextRowVersion(m_database, table);
-
-    std::vector<int> all(count);
-    std::iota(all.begin(), all.end(), 0);
-    if (newKey)
-        all.erase(all.begin());
-    CheckUnique(table, row, all, Value());
+    if (alone == Alone::Yes) {
+        if (table.cached)
+            row[table.FindColumn(u"Version")] = NextRowVersion(m_database, table);
+        std::vector<int> all(count);
+        std::iota(all.begin(), all.end(), 0);
+        if (newKey)
+            all.erase(all.begin());
+        CheckUnique(table, row, all, Value());
+    }
     if (!table.master.isEmpty())
         CheckMaster(table, row);
     for (int column = 0; column < count; ++column)
@@ -338,8 +372,9 @@ std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& va
 
 void Writer::InsertEach(const TableSpec& table, const std::vector<ColumnValues>& rows)
 {
-    const bool tree = std::ranges::any_of(std::views::iota(0, static_cast<int>(table.columns.size())),
-                                          [&](int column) { return NamesItsOwnTable(table, column); });
+    bool tree = false;
+    for (int column = 0; column < int(table.columns.size()) && !tree; ++column)
+        tree = NamesItsOwnTable(table, column);
     if (!m_observers.empty() || !table.master.isEmpty() || tree) {
         for (const ColumnValues& values : rows)
             Insert(table, values);
@@ -354,7 +389,7 @@ void Writer::InsertEach(const TableSpec& table, const std::vector<ColumnValues>&
             unique.push_back(column);
     std::vector<QSet<QString>> taken(unique.size());
     for (const ColumnValues& values : rows) {
-        checked.push_back(NewRow(table, values));
+        checked.push_back(NewRow(table, values, Alone::InBatch));
         for (size_t i = 0; i < unique.size(); ++i)
             if (const Value& value = checked.back()[unique[i]]; !value.IsNull()) {
                 const QString folded = value.Text().toCaseFolded();
@@ -362,6 +397,14 @@ void Writer::InsertEach(const TableSpec& table, const std::vector<ColumnValues>&
                     throw UniqueRefusal(table, unique[i], value);
                 taken[i].insert(folded);
             }
+    }
+    CheckUniqueEach(table, checked, unique);
+    // The rows take their versions in one step, in their order, as one at a time would give them.
+    if (table.cached && !checked.empty()) {
+        const int version = table.FindColumn(u"Version");
+        qint64 next = NextRowVersions(m_database, table, std::ssize(checked));
+        for (std::vector<Value>& row : checked)
+            row[version] = next++;
     }
 
     // A statement holds at most 64 rows, and fewer of a wide table, well within what either database takes as

@@ -133,8 +133,14 @@ private:
     void CheckUnreferenced(const TableSpec& table, const std::vector<Value>& row);
     /// Refuses a detail row whose master row is not there, such as a bill's line that names no header.
     void CheckMaster(const TableSpec& table, const std::vector<Value>& row);
+    /// That none of the rows' values of these unique columns (or the key) is a stored row's, with few queries.
+    void CheckUniqueEach(const TableSpec& table, const std::vector<std::vector<Value>>& rows,
+                         const std::vector<int>& columns);
+    /// How much of a new row's work NewRow() does: all of it, or, for the rows of InsertEach(), all but the version
+    /// and the comparison with the stored rows, which it does for all the rows together.
+    enum class Alone { Yes, InBatch };
     /// A new row as Insert() stores it, by column position, with every check of its own passed.
-    std::vector<Value> NewRow(const TableSpec& table, const ColumnValues& values);
+    std::vector<Value> NewRow(const TableSpec& table, const ColumnValues& values, Alone alone = Alone::Yes);
     /// INSERT of so many rows of all the table's columns.
     const QString& InsertStatement(const TableSpec& table, int rows);
     /// Changes the named columns of the stored row, as Update() does once it has found it. Returns the number of rows
@@ -155,6 +161,7 @@ private:
         Update,
         Delete,
         Unique,
+        UniqueEach,
         UniqueOfOther,
         Parent,
         Referenced,

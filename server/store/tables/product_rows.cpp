@@ -123,12 +123,12 @@ ProductRowChanges WriteProductRows(Writer& writer, const ProductRows& rows)
             ++changes.deleted;
             row = stored.erase(row);
         }
+        std::vector<ColumnValues> added;
         for (const TableRow* row : wanted) {
             const std::vector<Value> after = AsStored(table, row->values);
             const auto before = stored.constFind(after.front().Text());
             if (before == stored.constEnd()) {
-                writer.Insert(table, row->values);
-                ++changes.inserted;
+                added.push_back(row->values);
                 continue;
             }
             ColumnValues changed;
@@ -141,6 +141,8 @@ ProductRowChanges WriteProductRows(Writer& writer, const ProductRows& rows)
                 throw Error(QString("表 %1 的记录“%2”修改失败").arg(table.name, after.front().Text()));
             ++changes.updated;
         }
+        writer.InsertEach(table, added);
+        changes.inserted += static_cast<int>(added.size());
     }
     RecordFingerprint(database, rows.Fingerprint());
     return changes;

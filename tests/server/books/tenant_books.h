@@ -24,7 +24,7 @@ protected:
     void Run(const QStringList& statements)
     {
         using namespace std::chrono_literals;
-        m_acme->Call<wire::Done>(wire::Batch{statements}, 10s);
+        m_acme->Call<wire::Done>(wire::Batch{statements}, kAnswerLimit);
     }
     QString Select(const QString& statement) { return ServedTenants::Select(*m_acme, statement); }
 

@@ -177,7 +177,7 @@ protected:
 
     void Run(wire::Connection& connection, const QStringList& statements)
     {
-        connection.Call<wire::Done>(wire::Batch{statements}, 10s);
+        connection.Call<wire::Done>(wire::Batch{statements}, kAnswerLimit);
     }
 
     /// The refusal of the statements as one batch; empty when the server ran them.

@@ -283,7 +283,7 @@ void AnalysisBooks::LogIn(wire::Connection& connection, const QString& user, con
 
 void AnalysisBooks::Run(wire::Connection& connection, const QStringList& statements)
 {
-    connection.Call<wire::Done>(wire::Batch{statements}, 10s);
+    connection.Call<wire::Done>(wire::Batch{statements}, kAnswerLimit);
 }
 
 void AnalysisBooks::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)

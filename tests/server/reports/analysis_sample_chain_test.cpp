@@ -43,7 +43,7 @@ protected:
             wire::Execute{QString("Insert Into TscLog (logID,aspID,userName,computerName) Values "
                                   "(newid(),'Acme','%1','pc')")
                               .arg(tables::kAdministrator)},
-            10s);
+            kAnswerLimit);
     }
 
     Table Report(const Call& call)

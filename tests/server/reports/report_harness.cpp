@@ -34,7 +34,7 @@ void LogIn(wire::Connection& connection, const QString& user, const QString& use
         wire::Batch{{QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
                      QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
                          .arg(user)}},
-        10s);
+        kAnswerLimit);
 }
 
 void ReportHarness::SetUp()
@@ -111,7 +111,7 @@ void ReportHarness::Expect(const QString& procedure, const QString& declared, co
 
 void ReportHarness::Run(wire::Connection& connection, const QStringList& statements)
 {
-    connection.Call<wire::Done>(wire::Batch{statements}, 10s);
+    connection.Call<wire::Done>(wire::Batch{statements}, kAnswerLimit);
 }
 
 void ReportHarness::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)

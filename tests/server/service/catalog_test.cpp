@@ -36,7 +36,7 @@ public:
     /// Refreshes the copy, and returns how many rows and deletions it took.
     std::pair<int, int> Refresh(wire::Connection& connection, const QString& tenant)
     {
-        const QString list = connection.Call<wire::Versions>(wire::GetVersion{}, 10s).list;
+        const QString list = connection.Call<wire::Versions>(wire::GetVersion{}, kAnswerLimit).list;
         const QString entry = list.section(m_table + "=", 1).section(u';', 0, 0);
         const qint64 rows = entry.section(u',', 0, 0).toLongLong();
         const qint64 deletes = entry.section(u',', 1, 1).toLongLong();
@@ -74,7 +74,7 @@ public:
 private:
     static Table Query(wire::Connection& connection, const QString& statement)
     {
-        return connection.Call<wire::Rows>(wire::Query{statement}, 10s).table;
+        return connection.Call<wire::Rows>(wire::Query{statement}, kAnswerLimit).table;
     }
 
     QString m_table;

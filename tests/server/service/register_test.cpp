@@ -35,9 +35,9 @@ TEST_P(Register, AClearedTenantsIdReachesNoneOfItsFormerInstallations)
 
     wire::Connection former;
     const wire::Welcome welcome =
-        former.Open(Address(), {.clientNo = m_b.clientNo, .secret = m_b.secret, .tenant = "other"}, 10s);
+        former.Open(Address(), {.clientNo = m_b.clientNo, .secret = m_b.secret, .tenant = "other"}, kAnswerLimit);
     EXPECT_TRUE(welcome.tenants.isEmpty());
-    EXPECT_THROW(former.Call(wire::UseTenant{"other"}, 10s), wire::RefusedError);
+    EXPECT_THROW(former.Call(wire::UseTenant{"other"}, kAnswerLimit), wire::RefusedError);
 }
 
 PELLORA_ON_BOTH_DATABASES(Register);

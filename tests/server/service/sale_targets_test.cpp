@@ -243,7 +243,7 @@ protected:
 
     static void Run(wire::Connection& connection, const QStringList& batch)
     {
-        connection.Call<wire::Done>(wire::Batch{batch}, 10s);
+        connection.Call<wire::Done>(wire::Batch{batch}, kAnswerLimit);
     }
 
     /// The entity, day and amounts of the targets, in that order.
@@ -276,7 +276,7 @@ TEST_P(SaleTargets, APlanIsStoredAsTheWindowUploadsItAndReadBackAndCountedByItsM
     EXPECT_EQ(Select(*m_acme, region.Count()), "3");
     EXPECT_EQ(Select(*m_acme, shop.Count()), "2");
 
-    const Table rows = m_acme->Call<wire::Rows>(wire::Query{region.Select()}, 10s).table;
+    const Table rows = m_acme->Call<wire::Rows>(wire::Query{region.Select()}, kAnswerLimit).table;
     QStringList read;
     for (int row = 0; row < rows.RowCount(); ++row)
         read << QStringList{rows.At(row, "orgID").Text(),       rows.At(row, "dateFrom").Text(),

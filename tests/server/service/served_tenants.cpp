@@ -70,7 +70,7 @@ std::unique_ptr<wire::Connection> ServedTenants::Connect(const Enrolled& install
 {
     auto connection = std::make_unique<wire::Connection>();
     connection->Open(Address(), {.clientNo = installation.clientNo, .secret = installation.secret, .tenant = tenant},
-                     10s);
+                     kAnswerLimit);
     return connection;
 }
 
@@ -88,12 +88,12 @@ QString ServedTenants::Rows(const Table& table)
 
 QString ServedTenants::Select(wire::Connection& connection, const QString& statement)
 {
-    return Rows(connection.Call<wire::Rows>(wire::Query{statement}, 10s).table);
+    return Rows(connection.Call<wire::Rows>(wire::Query{statement}, kAnswerLimit).table);
 }
 
 void ServedTenants::Execute(wire::Connection& connection, const QString& statement)
 {
-    connection.Call<wire::Done>(wire::Execute{statement}, 10s);
+    connection.Call<wire::Done>(wire::Execute{statement}, kAnswerLimit);
 }
 
 } // namespace pellora::server::testing

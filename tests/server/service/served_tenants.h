@@ -13,6 +13,9 @@
 
 namespace pellora::server::testing {
 
+/// How long a test waits for an answer: making a tenant's database takes seconds on a busy machine.
+inline constexpr std::chrono::seconds kAnswerLimit{60};
+
 /// The operator "Zero" and two chains, "Acme" and "Other"; installation A may use Zero and Acme, B only Other.
 class ServedTenants : public DatabaseTest {
 protected:

@@ -83,7 +83,7 @@ TEST_P(Statements, WhatIsNotUnderstoodIsRefusedAndChangesNothing)
 {
     auto acme = Connect(m_a, "Acme");
     Execute(*acme, "Insert Into TbsColors (colorID,aspID,colorNo,colorName) Values (newid(),'Acme','01','红色')");
-    const QString versions = acme->Call<wire::Versions>(wire::GetVersion{}, 10s).list;
+    const QString versions = acme->Call<wire::Versions>(wire::GetVersion{}, kAnswerLimit).list;
     const QString refused[] = {
         "Select * From TbsNothing",
         "select nothing from TbsColors",
@@ -102,19 +102,19 @@ TEST_P(Statements, WhatIsNotUnderstoodIsRefusedAndChangesNothing)
         EXPECT_THROW(Execute(*acme, statement), wire::RefusedError) << statement.toStdString();
     EXPECT_TRUE(acme->IsOpen());
     EXPECT_EQ(Select(*acme, "select colorNo, colorName from TbsColors"), "01|红色");
-    EXPECT_EQ(acme->Call<wire::Versions>(wire::GetVersion{}, 10s).list, versions);
+    EXPECT_EQ(acme->Call<wire::Versions>(wire::GetVersion{}, kAnswerLimit).list, versions);
 }
 
 TEST_P(Statements, ABatchIsStoredWholeOrNotAtAll)
 {
     auto acme = Connect(m_a, "Acme");
     const QString insert = "Insert Into TbsColors (colorID,aspID,colorNo,colorName) Values (newid(),'Acme','%1','%2')";
-    EXPECT_THROW(
-        acme->Call(wire::Batch{{insert.arg("01", "红"), insert.arg("02", "黑"), insert.arg("01", "又红")}}, 10s),
-        wire::RefusedError);
+    EXPECT_THROW(acme->Call(wire::Batch{{insert.arg("01", "红"), insert.arg("02", "黑"), insert.arg("01", "又红")}},
+                            kAnswerLimit),
+                 wire::RefusedError);
     EXPECT_EQ(Select(*acme, "select count(*) from TbsColors"), "0");
 
-    acme->Call<wire::Done>(wire::Batch{{insert.arg("01", "红"), insert.arg("02", "黑")}}, 10s);
+    acme->Call<wire::Done>(wire::Batch{{insert.arg("01", "红"), insert.arg("02", "黑")}}, kAnswerLimit);
     EXPECT_EQ(Select(*acme, "select colorName from TbsColors order by colorNo"), "红; 黑");
 }
 
@@ -146,7 +146,7 @@ TEST_P(Statements, ARefreshByVersionsMissesNoRowWhileOthersWrite)
     qint64 rowsHeld = 0;
     qint64 deletesHeld = 0;
     const auto refresh = [&] {
-        const QString list = reader->Call<wire::Versions>(wire::GetVersion{}, 10s).list;
+        const QString list = reader->Call<wire::Versions>(wire::GetVersion{}, kAnswerLimit).list;
         const QString entry = list.section("TbsColors=", 1).section(u';', 0, 0);
         const qint64 rows = entry.section(u',', 0, 0).toLongLong();
         const qint64 deletes = entry.section(u',', 1, 1).toLongLong();
@@ -156,7 +156,7 @@ TEST_P(Statements, ARefreshByVersionsMissesNoRowWhileOthersWrite)
                                                        "And Version <='%2' and AspID='Acme'")
                                                    .arg(rowsHeld)
                                                    .arg(rows)},
-                                   10s)
+                                   kAnswerLimit)
                 .table;
         for (int row = 0; row < changed.RowCount(); ++row)
             copy[changed.At(row, 0).Text()] = changed.At(row, 1).Text();
@@ -168,7 +168,7 @@ TEST_P(Statements, ARefreshByVersionsMissesNoRowWhileOthersWrite)
                                 "TableName='TbsColors'")
                             .arg(deletesHeld)
                             .arg(deletes)},
-                    10s)
+                    kAnswerLimit)
                 .table;
         for (int row = 0; row < deleted.RowCount(); ++row)
             copy.erase(deleted.At(row, 0).Text());
@@ -181,7 +181,8 @@ TEST_P(Statements, ARefreshByVersionsMissesNoRowWhileOthersWrite)
         writer.join();
     refresh();
 
-    const Table all = reader->Call<wire::Rows>(wire::Query{"Select colorID, colorName From TbsColors"}, 10s).table;
+    const Table all =
+        reader->Call<wire::Rows>(wire::Query{"Select colorID, colorName From TbsColors"}, kAnswerLimit).table;
     std::map<QString, QString> expected;
     for (int row = 0; row < all.RowCount(); ++row)
         expected[all.At(row, 0).Text()] = all.At(row, 1).Text();
@@ -196,20 +197,21 @@ TEST_P(Statements, ATenantsRowsAreItsOwn)
 
     auto other = Connect(m_b, "Other");
     EXPECT_EQ(Select(*other, "select count(*) from TbsColors"), "0");
-    EXPECT_THROW(other->Call(wire::UseTenant{"Acme"}, 10s), wire::RefusedError);
+    EXPECT_THROW(other->Call(wire::UseTenant{"Acme"}, kAnswerLimit), wire::RefusedError);
     EXPECT_EQ(Select(*other, "select count(*) from TbsColors where colorNo='A1'"), "0");
 
     // An installation that names a tenant not its own is let in, and offered its own.
     wire::Connection asking;
     const wire::Welcome welcome =
-        asking.Open(Address(), {.clientNo = m_b.clientNo, .secret = m_b.secret, .tenant = "acme"}, 10s);
+        asking.Open(Address(), {.clientNo = m_b.clientNo, .secret = m_b.secret, .tenant = "acme"}, kAnswerLimit);
     EXPECT_EQ(welcome.tenants, QStringList{"Other"});
     EXPECT_TRUE(welcome.versions.isEmpty());
-    EXPECT_THROW(asking.Call(wire::Query{"select count(*) from TbsColors"}, 10s), wire::RefusedError);
+    EXPECT_THROW(asking.Call(wire::Query{"select count(*) from TbsColors"}, kAnswerLimit), wire::RefusedError);
 
     wire::Connection impostor;
-    EXPECT_THROW(impostor.Open(Address(), {.clientNo = m_a.clientNo, .secret = m_b.secret, .tenant = "Acme"}, 10s),
-                 wire::RefusedError);
+    EXPECT_THROW(
+        impostor.Open(Address(), {.clientNo = m_a.clientNo, .secret = m_b.secret, .tenant = "Acme"}, kAnswerLimit),
+        wire::RefusedError);
 
     auto zero = Connect(m_a, kOperatorTenant);
     EXPECT_EQ(Select(*zero, "select count(*) from TsrASPCustomers"), "0");
@@ -223,13 +225,13 @@ TEST_P(Statements, ADownloadComesFromOneSnapshot)
         Execute(*acme, QString("Insert Into TbsColors (colorID,aspID,colorNo,colorName) Values (newid(),'Acme','%1',"
                                "'一种很长的颜色名称用来填满下载的块')")
                            .arg(color, 3, 10, QChar(u'0')));
-    const Table before = acme->Call<wire::Rows>(wire::Query{"Select * From TbsColors"}, 10s).table;
+    const Table before = acme->Call<wire::Rows>(wire::Query{"Select * From TbsColors"}, kAnswerLimit).table;
 
     auto writer = Connect(m_a, "Acme");
     QByteArray file;
     qint64 total = 0;
     do {
-        const auto chunk = acme->Call<wire::Chunk>(wire::DownLoad{"tbscolors.DAT", file.size(), 1000}, 10s);
+        const auto chunk = acme->Call<wire::Chunk>(wire::DownLoad{"tbscolors.DAT", file.size(), 1000}, kAnswerLimit);
         total = chunk.total;
         file += chunk.bytes;
         Execute(*writer,
@@ -239,7 +241,7 @@ TEST_P(Statements, ADownloadComesFromOneSnapshot)
     EXPECT_EQ(Table::FromPacket(Inflate(file, 1 << 24)).ToPacket(), before.ToPacket());
 
     for (const char* name : {"../Zero.db", "TbsNothing.dat", "TsrASPCustomers.dat", "qxSale.bpl", ""})
-        EXPECT_THROW(acme->Call(wire::DownLoad{name, 0, 1000}, 10s), wire::RefusedError) << name;
+        EXPECT_THROW(acme->Call(wire::DownLoad{name, 0, 1000}, kAnswerLimit), wire::RefusedError) << name;
 }
 
 TEST_P(Statements, PublishedFilesComeWithTheirSignatures)
@@ -251,9 +253,10 @@ TEST_P(Statements, PublishedFilesComeWithTheirSignatures)
             .Publish({"qxSale.bpl", "3.0.0.7", wire::Sign(program, m_folder->SigningKeys().secretKey), program});
     }
     auto acme = Connect(m_a, "Acme");
-    EXPECT_EQ(acme->Call<wire::FileVersions>(wire::GetFileVersions{"qxAccount.bpl,QXSALE.bpl"}, 10s).list, ",3.0.0.7");
-    const auto content = acme->Call<wire::Chunk>(wire::DownLoad{"qxSale.bpl", 0, 1000}, 10s);
-    const auto signature = acme->Call<wire::Chunk>(wire::DownLoad{"qxSale.bpl.sig", 0, 1000}, 10s);
+    EXPECT_EQ(acme->Call<wire::FileVersions>(wire::GetFileVersions{"qxAccount.bpl,QXSALE.bpl"}, kAnswerLimit).list,
+              ",3.0.0.7");
+    const auto content = acme->Call<wire::Chunk>(wire::DownLoad{"qxSale.bpl", 0, 1000}, kAnswerLimit);
+    const auto signature = acme->Call<wire::Chunk>(wire::DownLoad{"qxSale.bpl.sig", 0, 1000}, kAnswerLimit);
     EXPECT_EQ(content.bytes, program);
     EXPECT_TRUE(wire::Verify(content.bytes, QString::fromLatin1(signature.bytes), m_folder->SigningKeys().publicKey));
 }
@@ -283,7 +286,8 @@ TEST_P(Statements, AppliedUpdatesTakeTheSameRoadAsStatements)
     Execute(*acme, insert.arg("02", "黑"));
 
     const auto load = [&] {
-        return DataSet(acme->Call<wire::Rows>(wire::Query{"Select * From TbsColors Order By colorNo"}, 10s).table);
+        return DataSet(
+            acme->Call<wire::Rows>(wire::Query{"Select * From TbsColors Order By colorNo"}, kAnswerLimit).table);
     };
     DataSet colors = load();
     ASSERT_TRUE(colors.Locate("colorNo", "01"));
@@ -293,7 +297,7 @@ TEST_P(Statements, AppliedUpdatesTakeTheSameRoadAsStatements)
     ASSERT_TRUE(colors.Locate("colorNo", "02"));
     colors.Delete();
     colors.AppendRecord({{"colorID", NewGuid()}, {"aspID", "Acme"}, {"colorNo", "03"}, {"colorName", "白"}});
-    acme->Call<wire::Done>(wire::Apply{"tbscolors", colors.Changes()}, 10s);
+    acme->Call<wire::Done>(wire::Apply{"tbscolors", colors.Changes()}, kAnswerLimit);
     EXPECT_EQ(Select(*acme, "select colorNo, colorName from TbsColors order by colorNo"), "01|大红; 03|白");
     EXPECT_EQ(Select(*acme, "select count(*) from TscDeleted where TableName='TbsColors'"), "1");
 
@@ -307,7 +311,7 @@ TEST_P(Statements, AppliedUpdatesTakeTheSameRoadAsStatements)
     again.Edit();
     again.Set("colorNo", "01");
     again.Post();
-    EXPECT_THROW(acme->Call(wire::Apply{"TbsColors", again.Changes()}, 10s), wire::RefusedError);
+    EXPECT_THROW(acme->Call(wire::Apply{"TbsColors", again.Changes()}, kAnswerLimit), wire::RefusedError);
     EXPECT_EQ(Select(*acme, "select colorNo, colorName from TbsColors order by colorNo"), "01|大红; 03|白");
 }
 

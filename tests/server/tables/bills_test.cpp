@@ -69,7 +69,7 @@ protected:
                                  product.mid(36, 1) + "')");
     }
 
-    void Batch(const QStringList& statements) { m_acme->Call<wire::Done>(wire::Batch{statements}, 10s); }
+    void Batch(const QStringList& statements) { m_acme->Call<wire::Done>(wire::Batch{statements}, kAnswerLimit); }
     QString Select(const QString& statement) { return ServedTenants::Select(*m_acme, statement); }
 
     std::unique_ptr<wire::Connection> m_acme;
