@@ -27,6 +27,10 @@ else()
   add_link_options(LINKER:--no-undefined)
 endif()
 
+# How many times longer tests wait for what they wait on, and ctest for a test to end: a sanitized build runs slower.
+# Tests read it as the environment variable of the same name; no limit that a test asserts as behaviour scales with it.
+set(PELLORA_TEST_PATIENCE 1 CACHE STRING "Factor on the tests' waiting limits")
+
 find_program(CCACHE ccache)
 if(CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER

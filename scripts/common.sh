@@ -1,6 +1,6 @@
 # What the scripts share. Source it from the project's root.
 
-# The CMake preset to build: default, debug or asan.
+# The CMake preset to build: default, debug, asan or tsan.
 preset=${PELLORA_PRESET:-default}
 build=build
 [ "$preset" = default ] || build=build/$preset

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cstddef>
+
 namespace pellora::analysis {
 namespace {
 
@@ -133,13 +135,17 @@ void TfrmAnalysisQuery::BuildGroupRow()
     m_radios.front()->setChecked(true);
 
     // The buttons run on in lines as wide as the frame, under the last row of conditions and inside their frame,
-    // which grows by the lines.
+    // which grows by the lines. The closing text never starts a line alone: the last button goes on with it.
     const int width = frame.width() - 2 * kGroupRowLeft;
     int left = 0;
     int line = 0;
-    for (QWidget* item : items) {
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        QWidget* item = items[index];
         const QSize size = item->sizeHint();
-        if (left > 0 && left + size.width() > width) {
+        const int needed = index + 2 == items.size()
+                               ? size.width() + kGroupRowSpacing + items.back()->sizeHint().width()
+                               : size.width();
+        if (left > 0 && left + needed > width) {
             left = 0;
             ++line;
         }

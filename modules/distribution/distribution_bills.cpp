@@ -36,7 +36,8 @@ constexpr int kFieldWidth = 160;
 constexpr int kTailTop = 420;
 constexpr int kTailLeft = 70;
 constexpr int kTailStep = 150;
-constexpr int kTailWidth = 80;
+/// Wide enough for an employee's name beside the pop-up button, and leaving room for the next field's caption.
+constexpr int kTailWidth = 96;
 
 [[noreturn]] void Refuse(const QString& message)
 {

@@ -1,5 +1,7 @@
 #include "modules/sale/sale_targets.h"
 
+#include "modules/sale/sale_target_file.h"
+
 #include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
 #include "controls/library/notice.h"
@@ -696,70 +698,34 @@ bool TfrmTslOrgSaleTargets::SaveToServer(const QString& fileName)
 {
     TfrmCache& cache = *Cache();
     try {
-        QStringList lines = FromCodePage(ReadFile(fileName)).split(u'\n');
-        for (QString& line : lines)
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-            lines.removeLast();
-        if (lines.isEmpty())
-            throw Error(QString("销售目标文件 %1 是空的").arg(fileName));
-
+        const SaleTargetFile file = ReadSaleTargetFile(ReadFile(fileName), fileName);
         std::unique_ptr<TfrmSplash> splash;
-        if (lines.size() > kSplashLines)
+        if (qsizetype(file.targets.size()) + 1 > kSplashLines)
             splash = ShowUploadSplash(this, "正在向服务器提交数据，请稍候...");
 
-        const QStringList head = lines.first().split(u',');
-        const QDate month = QDate::fromString(head.value(0).trimmed(), "yyyy-MM-dd");
-        const QString orgID = head.value(1).trimmed();
-        const bool perOrg = head.value(2).trimmed() == u"1";
-        if (!month.isValid() || orgID.isEmpty())
-            throw Error(QString("销售目标文件 %1 的第一行不对").arg(fileName));
-
-        const QString insert =
-            perOrg ? "Insert Into TslOrgSaleTargets (ostID,aspID,orgID,dateFrom,dateTo,amountTarget,amountAct,assigner,"
-                     "remark,creator,dateCreated,status)  Values(newid(),%aspID%,%ID%,%dateFrom%,%dateTo%,"
-                     "%amountTarget%,%amountAct%,%assigner%,%remark%,%creator%,%dateCreated%,%status%)"
-                   : "Insert Into TslPersonSaleTargets (pstID,aspID,empID,dateFrom,dateTo,amountTarget,amountAct,"
-                     "assigner,remark,creator,dateCreated,status)  Values(newid(),%aspID%,%ID%,%dateFrom%,%dateTo%,"
-                     "%amountTarget%,%amountAct%,%assigner%,%remark%,%creator%,%dateCreated%,%status%)";
         // The month's Delete reaches only the organisation's children or staff: rows of anyone else would stay and
         // come again with every retry.
         QSet<QString> reachable;
-        for (const TargetEntity& entity : TargetEntities(cache, orgID, perOrg, false))
+        for (const TargetEntity& entity : TargetEntities(cache, file.orgID, file.perOrg, false))
             reachable.insert(entity.key.toLower());
-        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QDate today = QDate::currentDate();
         // The month's old targets go in the same batch as the new ones come: a failure keeps the stored plan.
-        QStringList statements{SaleTargetStatement(TargetStatement::Delete, cache.AspID(), month, orgID, perOrg)};
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QStringList fields = lines[i].split(u',');
-            const QDate day = QDate::fromString(fields.value(0).trimmed(), "yyyy-M-d");
-            if (fields.size() < 3 || !day.isValid() || day.year() != month.year() || day.month() != month.month())
-                throw Error(QString("销售目标文件 %1 的第 %2 行不对").arg(fileName).arg(i + 1));
-            if (const QString key = fields[1].trimmed(); !reachable.contains(key.toLower())) {
-                SetAside(fileName, QString("“%1”不是机构“%2”的下级机构或员工").arg(key, orgID));
+        QStringList statements{
+            SaleTargetStatement(TargetStatement::Delete, cache.AspID(), file.month, file.orgID, file.perOrg)};
+        for (const SaleTargetFile::Target& target : file.targets) {
+            if (!reachable.contains(target.key.toLower())) {
+                SetAside(fileName, QString("“%1”不是机构“%2”的下级机构或员工").arg(target.key, file.orgID));
                 return false;
             }
-            const QString dayText = day.toString("yyyy-MM-dd");
-            statements << ComposeSql(insert, {{"aspID", cache.AspID()},
-                                              {"ID", fields[1].trimmed()},
-                                              {"dateFrom", dayText},
-                                              {"dateTo", dayText},
-                                              {"amountTarget", SqlText::Number(fields[2].trimmed())},
-                                              {"amountAct", 0},
-                                              {"assigner", cache.UserName()},
-                                              {"remark", QString()},
-                                              {"creator", cache.UserName()},
-                                              {"dateCreated", today},
-                                              {"status", "N"}});
+            statements << SaleTargetInsert(file, target, cache.AspID(), cache.UserName(), today);
         }
         if (!cache.Call(wire::Batch{statements}))
             return false;
         if (splash)
-            splash->SetMsg(UploadProgressText(lines.size(), lines.size()));
-        const QString count =
-            cache.GetValue(SaleTargetStatement(TargetStatement::Count, cache.AspID(), month, orgID, perOrg));
-        return (count.isEmpty() ? 0 : count.toLongLong()) == lines.size() - 1;
+            splash->SetMsg(UploadProgressText(1, 1));
+        const QString count = cache.GetValue(
+            SaleTargetStatement(TargetStatement::Count, cache.AspID(), file.month, file.orgID, file.perOrg));
+        return (count.isEmpty() ? 0 : count.toLongLong()) == qsizetype(file.targets.size());
     } catch (const Error& error) {
         qCWarning(lcSaleTargets).noquote() << error.Message();
         cache.Notify(error.Message());

@@ -61,6 +61,22 @@ qint64 NumberWord(const Value& value)
     }
 }
 
+/// Whether a word read from a packet is the one form in which the column stores its value, which look-ups hash: a
+/// null as 0, a Boolean as 0 or 1, a date as a day that QDate knows.
+bool IsStoredForm(FieldType type, bool null, qint64 word)
+{
+    if (null)
+        return word == 0;
+    switch (type) {
+    case FieldType::Boolean:
+        return word == 0 || word == 1;
+    case FieldType::Date:
+        return QDate::fromJulianDay(word).isValid();
+    default:
+        return true;
+    }
+}
+
 qint64 SpanWord(qint64 start, qint64 length)
 {
     return start << 32 | length;
@@ -154,6 +170,8 @@ ColumnStore ColumnStore::Read(ByteReader& in, FieldType type, int rowCount)
     if (!column.UsesArena()) {
         if (rowCount > 0)
             qFromLittleEndian<qint64>(words.data(), rowCount, column.m_words.data());
+        for (int row = 0; row < rowCount; ++row)
+            ByteReader::Expect(IsStoredForm(type, column.IsNull(row), column.m_words[row]));
         return column;
     }
 

@@ -27,6 +27,15 @@ bool WriteAll(int file, QByteArrayView content)
     return true;
 }
 
+/// Why a write failed, as the user reads it: a full disk in Chinese, since the user can mend it; the rest as the system
+/// words it.
+QString WriteFailure(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("磁盘空间不足");
+    return qt_error_string(error);
+}
+
 /// A new name is on disk only once its folder is.
 bool FlushFolder(const QString& folder)
 {
@@ -70,7 +79,7 @@ bool WriteThroughDraft(const QString& path, QByteArrayView content, mode_t mode,
 {
     const auto check = [&](bool succeeded) {
         if (!succeeded)
-            throw Error(QString("无法写入文件 %1：%2").arg(path, qt_error_string(errno)));
+            throw Error(QString("无法写入文件 %1：%2").arg(path, WriteFailure(errno)));
     };
     const QString folder = QFileInfo(path).absolutePath();
     check(CreateFolder(folder));

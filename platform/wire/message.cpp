@@ -15,6 +15,9 @@ template <typename... Visitors>
 struct Overloaded : Visitors... {
     using Visitors::operator()...;
 };
+// Clang before 17 deduces no aggregate's arguments by itself.
+template <typename... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 template <Operation operation, typename Body>
 constexpr bool StandsAt = std::is_same_v<std::variant_alternative_t<int(operation) - 1, Request>, Body>;

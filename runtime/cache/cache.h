@@ -144,7 +144,8 @@ public:
     /// Whether DataSets() would give the table; it tells nobody when not.
     bool IsCache(const QString& tableName) { return Available(tableName) != nullptr; }
     /// Brings every cached table, or the one named, up to date with the server; `deleteFiles` loads them whole.
-    /// Returns whether every table was refreshed; the tables done before a failure stay valid.
+    /// Returns whether every table was refreshed; the tables done before a failure stay valid, and so do the cache
+    /// files of the others, each as it was.
     bool UpdateCache(const Progress& progress, const QString& tableName, bool deleteFiles);
     /// Brings one table from row version `localRows` and delete version `localDeletes` to the server's. Throws Error.
     void UpdateTable(const QString& tableName, qint64 localRows, qint64 serverRows, qint64 localDeletes,
@@ -239,6 +240,11 @@ private:
     /// Null when offline and the file is missing or damaged; then `why` says which.
     DataSet* LoadOffline(const QString& tableName, QString& why);
     std::optional<Table> Select(const QString& statement);
+    /// Loads the table whole from the server and puts its cache file in place of the one before, which stays as it
+    /// was when the new one cannot be written. Throws Error.
+    void LoadWhole(const QString& tableName);
+    /// Removes every table's cache file.
+    void RemoveCacheFiles();
     /// Keeps the reason of a failure, and whether it was a passing one (see LastErrorIsPassing()).
     void Fail(const QString& reason, bool passing = false);
     void ClearIdentity();

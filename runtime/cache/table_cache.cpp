@@ -154,15 +154,6 @@ std::optional<Table> TfrmCache::Select(const QString& statement)
 bool TfrmCache::UpdateCache(const Progress& progress, const QString& tableName, bool deleteFiles)
 {
     const WaitCursor wait;
-    if (deleteFiles) {
-        if (tableName.isEmpty()) {
-            QDir folder(CacheFolder(), "*.dat", QDir::NoSort, QDir::Files | QDir::Hidden | QDir::System);
-            for (const QString& file : folder.entryList())
-                folder.remove(file);
-        } else {
-            QFile::remove(CacheFile(tableName));
-        }
-    }
     if (progress)
         progress(ProgressMessage(0));
 
@@ -190,10 +181,25 @@ bool TfrmCache::UpdateCache(const Progress& progress, const QString& tableName, 
             const auto [serverRows, serverDeletes] = VersionPair(entry.mid(equals + 1), entry);
             if (progress)
                 progress(ProgressMessage(entries.size() == 1 ? 100 : i * 100 / (entries.size() - 1)));
-            UpdateTable(name, localRows, serverRows, localDeletes, serverDeletes);
+            // A table loaded whole replaces its file only once the new one is written: a full disk, or a server
+            // that fails half-way, must not leave the installation without the copy it had.
+            if (deleteFiles)
+                LoadWhole(name);
+            else
+                UpdateTable(name, localRows, serverRows, localDeletes, serverDeletes);
             saved.Write("Version", name, QString("%1,%2").arg(serverRows).arg(serverDeletes));
             // Each table's versions are kept as soon as its file is, so that a failure later costs only the rest.
             saved.Save();
+        }
+        // Once every table is loaded whole, a file of a table that the server no longer lists is of none.
+        if (deleteFiles && tableName.isEmpty()) {
+            QSet<QString> listed;
+            for (const QString& entry : entries)
+                listed.insert((entry.section('=', 0, 0).trimmed() + ".dat").toCaseFolded());
+            QDir folder(CacheFolder(), "*.dat", QDir::NoSort, QDir::Files | QDir::Hidden | QDir::System);
+            for (const QString& file : folder.entryList())
+                if (!listed.contains(file.toCaseFolded()))
+                    folder.remove(file);
         }
     } catch (const Error& error) {
         Fail(error.Message());
@@ -207,11 +213,8 @@ bool TfrmCache::UpdateCache(const Progress& progress, const QString& tableName, 
 void TfrmCache::UpdateTable(const QString& tableName, qint64 localRows, qint64 serverRows, qint64 localDeletes,
                             qint64 serverDeletes)
 {
-    DataSet& rows = Cached(tableName);
     const QString file = CacheFile(tableName);
     const SqlText table = SqlText::Name(tableName);
-    const QString whole = ComposeSql("Select * From %T%", {{"T", table}}) +
-                          (IsGlobal(tableName) ? QString() : ComposeSql(" Where AspID=%A%", {{"A", m_aspID}}));
     const QString tenant = IsGlobal(tableName) ? QString() : ComposeSql(" And AspID=%A%", {{"A", m_aspID}});
     const auto select = [&](const QString& statement) {
         std::optional<Table> result = Select(statement);
@@ -220,12 +223,9 @@ void TfrmCache::UpdateTable(const QString& tableName, qint64 localRows, qint64 s
         return std::move(*result);
     };
 
-    // The server's rows went back, so what the file holds may be ahead of them.
-    if (localRows > serverRows)
-        QFile::remove(file);
-
+    // Where the server's rows went back, what the file holds may be ahead of them: it is not merged, only replaced.
     std::optional<Table> old;
-    if (QFileInfo::exists(file)) {
+    if (localRows <= serverRows && QFileInfo::exists(file)) {
         try {
             old = DeCompress(file);
         } catch (const Error& error) {
@@ -234,12 +234,11 @@ void TfrmCache::UpdateTable(const QString& tableName, qint64 localRows, qint64 s
     }
 
     if (!old) {
-        rows.Open(select(whole));
-        Compress(rows, file);
+        LoadWhole(tableName);
         return;
     }
     if (localRows >= serverRows && serverDeletes <= localDeletes) {
-        rows.Open(*old);
+        Cached(tableName).Open(*old);
         return;
     }
 
@@ -252,8 +251,7 @@ void TfrmCache::UpdateTable(const QString& tableName, qint64 localRows, qint64 s
                          tenant);
         if (!SameLayout(*changed, *old)) {
             // The table's columns changed on the server: the old rows no longer fit.
-            rows.Open(select(whole));
-            Compress(rows, file);
+            LoadWhole(tableName);
             return;
         }
     }
@@ -265,6 +263,25 @@ void TfrmCache::UpdateTable(const QString& tableName, qint64 localRows, qint64 s
             deleted.insert(gone.At(row, 0).Text());
     }
     MergeTable(tableName, *old, changed ? std::move(*changed) : Table(old->Fields()), deleted);
+}
+
+void TfrmCache::LoadWhole(const QString& tableName)
+{
+    const QString whole = ComposeSql("Select * From %T%", {{"T", SqlText::Name(tableName)}}) +
+                          (IsGlobal(tableName) ? QString() : ComposeSql(" Where AspID=%A%", {{"A", m_aspID}}));
+    std::optional<Table> result = Select(whole);
+    if (!result)
+        throw Error(QString("读取表 %1 失败：%2").arg(tableName, m_lastError));
+    DataSet& rows = Cached(tableName);
+    rows.Open(std::move(*result));
+    Compress(rows, CacheFile(tableName));
+}
+
+void TfrmCache::RemoveCacheFiles()
+{
+    QDir folder(CacheFolder(), "*.dat", QDir::NoSort, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : folder.entryList())
+        folder.remove(file);
 }
 
 void TfrmCache::MergeTable(const QString& tableName, const Table& old, Table arrived, const QSet<QString>& deleted)
@@ -307,6 +324,9 @@ bool TfrmCache::SetAspID(const QString& aspID)
     WriteLogin("AspID", m_aspID);
     m_versions.clear();
     ClearIdentity();
+    // The files hold the other tenant's rows: none of them may stand in for this one's, even after a refresh that
+    // fails half-way.
+    RemoveCacheFiles();
     return UpdateCache(m_progress, {}, true);
 }
 

@@ -52,7 +52,13 @@ TfrmBasic::TfrmBasic(QWidget* owner) : QDialog(owner)
     resize(536, 348);
 }
 
-TfrmBasic::~TfrmBasic() = default;
+TfrmBasic::~TfrmBasic()
+{
+    // QDialog hides the window as it goes, which moves the focus: by then this window's members are gone, so it hears
+    // of that no more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    qApp->removeEventFilter(this);
+}
 
 void TfrmBasic::FormCreate()
 {

@@ -6,12 +6,14 @@
 #include "platform/text/sql_text.h"
 #include "platform/values/guid.h"
 #include "runtime/cache/cache.h"
+#include "runtime/forms/field_names.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -89,8 +91,18 @@ TfrmEditor::TfrmEditor(QWidget* owner) : TfrmBasic(owner)
     m_save = AddButton("spbSave", "保存F3", "save", 112);
     m_cancel = AddButton("spbCancle", "取消F4", "cancel", 163);
     m_delete = AddButton("spbDelete", "删除F5", "delete", 214);
-    connect(m_insert, &QToolButton::clicked, this, [this] { Guarded([&] { Insert(); }); });
-    connect(m_edit, &QToolButton::clicked, this, [this] { Guarded([&] { Edit(); }); });
+    connect(m_insert, &QToolButton::clicked, this, [this] {
+        Guarded([&] {
+            Insert();
+            FocusFirstField();
+        });
+    });
+    connect(m_edit, &QToolButton::clicked, this, [this] {
+        Guarded([&] {
+            Edit();
+            FocusFirstField();
+        });
+    });
     connect(m_save, &QToolButton::clicked, this, [this] { Guarded([&] { Save(); }); });
     connect(m_cancel, &QToolButton::clicked, this, [this] { Guarded([&] { Cancle(); }); });
     connect(m_delete, &QToolButton::clicked, this, [this] { Guarded([&] { Delete(); }); });
@@ -187,6 +199,18 @@ void TfrmEditor::CheckRight(const QString& functionName)
 {
     if (Cache() == nullptr || !Cache()->FunctionCanUsed(ProgramName(), functionName))
         Refuse(kNoRight);
+}
+
+void TfrmEditor::FocusFirstField()
+{
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (edit == nullptr || !edit->objectName().startsWith(kEditPrefix) || edit->isReadOnly() ||
+            !edit->isEnabled() || !edit->isVisibleTo(this) || (edit->focusPolicy() & Qt::TabFocus) == 0)
+            continue;
+        edit->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void TfrmEditor::Insert()

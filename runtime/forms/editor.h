@@ -87,6 +87,9 @@ private:
     QToolButton* AddButton(const QString& name, const QString& text, const char* glyph, int left);
     void ShowConnection();
     void CheckRight(const QString& functionName);
+    /// Puts the keyboard in the first field, in tab order, that takes typing: a record just begun or opened for a
+    /// change is typed from its top.
+    void FocusFirstField();
 
     TqxState m_state = TqxState::isBrowser;
     DataSet* m_dataSet = nullptr;

@@ -200,7 +200,8 @@ TfrmPicEditor::TfrmPicEditor(QWidget* owner) : TfrmBasic(owner)
         {m_spbText, &TfrmPicEditor::spbTextClick},       {m_spbStyle, &TfrmPicEditor::spbStyleClick},
     };
     for (const auto& [button, handler] : handlers)
-        connect(button, &QToolButton::clicked, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(button, &QToolButton::clicked, this,
+                [this, handler = handler] { Guarded([&] { (this->*handler)(); }); });
     connect(m_deleteSelected, &QAction::triggered, this, [this] { Guarded([&] { DeleteSelectedClick(); }); });
     connect(m_deleteAll, &QAction::triggered, this, [this] { Guarded([&] { DeleteAllClick(); }); });
 }

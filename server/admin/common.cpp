@@ -41,21 +41,27 @@ QString ExistingTenant(TenantStore& store, const QString& tenant)
     return *found;
 }
 
-QString NewPassword(const QString& whose)
+NewPassword::NewPassword(QString whose) : m_whose(std::move(whose))
 {
     const QByteArray given = qgetenv("PELLORA_PASSWORD");
-    if (!given.isEmpty())
-        return QString::fromUtf8(given);
+    if (!given.isEmpty()) {
+        m_text = QString::fromUtf8(given);
+        return;
+    }
 
     // Letters and digits that cannot be mistaken for each other when read aloud or copied by hand.
     static const char kAlphabet[] = "abcdefghjkmnpqrstuvwxyzACDEFGHJKLMNPQRSTUVWXYZ23456789";
     if (sodium_init() < 0)
         throw Error("随机数发生器无法启动");
-    QString password;
     for (int i = 0; i < 16; ++i)
-        password += QChar(kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)]);
-    Say(whose + " 的密码是 " + password + "（只显示这一次）");
-    return password;
+        m_text += QChar(kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)]);
+    m_generated = true;
+}
+
+void NewPassword::Announce() const
+{
+    if (m_generated)
+        Say(m_whose + " 的密码是 " + m_text + "（只显示这一次）");
 }
 
 } // namespace pellora::server::admin

@@ -19,7 +19,21 @@ std::unique_ptr<TenantStore> OpenStore(const ServerFolder& folder);
 /// The tenant's id as it was created. Throws Error when there is no such tenant.
 QString ExistingTenant(TenantStore& store, const QString& tenant);
 
-/// The password that a command sets: PELLORA_PASSWORD when it is set, or else a new one, which is printed once.
-QString NewPassword(const QString& whose);
+/// The password that a command sets: PELLORA_PASSWORD when it is set, or else a new one, which the command prints
+/// once, by Announce(), when it has stored it: a password of a write that failed would mislead.
+class NewPassword {
+public:
+    /// `whose` names the user in the announcement.
+    explicit NewPassword(QString whose);
+
+    const QString& Text() const { return m_text; }
+    /// Prints a generated password; one given in PELLORA_PASSWORD is the operator's own and is not shown.
+    void Announce() const;
+
+private:
+    QString m_whose;
+    QString m_text;
+    bool m_generated = false;
+};
 
 } // namespace pellora::server::admin

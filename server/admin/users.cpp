@@ -101,14 +101,17 @@ void Add(Rights& rights, const SecurityOptions& options)
     if (options.subject == SecurityOptions::Subject::Role) {
         rights.Write().Insert(rights.Table("TscRoles"), {{"roleName", options.name}});
     } else {
-        const std::vector<Value> user =
-            rights.Write().Insert(rights.Table("TscUsers"), {{"userName", options.name},
-                                                             {"password", NewPassword("用户 " + options.name)},
-                                                             {"isAdmin", options.admin}});
+        const NewPassword password("用户 " + options.name);
+        const std::vector<Value> user = rights.Write().Insert(
+            rights.Table("TscUsers"),
+            {{"userName", options.name}, {"password", password.Text()}, {"isAdmin", options.admin}});
         if (!options.role.isEmpty())
             rights.Write().Insert(
                 rights.Table("TscRoleUsers"),
                 {{"roleID", rights.KeyOf("TscRoles", "roleName", options.role, "角色")}, {"userID", user.front()}});
+        transaction.Commit();
+        password.Announce();
+        return;
     }
     transaction.Commit();
 }
@@ -150,10 +153,11 @@ int Security(const SecurityOptions& options)
             break;
         case SecurityOptions::Action::Password: {
             const Value user = rights.KeyOf("TscUsers", "userName", options.name, "用户");
+            const NewPassword password("用户 " + options.name);
             Transaction transaction(rights.Db());
-            (void)rights.Write().Update(rights.Table("TscUsers"), user,
-                                        {{"password", NewPassword("用户 " + options.name)}});
+            (void)rights.Write().Update(rights.Table("TscUsers"), user, {{"password", password.Text()}});
             transaction.Commit();
+            password.Announce();
             Say("已经改了用户 " + options.name + " 的密码");
             break;
         }

@@ -646,7 +646,7 @@ std::optional<Typed> Binder::DayRange(Operator op, const Typed& left, const Type
                                               : op;
     const auto& [value, type] = *converted.compactDayOf;
     // A moment of the day lies from its midnight up to the next one.
-    const auto start = [&](QDate date) {
+    const auto start = [&, type = type](QDate date) {
         return type == Type::Date ? Parameter(date, type).sql : Parameter(Timestamp(date, QTime(0, 0)), type).sql;
     };
     Fragment sql;

@@ -213,6 +213,9 @@ void QtSqlDatabase::Fail(const QSqlError& error, const QString& sql) const
 {
     Q_UNUSED(sql);
     const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // Nothing of the statement is stored, and the same request may be taken once the operator has made room.
+    if (IsDiskFull(error.nativeErrorCode()))
+        throw StoreError(StoreError::Kind::Other, "服务器的磁盘已满，请通知管理员腾出空间：" + reason.trimmed());
     throw StoreError(KindOf(error.nativeErrorCode()), "数据库拒绝了语句：" + reason.trimmed());
 }
 
@@ -414,6 +417,14 @@ StoreError::Kind SqliteDatabase::KindOf(const QString& nativeCode) const
     return StoreError::Kind::Other;
 }
 
+bool SqliteDatabase::IsDiskFull(const QString& nativeCode) const
+{
+    constexpr int kFull = 13;
+    bool ok = false;
+    const int code = nativeCode.toInt(&ok);
+    return ok && (code & 0xFF) == kFull;
+}
+
 PostgresDatabase::PostgresDatabase(const PostgresLocation& location)
     : QtSqlDatabase(
           "QPSQL",
@@ -449,6 +460,12 @@ StoreError::Kind PostgresDatabase::KindOf(const QString& nativeCode) const
     if (nativeCode == "40001" || nativeCode == "40P01" || nativeCode == "55P03")
         return StoreError::Kind::Busy;
     return StoreError::Kind::Other;
+}
+
+bool PostgresDatabase::IsDiskFull(const QString& nativeCode) const
+{
+    // SQLSTATE disk_full: a table or its journal could not grow.
+    return nativeCode == "53100";
 }
 
 namespace {

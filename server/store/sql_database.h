@@ -60,6 +60,8 @@ protected:
     virtual void Began() {}
     /// The kind of a fault, from the driver's own code for it.
     virtual StoreError::Kind KindOf(const QString& nativeCode) const = 0;
+    /// Whether the driver's code for a fault says that the disk is full.
+    virtual bool IsDiskFull(const QString& nativeCode) const = 0;
 
 private:
     /// A statement with parameters, prepared once and kept for the next run of the same text.
@@ -104,6 +106,7 @@ public:
 private:
     QString BeginStatement() const override { return "BEGIN IMMEDIATE"; }
     StoreError::Kind KindOf(const QString& nativeCode) const override;
+    bool IsDiskFull(const QString& nativeCode) const override;
 };
 
 /// A tenant's database on a PostgreSQL server.
@@ -126,6 +129,7 @@ private:
     /// both take the last piece. The lock lives in the database, so it holds across servers that share it.
     void Began() override;
     StoreError::Kind KindOf(const QString& nativeCode) const override;
+    bool IsDiskFull(const QString& nativeCode) const override;
 };
 
 /// Opens the database that lies at `location`: a postgresql:// URL, or else the path of a SQLite file.

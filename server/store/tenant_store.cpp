@@ -170,11 +170,15 @@ std::unique_ptr<Database> TenantStore::Open(QStringView id)
         throw Error("租户 " + id.toString() + " 不存在");
     std::unique_ptr<Database> database = Connect(*found);
     const QString folded = found->toCaseFolded();
-    {
+    const auto current = [&] {
         const QMutexLocker lock(&m_mutex);
-        if (m_current.contains(folded))
-            return database;
-    }
+        return m_current.contains(folded);
+    };
+    if (current())
+        return database;
+    const QMutexLocker updating(&m_updating);
+    if (current())
+        return database;
     Migrate(*database, m_schema, m_migrations);
     if (m_firstOpening)
         m_firstOpening(*database, *found);

@@ -67,6 +67,9 @@ private:
     mutable QMutex m_mutex;
     /// The tenants whose database this store has brought up to date, by their case-folded id.
     QSet<QString> m_current;
+    /// Held while a database is brought up to date, so that the connections that arrive together after a start wait
+    /// for the first one instead of each taking the database's write lock in turn.
+    QMutex m_updating;
 };
 
 } // namespace pellora::server

@@ -1,13 +1,15 @@
 #include "server/store/writer.h"
 
 #include "platform/text/collation.h"
-#include "platform/values/guid.h"
 #include "platform/values/timestamp.h"
 #include "server/store/ddl.h"
 #include "server/store/passwords.h"
 #include "server/store/versions.h"
 
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QUuid>
 
 #include <numeric>
 #include <ranges>
@@ -63,6 +65,22 @@ QString RowName(const TableSpec& table, const std::vector<Value>& row)
 bool NamesItsOwnTable(const TableSpec& table, int column)
 {
     return column != kKey && SameText(table.columns[column].references, table.name);
+}
+
+/// A key that the writer makes: a GUID whose first twelve digits are the time in milliseconds and the rest random
+/// (save its version and variant), so that the rows that a bill adds, its lines and its journal entries, go to the
+/// last page of the key's index together rather than each to a page of its own anywhere in it.
+QString NewOrderedKey()
+{
+    const auto now = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
+    QRandomGenerator* random = QRandomGenerator::global();
+    const quint64 low = random->generate64();
+    const quint32 high = random->generate();
+    const auto byte = [&](int at) { return static_cast<uchar>(low >> (8 * at)); };
+    const QUuid key(static_cast<uint>(now >> 16), static_cast<ushort>(now),
+                    static_cast<ushort>(0x7000 | (high & 0x0FFF)), static_cast<uchar>(0x80 | (byte(0) & 0x3F)), byte(1),
+                    byte(2), byte(3), byte(4), byte(5), byte(6), byte(7));
+    return key.toString().toUpper();
 }
 
 void RequireKey(const TableSpec& table)
@@ -316,7 +334,7 @@ std::vector<Value> Writer::NewRow(const TableSpec& table, const ColumnValues& va
     if (newKey) {
         if (!table.Key().guid)
             throw Error(QString("表 %1 的关键字 %2 不能为空").arg(table.name, table.Key().name));
-        row[kKey] = NewGuid();
+        row[kKey] = NewOrderedKey();
     }
     if (const int tenant = TenantColumn(table); tenant >= 0) {
         CheckTenant(table, tenant, row[tenant]);

@@ -22,6 +22,8 @@
 #include <QToolButton>
 
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace pellora {
 
@@ -37,6 +39,24 @@ int GrowingHeaderHeight(int windowHeight)
 }
 
 constexpr int kBottomBandHeight = 45;
+/// Where the footer's fields stand in the bottom band, from its top: edit boxes and captions, and other shapes.
+constexpr int kBandFieldTop = 14;
+constexpr int kBandShapeTop = 30;
+/// The place in the bottom band that a footer control keeps, from the band's top, once it has come to rest there.
+constexpr char kBandOffset[] = "bandOffset";
+const QString kBandEditPrefix = QStringLiteral("edt");
+
+/// The field that a control of a footer field belongs to, by the prefix of its name ("shp", "dsc", "spb", "lbl"), or
+/// an empty text.
+QString FooterFieldOf(const QWidget& control)
+{
+    const QString name = control.objectName();
+    for (const char* prefix : {"shp", "dsc", "spb", "lbl"}) {
+        if (name.size() > 3 && name.startsWith(QLatin1StringView(prefix)))
+            return name.mid(3);
+    }
+    return {};
+}
 
 QToolButton* SpareButton(QWidget& bar, const char* name)
 {
@@ -300,20 +320,58 @@ void TfrmBill::PlaceBillButtons()
 
 void TfrmBill::MoveIntoBottomBand()
 {
-    // Footer fields, such as the operator and the checker, stand below the lines wherever the window is sized.
+    // Footer fields, such as the operator and the checker, are placed lower in a module's form, among or below the
+    // lines, and come to rest in the band below them: a control whose top lies between the grid's frame and the band,
+    // or below the band, moves into it, shapes to its top + 30 and other controls to its top + 14. The edit box leads
+    // its field: its caption, button and underline keep their places beside and under it, as they were made, and an
+    // editor made from a placeholder already in the band stays where it was made. Each keeps its place in the band
+    // wherever the window is sized later, so that a field never straddles the band's edge.
     const int gridTop = m_shapeGrid->y();
     const int bandTop = m_shapeBottom->y();
     const int bandBottom = m_shapeBottom->geometry().bottom();
+    auto* bevel = findChild<QWidget*>("Bevel3", Qt::FindDirectChildrenOnly);
+    std::vector<QWidget*> footer;
     for (QObject* child : children()) {
         auto* control = qobject_cast<QWidget*>(child);
         if (control == nullptr || qobject_cast<TqxGrid*>(control) != nullptr || control == m_shapeGrid ||
-            control == m_shapeBottom || control->isWindow())
+            control == m_shapeBottom || control == m_pickerPanel || control == bevel || control->isWindow())
             continue;
-        const int top = control->y();
+        footer.push_back(control);
+    }
+    // The place of a control that has none yet, from where it stands now, before any control moves; -1 outside.
+    const auto newOffset = [&](const QWidget& control) {
+        const int top = control.y();
+        if (top >= bandTop && top <= bandBottom)
+            return top - bandTop;
         if (!((top > gridTop && top < bandTop) || top > bandBottom))
+            return -1;
+        const bool shape =
+            qobject_cast<const QFrame*>(&control) != nullptr && qobject_cast<const QLabel*>(&control) == nullptr;
+        return shape ? kBandShapeTop : kBandFieldTop;
+    };
+    const auto offsetOf = [&](const QWidget& control) {
+        const QVariant kept = control.property(kBandOffset);
+        return kept.isValid() ? kept.toInt() : newOffset(control);
+    };
+    std::vector<std::pair<QWidget*, int>> placed;
+    for (QWidget* control : footer) {
+        if (control->property(kBandOffset).isValid()) {
+            placed.emplace_back(control, control->property(kBandOffset).toInt());
             continue;
-        const bool shape = qobject_cast<QFrame*>(control) != nullptr && qobject_cast<QLabel*>(control) == nullptr;
-        control->move(control->x(), bandTop + (shape ? 30 : 14));
+        }
+        int offset = newOffset(*control);
+        if (offset < 0)
+            continue;
+        const QString field = FooterFieldOf(*control);
+        auto* edit =
+            field.isEmpty() ? nullptr : findChild<QWidget*>(kBandEditPrefix + field, Qt::FindDirectChildrenOnly);
+        if (edit != nullptr && offsetOf(*edit) >= 0)
+            offset = offsetOf(*edit) + control->y() - edit->y();
+        placed.emplace_back(control, offset);
+    }
+    for (const auto& [control, offset] : placed) {
+        control->setProperty(kBandOffset, offset);
+        control->move(control->x(), bandTop + offset);
     }
 }
 

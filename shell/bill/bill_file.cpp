@@ -223,6 +223,9 @@ BillFile DecodeBillFile(QByteArrayView bytes)
                   .masterValues = SplitLiterals(text[4]),
                   .detailTable = text[5],
                   .detailFields = SplitNames(text[6])};
+    // A header without fields would make a statement that stores nothing.
+    if (file.masterFields.isEmpty())
+        throw Error("单据文件的表头没有字段");
     if (file.masterFields.size() != file.masterValues.size())
         throw Error(QString("单据文件的表头有 %1 个字段，却有 %2 个值")
                         .arg(file.masterFields.size())

@@ -87,7 +87,7 @@ BillFile MakeBillFile(const QString& masterTable, const QString& keyField, const
 /// The file's bytes.
 QByteArray EncodeBillFile(const BillFile& file);
 /// A file as EncodeBillFile() wrote it; a last line without its line end counts. Throws Error when it is too short,
-/// or a value list does not match its fields.
+/// the header has no fields, or a value list does not match its fields.
 BillFile DecodeBillFile(QByteArrayView bytes);
 
 /// The statements that store the bill, to be taken together: the header deleted (its old lines go with it) and

@@ -704,7 +704,9 @@ QString TfrmBill::CellQuantity(int row, const QString& colorID, const QString& s
 {
     if (m_grid == nullptr || !m_details.IsOpen())
         return {};
-    const std::vector<Row> records = RecordsOfCell(m_details.Unfiltered(), row, colorID, sizeID);
+    // The records refer to the data set, which must outlive them.
+    const DataSet all = m_details.Unfiltered();
+    const std::vector<Row> records = RecordsOfCell(all, row, colorID, sizeID);
     if (records.empty())
         return {};
     qint64 held = 0;
@@ -720,7 +722,8 @@ void TfrmBill::SetCellQuantity(int row, const TQtyCell& cell, std::optional<qint
     PrepareDetails();
     if (!m_details.FilterText().isEmpty())
         m_details.SetFilter({});
-    const std::vector<Row> records = RecordsOfCell(m_details.Unfiltered(), row, cell.colorID, cell.sizeID);
+    const DataSet all = m_details.Unfiltered();
+    const std::vector<Row> records = RecordsOfCell(all, row, cell.colorID, cell.sizeID);
     if (!records.empty()) {
         SetCellRecords(records, qty);
         return;

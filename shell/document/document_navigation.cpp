@@ -8,6 +8,7 @@
 #include "runtime/cache/cache.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QToolButton>
 
 namespace pellora {
@@ -165,6 +166,7 @@ void TfrmDocument::RefreshCaption()
     TfrmEditor::RefreshCaption();
     if (m_masterGrid == nullptr || Cache() == nullptr)
         return;
+    QStringList titles;
     for (int col = 1; col < m_masterGrid->ColCount(); ++col) {
         // The grid may hold more cells than columns.
         if (m_masterGrid->Columns(col) == nullptr)
@@ -173,6 +175,16 @@ void TfrmDocument::RefreshCaption()
         const QString& name = column.DisplayFieldName().isEmpty() ? column.FieldName() : column.DisplayFieldName();
         if (!name.isEmpty())
             column.SetTitle(Cache()->GetFieldDesc(name));
+        titles << column.Title();
+    }
+    // A column that looks up a row of its own table, such as an organisation's parent, would be titled as the row's
+    // own name: it takes its field's caption instead, so that no two columns read alike.
+    for (int col = 1; col < m_masterGrid->ColCount(); ++col) {
+        TqxColumn* column = m_masterGrid->Columns(col);
+        if (column == nullptr || column->DisplayFieldName().isEmpty() || titles.count(column->Title()) < 2)
+            continue;
+        if (const QString own = Cache()->GetFieldDesc(column->FieldName()); !own.isEmpty() && !titles.contains(own))
+            column->SetTitle(own);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/query/query.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -20,6 +21,9 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace pellora {
 
@@ -138,16 +142,39 @@ bool TqxPageController::Print()
 {
     if (m_pages.empty())
         return false;
-    QPainter painter;
-    if (!painter.begin(&m_printer))
+    const auto print = [&] {
+        QPainter painter;
+        if (!painter.begin(&m_printer))
+            return false;
+        const QSizeF target = m_printer.pageRect(QPrinter::DevicePixel).size();
+        for (std::size_t i = 0; i < m_pages.size(); ++i) {
+            if (i > 0)
+                m_printer.newPage();
+            m_pages[i]->ObjectToPrinter(painter, target);
+        }
+        return painter.end();
+    };
+    const QString file = m_printer.outputFileName();
+    if (file.isEmpty())
+        return print();
+
+    // Qt's PDF output says nothing of a write that failed, as on a full disk. The PDF goes to a draft beside its
+    // file, and takes the file's place only once it is whole, ending as every PDF does, and on disk.
+    const QString draft = file + ".part";
+    m_printer.setOutputFileName(draft);
+    const bool printed = print();
+    m_printer.setOutputFileName(file);
+    const auto whole = [&] {
+        QFile written(draft);
+        if (!printed || !written.open(QIODevice::ReadWrite) || written.size() < 6 || !written.seek(written.size() - 6))
+            return false;
+        return written.read(6).trimmed().endsWith("%%EOF") && ::fsync(written.handle()) == 0;
+    };
+    if (!whole() || std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(draft);
         return false;
-    const QSizeF target = m_printer.pageRect(QPrinter::DevicePixel).size();
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        if (i > 0)
-            m_printer.newPage();
-        m_pages[i]->ObjectToPrinter(painter, target);
     }
-    return painter.end();
+    return true;
 }
 
 TqxPage& TqxPageController::NewPage()

@@ -15,10 +15,14 @@ namespace {
 
 constexpr int kTextMargin = 2;
 
-/// Draws a cell's text within its area, as FitCellText() fits it.
-void DrawFitted(QPainter& painter, const QRect& area, int flags, const QString& text)
+/// Draws a cell's text within its area, as FitCellText() fits it, or a title in lines, as TitleRunsOnInLines() has it.
+void DrawFitted(QPainter& painter, const QRect& area, int flags, const QString& text, bool title)
 {
     QFont font = painter.font();
+    if (title && TitleRunsOnInLines(font, text, area.size())) {
+        painter.drawText(area, (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap, text);
+        return;
+    }
     const QString shown = FitCellText(font, text, area.width());
     painter.setFont(font);
     painter.drawText(area, flags, shown);
@@ -50,6 +54,21 @@ QString FitCellText(QFont& font, const QString& text, int width)
             return text;
     }
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
+}
+
+bool TitleRunsOnInLines(const QFont& font, const QString& text, QSize area)
+{
+    // A font smaller by as much as this is hardly noticed, and keeps the title on one line.
+    constexpr qreal kSlightly = 0.85;
+    QFont smaller = font;
+    if (smaller.pointSizeF() > 0)
+        smaller.setPointSizeF(font.pointSizeF() * kSlightly);
+    else
+        smaller.setPixelSize(std::max(1, int(font.pixelSize() * kSlightly)));
+    if (QFontMetrics(smaller).horizontalAdvance(text) <= area.width())
+        return false;
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(QPoint(), area), Qt::TextWordWrap, text);
+    return needed.width() <= area.width() && needed.height() <= area.height();
 }
 
 void PaintCell(QPainter& painter, TqxGrid& grid, const QRect& rect, int col, int row, bool focusFrame)
@@ -87,7 +106,8 @@ void PaintCell(QPainter& painter, TqxGrid& grid, const QRect& rect, int col, int
         painter.save();
         painter.setClipRect(inner);
         painter.setPen(look.text);
-        DrawFitted(painter, area, static_cast<int>(look.alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
+        DrawFitted(painter, area, static_cast<int>(look.alignment | Qt::AlignVCenter | Qt::TextSingleLine), text,
+                   title);
         painter.restore();
     }
     DrawBorders(painter, rect, grid.GetPenColor(col, row), title ? grid_colors::kTitleLine : grid_colors::kLine);

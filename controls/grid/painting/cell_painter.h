@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QSize>
 
 class QFont;
 class QPainter;
@@ -36,6 +37,11 @@ void PaintCell(QPainter& painter, TqxGrid& grid, const QRect& rect, int col, int
 /// tenths of its size, and what still does not fit ends in "…". It never loses its beginning, since a figure cut at
 /// its left edge would read as another figure.
 QString FitCellText(QFont& font, const QString& text, int width);
+
+/// Whether a title runs on in lines in an `area` of its title row rather than shrinking on one: when it is too wide for
+/// the area even in a slightly smaller font, and its lines at full size fit the area, as a bill's title over its rows
+/// of sizes does.
+bool TitleRunsOnInLines(const QFont& font, const QString& text, QSize area);
 
 /// Paints a title text in a band of the title row, with its borders.
 void PaintTitleBand(QPainter& painter, const QRect& rect, const QString& text, Qt::Alignment alignment, bool lineBelow);

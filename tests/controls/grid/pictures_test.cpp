@@ -153,5 +153,29 @@ TEST(CellText, AWideFigureShrinksThenEndsInAnEllipsisAndKeepsItsBeginning)
     }
 }
 
+// A title too wide for its narrow column runs on in lines where its title row is high enough, as over a bill's rows
+// of sizes, rather than shrinking to a size that cannot be read or ending in "…". One that a slightly smaller font
+// keeps on one line, or that has no room for its lines, shrinks as a cell does.
+TEST(CellText, ANarrowColumnsTitleRunsOnInLinesWhereItsTitleRowHasRoom)
+{
+    const QFont font("Noto Sans CJK SC", 9);
+    const QFontMetrics metrics(font);
+    const int oneLine = metrics.height();
+    const int unitWide = metrics.horizontalAdvance("单位名称");
+    struct Case {
+        QString text;
+        QSize area;
+        bool inLines;
+    };
+    for (const Case& c :
+         {Case{"单位名称", {unitWide / 2 + 4, 6 * oneLine}, true},
+          Case{"单位名称", {unitWide / 2 + 4, oneLine + 2}, false},
+          Case{"单位名称", {unitWide - 2, 6 * oneLine}, false}, Case{"单位名称", {unitWide + 2, 6 * oneLine}, false},
+          Case{"ABCDEFGHIJKL", {metrics.horizontalAdvance("ABCDEF"), 6 * oneLine}, false}}) {
+        EXPECT_EQ(TitleRunsOnInLines(font, c.text, c.area), c.inLines)
+            << c.text.toStdString() << " in " << c.area.width() << "x" << c.area.height();
+    }
+}
+
 } // namespace
 } // namespace pellora::testing

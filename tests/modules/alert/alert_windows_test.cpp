@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
+#include <vector>
+
 namespace pellora {
 namespace {
 
@@ -50,8 +53,12 @@ protected:
         // The list opens purchase and sale bills, distribution deliveries and VIP customers of their own packages,
         // which the program loads with this one.
         for (const char* package :
-             {"qxAlert.bpl", "qxProcurement.bpl", "qxSale.bpl", "qxDistribution.bpl", "qxBasis.bpl"}) {
-            auto* library = new QLibrary(QFileInfo(MODULE_PACKAGE).dir().filePath(package));
+             {"qxAlert30.bpl", "qxProcurement.bpl", "qxSale.bpl", "qxDistribution.bpl", "qxBasis.bpl"}) {
+            // The packages stay loaded when their objects go at the program's end, as QLibrary leaves them.
+            static std::vector<std::unique_ptr<QLibrary>> packages;
+            QLibrary* library =
+                packages.emplace_back(std::make_unique<QLibrary>(QFileInfo(MODULE_PACKAGE).dir().filePath(package)))
+                    .get();
             ASSERT_TRUE(library->isLoaded() || library->load()) << library->errorString().toStdString();
         }
     }

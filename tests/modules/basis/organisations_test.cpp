@@ -147,6 +147,11 @@ TEST_F(BasisPeopleTest, ANewOrganisationIsStoredAsTypedAndFoundAgainAndAnAbandon
     window.spbShowHide()->click();
     TqxGrid& list = *window.MasterGrid();
     EXPECT_EQ(list.Cells(1, 1), code);
+    // The parent's column names the parent, apart from the organisation's own name.
+    const int parent = list.ColumnIndex("parentOrgID");
+    ASSERT_GT(parent, 0);
+    EXPECT_EQ(list.Columns(parent)->Title(), m_cache->GetFieldDesc("parentOrgID"));
+    EXPECT_NE(list.Columns(parent)->Title(), list.Columns(list.ColumnIndex("orgName"))->Title());
     Grab("organisations-list");
     window.close();
     EXPECT_EQ(organisations.RecordCount(), before + 1);

@@ -10,9 +10,13 @@
 #include "tests/support/printers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QFrame>
 #include <QMenu>
 #include <QTimer>
+
+#include <string>
 
 namespace pellora {
 namespace {
@@ -181,6 +185,26 @@ TEST_F(PurchaseBillsTest, EachBillKeepsItsOwnTablesNumbersAndSources)
         EXPECT_EQ(bill.GetDataSet()->Get("orgID").Text(), m_cache->OrgID());
         EXPECT_EQ(KeyHint(Edit("orgID")), m_cache->OrgID());
         EXPECT_TRUE(Edit("orgID").isReadOnly());
+        // The operator and the checker rest in the band below the lines however the window is sized, their edit
+        // boxes, captions and underlines placed as the supplier's in the header.
+        const auto place = [&bill](const QString& field, const char* prefix) {
+            return bill.findChild<QWidget*>(prefix + field)->geometry();
+        };
+        const int captionOffset = place("supplierID", "dsc").top() - place("supplierID", "edt").top();
+        const int lineOffset = place("supplierID", "shp").top() - place("supplierID", "edt").top();
+        for (const QSize size : {bill.size(), QSize(900, 700), QSize(800, 520), QSize(800, 560)}) {
+            bill.resize(size);
+            QApplication::processEvents();
+            const QRect band = bill.findChild<QFrame*>("ShapeBottom")->geometry();
+            for (const QString field : {"operator", "checker"}) {
+                SCOPED_TRACE(field.toStdString() + " at " + std::to_string(size.height()));
+                const QRect edit = place(field, "edt");
+                EXPECT_TRUE(band.contains(edit) && band.contains(place(field, "shp")) &&
+                            band.contains(place(field, "dsc")));
+                EXPECT_EQ(place(field, "dsc").top() - edit.top(), captionOffset);
+                EXPECT_EQ(place(field, "shp").top() - edit.top(), lineOffset);
+            }
+        }
         Grab(QString(each.program) + "-new");
         Key(Qt::Key_F4);
         EXPECT_EQ(bill.State(), TqxState::isBrowser);

@@ -11,8 +11,10 @@
 #include "tests/modules/partners_fixture.h"
 #include "tests/shell/bill/bill_chain.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 
 namespace pellora {
@@ -165,6 +167,11 @@ TEST_F(SaleBillsTest, EachBillIsConfiguredAndANewOneBelongsToTheUsersOrganisatio
 
         Key(Qt::Key_F1);
         ASSERT_EQ(bill.State(), TqxState::isInsert) << LastMessage(answerer).toStdString();
+        // The new bill is typed from its first header field that takes typing.
+        const auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr) << each.program.toStdString();
+        EXPECT_TRUE(focused->objectName().startsWith("edt") && !focused->isReadOnly() && focused->window() == &bill)
+            << focused->objectName().toStdString();
         DataSet& rows = *bill.GetDataSet();
         EXPECT_EQ(rows.Get("orgID").Text(), m_cache->OrgID());
         EXPECT_EQ(rows.Get("status").Text(), "U");

@@ -93,6 +93,14 @@ TEST_P(Commands, SetUpAServerAndLookAfterIt)
         EXPECT_EQ(Run(QStringList{"role", "grant", "--data", m_data, "--tenant", "Zero", "店员"} + right).code, 0);
     EXPECT_NE(Run({"role", "add", "--data", m_data, "--tenant", "Zero", "店员"}).code, 0);
     EXPECT_EQ(Run({"user", "add", "--data", m_data, "--tenant", "Zero", "--role", "店员", "clerk"}).code, 0);
+    // A password that the program makes up is shown once it is stored, and not for a user that was not made.
+    const ServerProcess unset(m_data, {});
+    const Ran noRole = unset.Run({"user", "add", "--data", m_data, "--tenant", "Zero", "--role", "没有", "guest"});
+    EXPECT_NE(noRole.code, 0);
+    EXPECT_FALSE(noRole.out.contains("密码")) << noRole.out.toStdString();
+    const Ran guest = unset.Run({"user", "add", "--data", m_data, "--tenant", "Zero", "guest"});
+    EXPECT_EQ(guest.code, 0) << guest.err.toStdString();
+    EXPECT_TRUE(guest.out.contains("用户 guest 的密码是 ")) << guest.out.toStdString();
     const Ran users = Run({"user", "list", "--data", m_data, "--tenant", "Zero"});
     EXPECT_TRUE(users.out.contains("clerk  店员")) << users.out.toStdString();
     EXPECT_TRUE(users.out.contains("Public  管理员")) << users.out.toStdString();

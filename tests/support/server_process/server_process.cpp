@@ -1,5 +1,7 @@
 #include "tests/support/server_process/server_process.h"
 
+#include "tests/support/patience.h"
+
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
@@ -7,7 +9,30 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace pellora::testing {
+namespace {
+
+/// Whether a sanitized program reported a fault on its standard error. It then exits with an error as well, but a
+/// test that expects a command to fail would not tell the two apart.
+bool HasSanitizerReport(const QString& err)
+{
+    return err.contains("ERROR: AddressSanitizer") || err.contains("ERROR: LeakSanitizer") ||
+           err.contains("WARNING: ThreadSanitizer") || err.contains(": runtime error: ");
+}
+
+/// Fails the test when the server ended by itself with an error, such as a sanitizer's report, which it wrote on the
+/// test's standard error. A server that a signal ended, the test's own stop or kill, is not one.
+void ExpectNoFault(const QProcess& server)
+{
+    if (server.exitStatus() == QProcess::NormalExit) {
+        EXPECT_EQ(server.exitCode(), 0) << "the server ended with an error, see its standard error above";
+    }
+}
+
+} // namespace
 
 ServerProcess::ServerProcess(QString data, QString password) : m_data(std::move(data)), m_password(std::move(password))
 {
@@ -16,6 +41,11 @@ ServerProcess::ServerProcess(QString data, QString password) : m_data(std::move(
 ServerProcess::~ServerProcess()
 {
     Stop();
+}
+
+QStringList ServerProcess::Launched(const QStringList& arguments) const
+{
+    return m_launcher.isEmpty() ? arguments : m_launcher.mid(1) + QStringList{PELLORA_SERVER} + arguments;
 }
 
 QProcessEnvironment ServerProcess::Environment() const
@@ -29,13 +59,15 @@ Ran ServerProcess::Run(const QStringList& arguments, const QString& input) const
 {
     QProcess process;
     process.setProcessEnvironment(Environment());
-    process.start(PELLORA_SERVER, arguments);
+    process.start(m_launcher.value(0, PELLORA_SERVER), Launched(arguments));
     EXPECT_TRUE(process.waitForStarted());
     process.write(input.toUtf8());
     process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60'000)) << arguments.join(' ').toStdString();
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+    EXPECT_TRUE(process.waitForFinished(Patient(60'000))) << arguments.join(' ').toStdString();
+    Ran ran{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+    EXPECT_FALSE(HasSanitizerReport(ran.err)) << arguments.join(' ').toStdString() << "\n" << ran.err.toStdString();
+    return ran;
 }
 
 Ran ServerProcess::RunOnData(const QStringList& command, const QStringList& arguments, const QString& input) const
@@ -58,7 +90,7 @@ void ServerProcess::Publish(const QString& file) const
 
 void ServerProcess::WaitUntilServing(quint16 port)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    for (int attempt = 0; attempt < 200 * Patience(); ++attempt) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, port);
         if (probe.waitForConnected(100))
@@ -74,7 +106,11 @@ void ServerProcess::Serve(quint16 port)
     m_server = std::make_unique<QProcess>();
     m_server->setProcessEnvironment(Environment());
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server->start(PELLORA_SERVER, {"serve", "--data", m_data, "--port", QString::number(port)});
+    // A test that dies, say on a sanitizer's report, takes its server with it, rather than leave it serving on the
+    // port and holding the test's output open until the run's time limit.
+    m_server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_server->start(m_launcher.value(0, PELLORA_SERVER),
+                    Launched({"serve", "--data", m_data, "--port", QString::number(port)}));
     EXPECT_TRUE(m_server->waitForStarted());
 }
 
@@ -83,9 +119,11 @@ void ServerProcess::Stop()
     if (!m_server)
         return;
     m_server->terminate();
-    if (!m_server->waitForFinished(10'000))
+    if (!m_server->waitForFinished(Patient(10'000)))
         m_server->kill();
     m_server->waitForFinished();
+    // An orderly stop is also where a sanitized server reports what it leaked.
+    ExpectNoFault(*m_server);
     m_server.reset();
 }
 
@@ -95,6 +133,7 @@ void ServerProcess::Kill()
         return;
     m_server->kill();
     m_server->waitForFinished();
+    ExpectNoFault(*m_server);
     m_server.reset();
 }
 

@@ -29,6 +29,9 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     const QString& Data() const { return m_data; }
+    /// Runs the program, its commands and its serving, under a command that the program and its arguments follow,
+    /// such as one that enters namespaces of its own.
+    void SetLauncher(QStringList launcher) { m_launcher = std::move(launcher); }
 
     /// A command of the program, with `input` on its standard input.
     Ran Run(const QStringList& arguments, const QString& input = {}) const;
@@ -55,9 +58,12 @@ public:
 
 private:
     QProcessEnvironment Environment() const;
+    /// The arguments of the program to start, under the launcher if there is one.
+    QStringList Launched(const QStringList& arguments) const;
 
     QString m_data;
     QString m_password;
+    QStringList m_launcher;
     std::unique_ptr<QProcess> m_server;
 };
 
