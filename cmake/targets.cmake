@@ -69,9 +69,9 @@ class @name@Package : public QObject {
 ]=])
   target_sources(${name} PRIVATE ${metadata}/${name}_metadata.cpp)
   pellora_precompile(${name} widgets)
-  if(type STREQUAL MODULE)
+  if(type STREQUAL MODULE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # A plug-in goes when it is unloaded, and takes its windows with it: GCC's unique symbols, which every class with
-    # Q_OBJECT brings, would keep it in memory for good.
+    # Q_OBJECT brings, would keep it in memory for good. Clang makes none.
     target_compile_options(${name} PRIVATE -fno-gnu-unique)
   endif()
   set_target_properties(${name} PROPERTIES

@@ -3,9 +3,7 @@
 // the header, whatever its values hold, and it encodes back to a file that decodes to the same bill.
 
 #include "shell/bill/bill_file.h"
-#include "fuzz/fuzz_input.h"
-#include "platform/error.h"
-#include "server/sql/parser.h"
+#include "fuzz/dialect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,13 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         plain.masterFields[i] = QString("field%1").arg(i);
     for (qsizetype i = 0; i < plain.detailFields.size(); ++i)
         plain.detailFields[i] = QString("line%1").arg(i);
-    for (const QString& statement : BillStatements(plain)) {
-        try {
-            server::sql::Parse(statement);
-        } catch (const Error& error) {
-            std::fprintf(stderr, "%s\n%s\n", error.what(), qPrintable(statement));
-            Require(false, "a bill's statements are of the client's dialect");
-        }
-    }
+    for (const QString& statement : BillStatements(plain))
+        RequireDialect(statement, "a bill's statements are of the client's dialect");
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "platform/error.h"
 #include "runtime/cache/cache.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,10 +16,7 @@ namespace pellora::fuzz {
 namespace {
 
 struct Client {
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
+    Application application;
     QTemporaryDir folder;
     TfrmCache cache;
 };

@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A division by zero, a number outside a function's domain, or an amount too large.
     }
     std::vector<long double> reals;
+    reals.reserve(operands.size());
     for (const Money& operand : operands)
         reals.push_back(operand.Real());
     try {

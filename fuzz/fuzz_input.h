@@ -3,6 +3,7 @@
 // What every fuzz target shares: its entry point, the input as bytes, and the checks that stop the run.
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,14 @@ inline QByteArrayView Bytes(const uint8_t* data, size_t size)
 {
     return {reinterpret_cast<const char*>(data), qsizetype(size)};
 }
+
+/// An application object, for a target whose code needs one, with the arguments that it keeps.
+struct Application {
+    int argc = 1;
+    char name[5] = "fuzz";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+};
 
 /// Stops the run with the rule broken, so that the input is kept as a finding.
 inline void Require(bool condition, const char* rule)

@@ -3,9 +3,8 @@
 // before it as they were and reads back as it was written; and a block moved under another ordinal reads the same.
 
 #include "modules/retail/sale/pending_sales.h"
-#include "fuzz/fuzz_input.h"
-#include "platform/error.h"
-#include "server/sql/parser.h"
+#include "fuzz/dialect.h"
+#include "fuzz/samples.h"
 
 namespace pellora::fuzz {
 namespace {
@@ -16,34 +15,8 @@ void CheckStatements(const RetailSale& sale)
 {
     const QStringList statements = SaleStatements(sale, "Zero", "管理员");
     Require(statements.size() == 1 + qsizetype(sale.lines.size()), "a sale is its header's statement and its lines'");
-    for (const QString& statement : statements) {
-        try {
-            server::sql::Parse(statement);
-        } catch (const Error& error) {
-            std::fprintf(stderr, "%s\n%s\n", error.what(), qPrintable(statement));
-            Require(false, "a sale's statements are of the client's dialect");
-        }
-    }
-}
-
-RetailSale Checkout()
-{
-    RetailSale sale{.slID = "{5a000000-0000-0000-0000-000000000001}",
-                    .slNo = "RS-001-20240507-0009",
-                    .dateSelled = "2024-05-07 14:30:05",
-                    .orgID = "{0a000000-0000-0000-0000-000000000001}",
-                    .operatorID = "{0e000000-0000-0000-0000-000000000001}",
-                    .remark = "顾客要求包装",
-                    .qtyTotal = 2,
-                    .actTotal = Money(400),
-                    .amountCash = Money::FromUnits(3'580'000)};
-    sale.lines.push_back({.productID = "{0d000000-0000-0000-0000-000000000001}",
-                          .brandPrice = Money(199),
-                          .discount = Money(90),
-                          .actPrice = Money::FromUnits(1'791'000),
-                          .unitPrice = Money::FromUnits(1'790'000),
-                          .qty = 2});
-    return sale;
+    for (const QString& statement : statements)
+        RequireDialect(statement, "a sale's statements are of the client's dialect");
 }
 
 std::vector<RetailSale> Sales(const std::vector<PendingBlock>& blocks)
@@ -75,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The next checkout, as it adds its sale to the day's file.
-    const RetailSale sale = Checkout();
+    const RetailSale sale = TillSale(9);
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += "\r\n";
     bytes += JoinFileLines(SaleBlock(sale, NextOrdinal(SplitFileLines(bytes))));

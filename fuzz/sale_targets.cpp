@@ -1,10 +1,8 @@
 // A saved plan of sale targets in the waiting folder, as it is sent to the server: read, then each target made into
 // its statement. It is refused with Error or gives statements of the client's dialect.
 
-#include "fuzz/fuzz_input.h"
+#include "fuzz/dialect.h"
 #include "modules/sale/sale_target_file.h"
-#include "platform/error.h"
-#include "server/sql/parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,12 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // An amount that is no number: the file is not sent.
             continue;
         }
-        try {
-            server::sql::Parse(statement);
-        } catch (const Error& error) {
-            std::fprintf(stderr, "%s\n%s\n", error.what(), qPrintable(statement));
-            Require(false, "a target's statement is of the client's dialect");
-        }
+        RequireDialect(statement, "a target's statement is of the client's dialect");
     }
     return 0;
 }

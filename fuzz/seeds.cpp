@@ -1,6 +1,7 @@
 // Writes the seed inputs of every fuzz target with the product's own writers: `fuzz_seeds <folder>` fills
 // <folder>/<target>/ with a few small, well-formed inputs from which the fuzzer starts.
 
+#include "fuzz/samples.h"
 #include "modules/retail/sale/pending_sales.h"
 #include "platform/data/data_set.h"
 #include "platform/text/code_page.h"
@@ -28,6 +29,14 @@ void Write(const QString& target, const QString& name, QByteArrayView bytes)
         std::fprintf(stderr, "Cannot write %s\n", qPrintable(file.fileName()));
         std::exit(1);
     }
+}
+
+/// Each text in a file of its own, "<name>-1", "<name>-2", ...
+void WriteEach(const QString& target, const QString& name, std::initializer_list<const char*> texts)
+{
+    int n = 0;
+    for (const char* text : texts)
+        Write(target, QString("%1-%2").arg(name).arg(++n), text);
 }
 
 /// A few rows of every field type, nulls among them.
@@ -115,55 +124,50 @@ void CacheFiles()
 
 void Statements()
 {
-    const char* const statements[] = {
-        "Select A.*,B.productNo,B.productName From TslOrderDetails A,TbsProducts B Where A.productID=B.productID "
-        "and A.slOrderID='{1}' Order By A.itemNo",
-        "select top 10 styleNo, count(*) as n, sum(purchasePrice) from TbsStyles where year between 2020 and 2024 "
-        "group by styleNo having count(*) > 1 order by 2 desc",
-        "Select distinct S.styleName From TbsStyles S left outer join TbsProducts P on P.styleID=S.styleID where "
-        "P.productID is null or S.styleNo not in (select styleNo from TbsStyles where year<2000)",
-        "select convert(char(8), getDate(), 112), Left(styleNo, 2), Right(styleName, 1), newid() from TbsStyles",
-        "Select styleNo From TbsStyles union all select productNo from TbsProducts where productName like '%衫'",
-        "Insert Into TbsColors (colorID,colorNo,colorName) Values (newid(),'01','红'), (newid(),'02','-1')",
-        "Update TbsStyles Set purchasePrice=purchasePrice*1.1, styleName='A''B' Where styleID='{1}'",
-        "update TslOrderDetails set TslOrderDetails.qty=B.qty from TslOrderDetails, TslOrders B where "
-        "TslOrderDetails.slOrderID=B.slOrderID",
-        "Delete From TslOrders Where slOrderID='{0a000000-0000-0000-0000-000000000001}';",
-        "If Not Exists (Select * From TbsColors Where colorNo='01') Insert Into TbsColors (colorID,colorNo) Values "
-        "(newid(),'01') Else Update TbsColors Set colorName='红' Where colorNo='01'",
-        "exec SpCheckFK 'TbsColors', 'colorID', '{1}'",
-    };
-    int n = 0;
-    for (const char* statement : statements)
-        Write("sql", QString("statement-%1").arg(++n), statement);
+    WriteEach(
+        "sql", "statement",
+        {
+            "Select A.*,B.productNo,B.productName From TslOrderDetails A,TbsProducts B Where A.productID=B.productID "
+            "and A.slOrderID='{1}' Order By A.itemNo",
+            "select top 10 styleNo, count(*) as n, sum(purchasePrice) from TbsStyles where year between 2020 and 2024 "
+            "group by styleNo having count(*) > 1 order by 2 desc",
+            "Select distinct S.styleName From TbsStyles S left outer join TbsProducts P on P.styleID=S.styleID where "
+            "P.productID is null or S.styleNo not in (select styleNo from TbsStyles where year<2000)",
+            "select convert(char(8), getDate(), 112), Left(styleNo, 2), Right(styleName, 1), newid() from TbsStyles",
+            "Select styleNo From TbsStyles union all select productNo from TbsProducts where productName like '%衫'",
+            "Insert Into TbsColors (colorID,colorNo,colorName) Values (newid(),'01','红'), (newid(),'02','-1')",
+            "Update TbsStyles Set purchasePrice=purchasePrice*1.1, styleName='A''B' Where styleID='{1}'",
+            "update TslOrderDetails set TslOrderDetails.qty=B.qty from TslOrderDetails, TslOrders B where "
+            "TslOrderDetails.slOrderID=B.slOrderID",
+            "Delete From TslOrders Where slOrderID='{0a000000-0000-0000-0000-000000000001}';",
+            "If Not Exists (Select * From TbsColors Where colorNo='01') Insert Into TbsColors (colorID,colorNo) Values "
+            "(newid(),'01') Else Update TbsColors Set colorName='红' Where colorNo='01'",
+            "exec SpCheckFK 'TbsColors', 'colorID', '{1}'",
+        });
 }
 
 void Filters()
 {
-    const char* const filters[] = {
-        "styleCode = 'A01'",
-        "qty >= 0 and not (isStop = 1) or unitPrice < 12.5",
-        "styleCode like '羊%' and dateIn > '2024-01-01'",
-        "qty in (1, 12, -3) or dateCreated is null",
-        "(styleCode <> '' and picture is not null) or styleCode = ''",
-    };
-    int n = 0;
-    for (const char* filter : filters)
-        Write("filter", QString("filter-%1").arg(++n), filter);
+    WriteEach("filter", "filter",
+              {
+                  "styleCode = 'A01'",
+                  "qty >= 0 and not (isStop = 1) or unitPrice < 12.5",
+                  "styleCode like '羊%' and dateIn > '2024-01-01'",
+                  "qty in (1, 12, -3) or dateCreated is null",
+                  "(styleCode <> '' and picture is not null) or styleCode = ''",
+              });
 }
 
 void Formulas()
 {
-    const char* const formulas[] = {
-        "[C1]*[C2]",
-        "[C1]*[C2]*[C3]/100",
-        "abs([C4]-[C5])+sqrt([C2])^2",
-        "-(sin([C1])+cos([C2]))*h([C4])/ln(exp(1))",
-        "sgn([C6])*arctg([C7])-th(0.5)+ch(1)",
-    };
-    int n = 0;
-    for (const char* formula : formulas)
-        Write("formula", QString("formula-%1").arg(++n), formula);
+    WriteEach("formula", "formula",
+              {
+                  "[C1]*[C2]",
+                  "[C1]*[C2]*[C3]/100",
+                  "abs([C4]-[C5])+sqrt([C2])^2",
+                  "-(sin([C1])+cos([C2]))*h([C4])/ln(exp(1))",
+                  "sgn([C6])*arctg([C7])-th(0.5)+ch(1)",
+              });
 }
 
 void BillFiles()
@@ -187,28 +191,9 @@ void BillFiles()
 void PendingSales()
 {
     using namespace retail;
-    RetailSale sale{.slID = "{5a000000-0000-0000-0000-000000000001}",
-                    .slNo = "RS-001-20240507-0001",
-                    .dateSelled = "2024-05-07 14:30:05",
-                    .orgID = "{0a000000-0000-0000-0000-000000000001}",
-                    .warehouseID = "{0b000000-0000-0000-0000-000000000001}",
-                    .operatorID = "{0e000000-0000-0000-0000-000000000001}",
-                    .remark = "包装，礼品",
-                    .qtyTotal = 3,
-                    .actTotal = Money(500),
-                    .amountCash = Money::FromUnits(4'970'000)};
-    sale.lines.push_back({.productID = "{0d000000-0000-0000-0000-000000000001}",
-                          .brandPrice = Money(199),
-                          .discount = Money(90),
-                          .actPrice = Money::FromUnits(1'791'000),
-                          .unitPrice = Money::FromUnits(1'790'000),
-                          .qty = 2});
-    sale.lines.push_back(
-        {.productID = "{0d000000-0000-0000-0000-000000000002}", .brandPrice = Money(139), .qty = 1, .remark = "赠品"});
+    const RetailSale sale = fuzz::TillSale(1);
     QByteArrayList lines = SaleBlock(sale, 1);
-    RetailSale second = sale;
-    second.slID = "{5a000000-0000-0000-0000-000000000002}";
-    second.slNo = "RS-001-20240507-0002";
+    RetailSale second = fuzz::TillSale(2);
     second.lines.pop_back();
     lines += SaleBlock(second, NextOrdinal(lines));
     Write("pending_sales", "RS20240507.txt", JoinFileLines(lines));

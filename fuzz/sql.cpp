@@ -7,8 +7,6 @@
 #include "server/store/sql_database.h"
 #include "server/store/tables/tables.h"
 
-#include <QCoreApplication>
-
 namespace pellora::fuzz {
 namespace {
 
@@ -21,10 +19,7 @@ struct Tenant {
             CreateTable(database, table);
     }
 
-    int argc = 1;
-    char name[5] = "fuzz";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
+    Application application;
     Schema schema = tables::TenantSchema();
     SqliteDatabase database{":memory:"};
 };

@@ -38,7 +38,8 @@ struct Common {
 
 } // namespace
 
-int main(int argc, char** argv)
+// CLI11 throws out of here only for a mistake in the options below, which every run would show at once.
+int main(int argc, char** argv) // NOLINT(bugprone-exception-escape)
 {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName("pellora-server");

@@ -119,7 +119,7 @@ void FillFromDataSet(benchmark::State& state)
     const int records = static_cast<int>(state.range(0));
     Table table({{"styleNo"}, {"qty", FieldType::Integer}, {"price", FieldType::Money}});
     for (int record = 0; record < records; ++record)
-        table.AppendRow({QString("S%1").arg(record), record % 17, Money::FromUnits(record * 125)});
+        table.AppendRow({QString("S%1").arg(record), record % 17, Money::FromUnits(qint64{record} * 125)});
     DataSet lines(table);
     const auto grid = BillGrid(10);
     grid->SetDataSet(&lines);

@@ -178,6 +178,7 @@ private:
         Insert("TbsEmployees", employees);
 
         std::vector<ColumnValues> customers;
+        customers.reserve(kCustomers);
         for (int customer = 0; customer < kCustomers; ++customer)
             customers.push_back({{"customerID", Key('C', customer)},
                                  {"customerNo", QString("K%1").arg(customer + 1, 4, 10, QChar('0'))},
@@ -186,6 +187,7 @@ private:
 
         const auto codes = [&](const QString& table, const QString& prefix, char kind, int count, const QString& name) {
             std::vector<ColumnValues> rows;
+            rows.reserve(count);
             for (int code = 0; code < count; ++code)
                 rows.push_back({{prefix + "ID", Key(kind, code)},
                                 {prefix + "No", QString("%1").arg(code + 1, 2, 10, QChar('0'))},

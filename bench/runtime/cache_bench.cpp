@@ -70,8 +70,8 @@ Table MakeProducts(int count)
     const Timestamp entered(QDate(2024, 3, 12), QTime(10, 30));
     for (int product = 0; product < count; ++product) {
         const int style = product / int(kColoursPerStyle * kSizes.size());
-        const QString colour = kColours[(style + product % kColoursPerStyle) % kColours.size()];
-        const QString size = kSizes[product / kColoursPerStyle % kSizes.size()];
+        const QString& colour = kColours[(style + product % kColoursPerStyle) % kColours.size()];
+        const QString& size = kSizes[product / kColoursPerStyle % kSizes.size()];
         const QString number = ProductNumber(product);
         products.AppendRow({NewGuid(), "Zero", number, kStyleNames[style % kStyleNames.size()] + colour + size, number,
                             key(QString::number(style)), key(colour), key(size), key("件"), "件", "chenjing", entered,

@@ -66,7 +66,6 @@ public:
     const QString& SelectList() const { return m_selectList; }
 
     QTreeWidget* Tree() const { return m_tree; }
-    QToolButton* EditButton() const { return m_edit; }
 
     void Popup() override;
     void DoEvent() override;

@@ -12,7 +12,9 @@
 #include "controls/grid/painting/row_header.h"
 #include "controls/grid/titles/title_header.h"
 
+#include <QEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
@@ -140,7 +142,9 @@ TqxColumn* TqxGrid::InsertColumn(int col)
     col = std::clamp(col, 0, ColCount());
     m_model->BeginReset();
     m_cells.SetColCount(ColCount() + 1);
-    m_widths.insert(m_widths.begin() + col, m_defaultColWidth);
+    // The widths move one place right from the end down to the new column + 1: the new column keeps its index's.
+    m_widths.insert(m_widths.begin() + col,
+                    col < static_cast<int>(m_widths.size()) ? m_widths[col] : m_defaultColWidth);
     m_columns.insert(m_columns.begin() + col, std::make_unique<TqxColumn>(this, col));
     for (int later = col + 1; later < ColCount(); ++later)
         m_columns[later]->SetCol(m_columns[later]->Col() + 1);
@@ -213,11 +217,6 @@ void TqxGrid::SetColWidths(int col, int width)
     m_layingOut = layingOut;
     m_totals->update();
     PositionEditor();
-}
-
-void TqxGrid::SetDefaultColWidth(int width)
-{
-    m_defaultColWidth = width;
 }
 
 void TqxGrid::SetDefaultRowHeight(int height)
@@ -333,15 +332,12 @@ void TqxGrid::SetTopRow(int row)
 
 int TqxGrid::LeftCol() const
 {
-    return std::max(columnAt(0), 0) + 1;
+    return std::max(columnAt(FixedWidth()), 0) + 1;
 }
 
 void TqxGrid::SetLeftCol(int col)
 {
-    int shown = 0;
-    for (int before = 1; before < col && before < ColCount(); ++before)
-        shown += m_titleHeader->isSectionHidden(before - 1) ? 0 : 1;
-    horizontalScrollBar()->setValue(shown);
+    horizontalScrollBar()->setValue(ScrollingBefore(std::clamp(col, 1, ColCount()) - 1));
 }
 
 int TqxGrid::VisibleRowCount() const
@@ -364,10 +360,149 @@ int TqxGrid::VisibleColCount() const
 
 void TqxGrid::scrollContentsBy(int dx, int dy)
 {
-    QTableView::scrollContentsBy(dx, dy);
+    if (FixedSections() > 0 && dx != 0) {
+        // The table would scroll the fixed columns with the rest: the columns move by the grid's own offset, and
+        // everything is painted again rather than moved.
+        QTableView::scrollContentsBy(0, dy);
+        ApplyColumnOffset();
+    } else {
+        QTableView::scrollContentsBy(dx, dy);
+    }
     PositionEditor();
     if (dx != 0)
         m_totals->update();
+}
+
+// Fixed columns
+//
+// They are the table's first sections, kept where they stand at offset 0: the header's offset puts the first
+// scrolling section in view right after them, the cells and titles that scroll under them are painted over, and
+// finding, placing and scrolling to a cell know of them.
+
+void TqxGrid::SetFixedCols(int count)
+{
+    count = std::max(count, 1);
+    if (count == m_fixedCols)
+        return;
+    m_fixedCols = count;
+    horizontalScrollBar()->setValue(0);
+    updateGeometries();
+    ApplyColumnOffset();
+    PositionEditor();
+}
+
+int TqxGrid::FixedSections() const
+{
+    return std::clamp(m_fixedCols - 1, 0, m_titleHeader->count());
+}
+
+int TqxGrid::FixedWidth() const
+{
+    int width = 0;
+    for (int section = 0; section < FixedSections(); ++section)
+        width += m_titleHeader->isSectionHidden(section) ? 0 : m_titleHeader->sectionSize(section);
+    return width;
+}
+
+int TqxGrid::ScrollingBefore(int section) const
+{
+    int shown = 0;
+    for (int before = FixedSections(); before < section && before < m_titleHeader->count(); ++before)
+        shown += m_titleHeader->isSectionHidden(before) ? 0 : 1;
+    return shown;
+}
+
+int TqxGrid::OffsetForScroll(int value) const
+{
+    for (int section = FixedSections(); section < m_titleHeader->count(); ++section) {
+        if (m_titleHeader->isSectionHidden(section))
+            continue;
+        if (value-- == 0)
+            return std::max(m_titleHeader->sectionPosition(section) - FixedWidth(), 0);
+    }
+    return 0;
+}
+
+void TqxGrid::ApplyColumnOffset()
+{
+    if (FixedSections() == 0)
+        return;
+    m_titleHeader->setOffset(OffsetForScroll(horizontalScrollBar()->value()));
+    viewport()->update();
+    m_titleHeader->viewport()->update();
+    m_totals->update();
+}
+
+QModelIndex TqxGrid::indexAt(const QPoint& point) const
+{
+    if (point.x() >= 0 && point.x() < FixedWidth()) {
+        const int row = rowAt(point.y());
+        for (int section = 0; section < FixedSections() && row >= 0; ++section) {
+            const int left = m_titleHeader->sectionPosition(section);
+            if (!m_titleHeader->isSectionHidden(section) && point.x() >= left &&
+                point.x() < left + m_titleHeader->sectionSize(section))
+                return m_model->index(row, section);
+        }
+        return {};
+    }
+    return QTableView::indexAt(point);
+}
+
+QRect TqxGrid::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.column() >= FixedSections())
+        return QTableView::visualRect(index);
+    if (m_titleHeader->isSectionHidden(index.column()) || isRowHidden(index.row()))
+        return {};
+    return {m_titleHeader->sectionPosition(index.column()), rowViewportPosition(index.row()),
+            m_titleHeader->sectionSize(index.column()), rowHeight(index.row())};
+}
+
+void TqxGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (FixedSections() == 0 || !index.isValid()) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    // The table brings the row into view; the columns it would scroll by its own count, which knows nothing of the
+    // fixed ones, so the scroll bar is set here.
+    QScrollBar& bar = *horizontalScrollBar();
+    int value = bar.value();
+    QTableView::scrollTo(index, hint);
+    const int section = index.column();
+    if (section >= FixedSections() && !m_titleHeader->isSectionHidden(section)) {
+        const int before = ScrollingBefore(section);
+        const int right = m_titleHeader->sectionPosition(section) + m_titleHeader->sectionSize(section);
+        if (before < value)
+            value = before;
+        while (value < before && right - OffsetForScroll(value) > viewport()->width())
+            ++value;
+    }
+    bar.setValue(value);
+    ApplyColumnOffset();
+}
+
+void TqxGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (FixedSections() == 0 || m_model->rowCount() == 0)
+        return;
+    // The fixed cells over whatever scrolled under them, painted as the table paints its own.
+    QPainter painter(viewport());
+    const int first = std::max(rowAt(0), 0);
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = m_model->rowCount() - 1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int section = 0; section < FixedSections(); ++section) {
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = m_model->index(row, section);
+            option.rect = visualRect(index);
+            if (option.rect.isValid())
+                itemDelegate()->paint(&painter, option, index);
+        }
+    }
 }
 
 // Layout: the title corner, and the totals between the rows in view and the horizontal scroll bar.
@@ -379,11 +514,11 @@ void TqxGrid::scrollContentsBy(int dx, int dy)
 
 namespace {
 
-/// How many sections fit wholly in `length`, counted from the last one; at least one.
-int SectionsFitting(const QHeaderView& header, int length)
+/// How many sections fit wholly in `length`, counted from the last one down to `first`; at least one.
+int SectionsFitting(const QHeaderView& header, int length, int first = 0)
 {
     int fitting = 0;
-    for (int visual = header.count() - 1, used = 0; visual >= 0; --visual) {
+    for (int visual = header.count() - 1, used = 0; visual >= first; --visual) {
         const int logical = header.logicalIndex(visual);
         if (header.isSectionHidden(logical))
             continue;
@@ -448,13 +583,30 @@ void TqxGrid::updateGeometries()
     const QSize most = maximumViewportSize();
     if (most.width() >= m_titleHeader->length() && most.height() >= m_rowHeader->length())
         inView = most;
-    ScrollBySections(*horizontalScrollBar(), *m_titleHeader, SectionsFitting(*m_titleHeader, inView.width()));
+    if (FixedSections() > 0)
+        ScrollFixedColumns(inView.width());
+    else
+        ScrollBySections(*horizontalScrollBar(), *m_titleHeader, SectionsFitting(*m_titleHeader, inView.width()));
     // The rows that fit are those above the totals.
     ScrollBySections(*verticalScrollBar(), *m_rowHeader, std::max(inView.height() / DefaultRowHeight(), 1));
 
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call): QTableView's own would lay its headers out again over the grid's.
     QAbstractItemView::updateGeometries();
     LayOutScrollButtons();
     PositionEditor();
+}
+
+void TqxGrid::ScrollFixedColumns(int width)
+{
+    // The scroll bar steps over the scrolling sections alone, as many as fit beside the fixed ones.
+    QScrollBar& bar = *horizontalScrollBar();
+    const int fixed = FixedSections();
+    const int shown = ScrollingBefore(m_titleHeader->count());
+    const int inView = SectionsFitting(*m_titleHeader, width - FixedWidth(), fixed);
+    bar.setRange(0, m_titleHeader->length() <= width ? 0 : std::max(shown - inView, 0));
+    bar.setPageStep(inView);
+    bar.setSingleStep(1);
+    ApplyColumnOffset();
 }
 
 void TqxGrid::resizeEvent(QResizeEvent* event)

@@ -60,8 +60,9 @@ struct TqxGridEvents {
 ///
 /// A QTableView over its own model of text cells, described column by column by TqxColumn. Its rows and columns are
 /// numbered as windows address them: titles in row 0, column 0 the row-number column (both stay in place when the
-/// rest scrolls), and with ShowSum data rows 1 to RowCount - 3, an empty filler row, and the totals in the last row,
-/// which is pinned below the rows in view. A row whose column-1 cell is empty counts as empty.
+/// rest scrolls, as do the columns before FixedCols()), and with ShowSum data rows 1 to RowCount - 3, an empty filler
+/// row, and the totals in the last row, which is pinned below the rows in view. A row whose column-1 cell is empty
+/// counts as empty.
 ///
 /// Cells hold text whatever the column type (a list index, "1"/"0", a lookup key, "YYYY-MM-DD", plain amounts).
 /// One edit box follows the current cell; what is typed reaches the cell when the user leaves it, through
@@ -95,7 +96,6 @@ public:
     /// -1 hides the column.
     void SetColWidths(int col, int width);
     int DefaultColWidth() const { return m_defaultColWidth; }
-    void SetDefaultColWidth(int width);
     /// The height given, or more where the grid's font would not fit in it.
     int DefaultRowHeight() const { return std::max(m_defaultRowHeight, fontMetrics().height() + 2); }
     void SetDefaultRowHeight(int height);
@@ -132,6 +132,16 @@ public:
     /// How many data rows and scrolling columns are wholly in view.
     int VisibleRowCount() const;
     int VisibleColCount() const;
+    /// Columns 0 to FixedCols() - 1 stay in place while the others scroll; column 0 always does, so 1 is the least.
+    int FixedCols() const { return m_fixedCols; }
+    void SetFixedCols(int count);
+    /// The width of the columns after column 0 that stay in place, at the left of the scrolling ones.
+    int FixedWidth() const;
+
+    // The cells of the fixed columns are found, placed and scrolled to where they stand.
+    QModelIndex indexAt(const QPoint& point) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     /// The text a cell shows, which is also what find, export and printing use.
     QString CellText(int col, int row) const;
@@ -215,6 +225,7 @@ public:
 protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -243,6 +254,19 @@ private:
     void ToggleCheck();
     void Recalculate();
     void LayOutScrollButtons();
+    // The grid's sections (columns 1 and up) that stay in place: the first FixedSections() of them.
+    int FixedSections() const;
+    // How many shown scrolling sections come before this one.
+    int ScrollingBefore(int section) const;
+    // The header's offset for this value of the scroll bar: the scrolling section it counts to stands right after the
+    // fixed ones.
+    int OffsetForScroll(int value) const;
+    // The scroll bar's range over the scrolling sections, for a view of this width.
+    void ScrollFixedColumns(int width);
+    // Sets the header's offset from the scroll bar, and paints the grid again.
+    void ApplyColumnOffset();
+    // Writes "row/rows" into the totals of the first counting column.
+    void WriteRowCount(int row);
     void SyncHeaderSizes();
     void RepaintAll();
     QModelIndex IndexOf(int col, int row) const;
@@ -281,6 +305,7 @@ private:
     int m_defaultRowHeight = 20;
     int m_defaultColWidth = 35;
     int m_titleLevels = 1;
+    int m_fixedCols = 1;
 
     int m_row = 1;
     int m_col = 1;

@@ -100,6 +100,20 @@ void SetDateTime(DateTimeKind kind, QLineEdit& edit, QChar& key)
         key = QChar();
         return;
     }
+    // A digit typed over a selection that runs to the end of the text replaces it, as in any edit box; when the
+    // digit cannot continue what is left, the text stays as it was.
+    if (edit.hasSelectedText() && edit.selectionEnd() == edit.text().size()) {
+        const QString before = edit.text();
+        const int start = edit.selectionStart();
+        edit.del();
+        const QString left = edit.text();
+        SetDateTime(kind, edit, key);
+        if (key.isNull() && edit.text() == left) {
+            edit.setText(before);
+            edit.setSelection(start, static_cast<int>(before.size()) - start);
+        }
+        return;
+    }
     const QString text = edit.text();
     switch (kind) {
     case DateTimeKind::Date:

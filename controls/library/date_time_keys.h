@@ -13,7 +13,8 @@ enum class DateTimeKind { Date = 0, Time = 1, DateTime = 2 };
 /// A key that cannot continue a valid value becomes the null character. Where the layout puts a separator before the
 /// key, the separator and the key are added to the text at once, the caret goes to the end, and the key becomes null
 /// as well, since it has been dealt with. Other characters than digits are refused; control characters, such as
-/// Backspace, are the caller's and pass as they are.
+/// Backspace, are the caller's and pass as they are. A digit typed over a selection that runs to the end of the text
+/// takes its place.
 ///
 /// Months run from 01 to 12 and days from 01 to the most the month can have: 29 February only in a leap year.
 void SetDateTime(DateTimeKind kind, QLineEdit& edit, QChar& key);

@@ -23,7 +23,7 @@ namespace {
 
 QString GetLocalComputerName()
 {
-    const QString name = QSysInfo::machineHostName();
+    QString name = QSysInfo::machineHostName();
     if (name.isEmpty())
         throw Error("无法取得本机的计算机名");
     return name;

@@ -436,7 +436,7 @@ void TfrmSettlementBill::Save()
 void TfrmSettlementBill::CheckError(QString& message)
 {
     if (Options().Contains(boSingle))
-        TfrmDocument::CheckError(message);
+        TfrmDocument::CheckError(message); // NOLINT(bugprone-parent-virtual-call): a bill of one kind has no lines
     else
         TfrmBill::CheckError(message);
 }

@@ -2,10 +2,12 @@
 
 #include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
+#include "controls/library/notice.h"
 #include "controls/library/wait_cursor.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 #include "shell/main/main_window.h"
+#include "shell/query/query.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -224,23 +226,11 @@ void TfrmAlertReport::FormCreate()
 
 TqxGrid* TfrmAlertReport::NewGrid()
 {
-    auto* grid = new TqxGrid(m_shapeGrid);
-    grid->setObjectName("Grid");
-    grid->SetShowSum(true);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->SetReadOnly(true);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TqxGrid* grid = NewResultGrid(m_shapeGrid);
     // A window made narrower than its kind still reaches every column.
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    grid->SetGridStyle({gsColorRow});
-    grid->SetColCount(1);
     // What a row opens is the row's own: a grid without rows opens nothing.
     grid->Events().OnDBlClick = [this](TqxGrid&) { Guarded([&] { TqxGridDblClick(); }); };
-    TqxColumn& number = *grid->Columns(0);
-    number.SetTitle("序号");
-    number.SetAlignment(Qt::AlignCenter);
-    number.SetTitleAlignment(Qt::AlignCenter);
-    number.SetRowNo(true);
     return grid;
 }
 
@@ -248,13 +238,8 @@ void TfrmAlertReport::SetGrid(TqxGrid* grid)
 {
     if (grid == m_grid)
         return;
-    if (m_grid != nullptr) {
-        // The old grid may be the one whose event runs this: it goes once the event is over, and is no child of the
-        // window from now on, so that nobody finds it among the window's grids.
-        m_grid->hide();
-        m_grid->setParent(nullptr);
-        m_grid->deleteLater();
-    }
+    if (m_grid != nullptr)
+        RetireResultGrid(*m_grid);
     m_grid = grid;
 }
 
@@ -367,6 +352,11 @@ void TfrmAlertReport::TqxGridDblClick()
     auto* main = qobject_cast<TfrmMain*>(Data());
     if (key.isEmpty() || main == nullptr)
         return;
+    // Anyone may switch on any kind of alert: like the menu, a row leads only where the user holds a right.
+    if (Cache() == nullptr || !Cache()->ProgramCanUsed(program)) {
+        ShowHintMessage("你没有执行此项操作的权限");
+        throw SilentAbort();
+    }
     std::unique_ptr<TfrmBasic> opened;
     {
         const WaitCursor wait;

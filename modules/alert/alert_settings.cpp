@@ -11,6 +11,7 @@
 #include "runtime/cache/cache.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +31,9 @@
 
 namespace pellora {
 namespace {
+
+/// The page buttons stand in two rows of four.
+constexpr int kTabsPerRow = 4;
 
 /// The thresholds that a kind's row holds besides its switch and scope.
 enum class Thresholds { None, Days, DaysAndAmount, Birthday };
@@ -124,6 +129,31 @@ TfrmAlert::TfrmAlert(QWidget* owner) : TfrmBasic(owner)
     m_pages->setObjectName("PageControl1");
     for (int kind = 0; kind < kKinds; ++kind)
         m_pages->addTab(MakePage(kind), QString::fromUtf8(KindAt(kind).caption));
+    // Eight captions do not fit one strip of tabs as wide as the dialog: they stand whole in two rows above the pages,
+    // and the page control's own strip is out of sight. Ctrl+Tab still turns the pages.
+    m_pages->tabBar()->hide();
+    auto* tabRows = new QWidget(this);
+    tabRows->setObjectName("TabRows");
+    auto* tabGrid = new QGridLayout(tabRows);
+    tabGrid->setContentsMargins(0, 0, 0, 0);
+    tabGrid->setSpacing(2);
+    auto* tabs = new QButtonGroup(tabRows);
+    for (int kind = 0; kind < kKinds; ++kind) {
+        auto* tab = new QPushButton(m_pages->tabText(kind), tabRows);
+        tab->setObjectName(Named("btnPage", kind));
+        tab->setCheckable(true);
+        tab->setChecked(kind == 0);
+        // Enter in the dialog moves on; only the OK button is the default.
+        tab->setAutoDefault(false);
+        tabs->addButton(tab, kind);
+        tabGrid->addWidget(tab, kind / kTabsPerRow, kind % kTabsPerRow);
+    }
+    connect(tabs, &QButtonGroup::idClicked, m_pages, &QTabWidget::setCurrentIndex);
+    connect(m_pages, &QTabWidget::currentChanged, tabs, [tabs](int index) {
+        if (QAbstractButton* tab = tabs->button(index))
+            tab->setChecked(true);
+    });
+    layout->addWidget(tabRows);
     layout->addWidget(m_pages, 1);
 
     auto* bottom = new QWidget(this);

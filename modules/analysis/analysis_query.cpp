@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <cstddef>
+#include <iterator>
 
 namespace pellora::analysis {
 namespace {
@@ -88,6 +90,30 @@ FieldSpec AnalysisList(const QString& field, const QString& items)
 qint64 WholeOf(const QString& text)
 {
     return Money::Parse(text.trimmed()).value_or(Money()).Whole();
+}
+
+std::vector<GroupButton> GoodsGroupButtons(const QString& byProduct, bool byWarehouse, PerWarehouse perWarehouse)
+{
+    std::vector<GroupButton> buttons = {
+        {"radByProduct", "货品", byProduct},
+        {"radByStyle", "款式", "styleNo,styleName"},
+        {"radByClass", "类别", "classNo,className"},
+        {"radByGroup", "尺码组", "groupNo,groupName"},
+        {"radBySize", "尺码", "sizeNo,sizeName"},
+        {"radByColor", "颜色", "colorNo,colorName"},
+        {"radByIngredient", "面料", "ingredientNo,ingredientName"},
+        {"radByBrand", "品牌", "brandNo,brandName"},
+        {"radByYear", "年份", "year"},
+        {"radByGender", "布卡", "clothCode"},
+        {"radBySeason", "季节", "seasonName"},
+    };
+    // The goods' fields are the window's own, the warehouse's name among them where it groups by warehouse.
+    if (perWarehouse == PerWarehouse::Yes)
+        for (auto button = std::next(buttons.begin()); button != buttons.end(); ++button)
+            button->fields += ",warehouseName";
+    if (byWarehouse)
+        buttons.push_back({"radByWarehouse", "仓库", "warehouseNo,warehouseName"});
+    return buttons;
 }
 
 TfrmAnalysisQuery::TfrmAnalysisQuery(const ReportSpec& spec, QWidget* owner, ScopeCheck scope)
@@ -174,7 +200,7 @@ QString TfrmAnalysisQuery::GetGroupBy() const
     const QString checked = Grouping();
     for (const GroupButton& button : m_buttons) {
         if (checked == QLatin1StringView(button.name))
-            return QString::fromUtf8(button.fields);
+            return button.fields;
     }
     return {};
 }

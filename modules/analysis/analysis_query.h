@@ -16,8 +16,17 @@ namespace pellora::analysis {
 struct GroupButton {
     const char* name;
     const char* caption;
-    const char* fields;
+    QString fields;
 };
+
+/// What the goods' group-by buttons group by beyond their own fields.
+enum class PerWarehouse { No, Yes };
+
+/// The group-by buttons of the analyses that group the goods, in their order: 货品, 款式, 类别, 尺码组, 尺码, 颜色,
+/// 面料, 品牌, 年份, 布卡 and 季节, then 仓库 where the analysis has it. Each groups by its own code and name fields,
+/// the goods by `byProduct`; per warehouse every grouping but the warehouse's also groups by the warehouse's name.
+std::vector<GroupButton> GoodsGroupButtons(const QString& byProduct, bool byWarehouse,
+                                           PerWarehouse perWarehouse = PerWarehouse::No);
 
 /// The condition editor of an analysis field: the lookups, the period's days, the free texts and the warehouse scope,
 /// each with its placeholder's hint. Value lists that differ between the analyses are given by the window itself.

@@ -10,25 +10,6 @@ namespace pellora {
 namespace {
 
 using enum ReportColumnFlag;
-using analysis::GroupButton;
-
-const std::vector<GroupButton>& Buttons()
-{
-    static const std::vector<GroupButton> buttons = {
-        {"radByProduct", "货品", "styleNo,colorName,sizeName"},
-        {"radByStyle", "款式", "styleNo,styleName"},
-        {"radByClass", "类别", "classNo,className"},
-        {"radByGroup", "尺码组", "groupNo,groupName"},
-        {"radBySize", "尺码", "sizeNo,sizeName"},
-        {"radByColor", "颜色", "colorNo,colorName"},
-        {"radByIngredient", "面料", "ingredientNo,ingredientName"},
-        {"radByBrand", "品牌", "brandNo,brandName"},
-        {"radByYear", "年份", "year"},
-        {"radByGender", "布卡", "clothCode"},
-        {"radBySeason", "季节", "seasonName"},
-    };
-    return buttons;
-}
 
 /// The columns of each grouping after column 1, which is the hidden `NoID` but for the grouping by size.
 std::vector<ReportColumn> GroupingColumns(const QString& button)
@@ -95,7 +76,7 @@ const ReportSpec& PurchaseSaleSpec()
 
 TfrmSPstPrSlQuery::TfrmSPstPrSlQuery(QWidget* owner) : TfrmAnalysisQuery(PurchaseSaleSpec(), owner)
 {
-    SetGroupButtons(Buttons(), "汇总显示购销存量");
+    SetGroupButtons(analysis::GoodsGroupButtons("styleNo,colorName,sizeName", false), "汇总显示购销存量");
 }
 
 void TfrmSPstPrSlQuery::DefineColumns(TqxGrid& grid)

@@ -18,7 +18,6 @@ public:
     /// sizes), names from the sizes. A group given twice counts once.
     SizePositions(const QStringList& groupIDs, const DataSet* groupSizes, const DataSet* sizes);
 
-    int GroupCount() const { return int(m_groups.size()); }
     /// The size columns: as many as the longest group has sizes.
     int PositionCount() const;
     /// The title of a size column, from 0: each group's size name at the position, joined by "|".

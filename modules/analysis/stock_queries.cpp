@@ -31,25 +31,6 @@ std::vector<ReportColumn> One(const char* field)
     return {{field, 120, Count}};
 }
 
-const std::vector<GroupButton>& InOutButtons()
-{
-    static const std::vector<GroupButton> buttons = {
-        {"radByProduct", "货品", "year,clothCode,seasonName,styleName,productName,className,groupName"},
-        {"radByStyle", "款式", "styleNo,styleName"},
-        {"radByClass", "类别", "classNo,className"},
-        {"radByGroup", "尺码组", "groupNo,groupName"},
-        {"radBySize", "尺码", "sizeNo,sizeName"},
-        {"radByColor", "颜色", "colorNo,colorName"},
-        {"radByIngredient", "面料", "ingredientNo,ingredientName"},
-        {"radByBrand", "品牌", "brandNo,brandName"},
-        {"radByYear", "年份", "year"},
-        {"radByGender", "布卡", "clothCode"},
-        {"radBySeason", "季节", "seasonName"},
-        {"radByWarehouse", "仓库", "warehouseNo,warehouseName"},
-    };
-    return buttons;
-}
-
 const std::vector<GroupColumns>& InOutColumns()
 {
     static const std::vector<GroupColumns> columns = {
@@ -76,23 +57,13 @@ const std::vector<GroupColumns>& InOutColumns()
     return columns;
 }
 
-const std::vector<GroupButton>& StockButtons()
+std::vector<GroupButton> StockButtons()
 {
-    static const std::vector<GroupButton> buttons = {
-        {"radByProduct", "货品", "productNo,productName,styleNo,sizeName,colorName,warehouseName"},
-        {"radByStyle", "款式",
-         "styleID,sizeID,colorID,styleNo,styleName,year,seasonName,clothCode,className,groupName,warehouseName"},
-        {"radByClass", "类别", "classNo,className,warehouseName"},
-        {"radByGroup", "尺码组", "groupNo,groupName,warehouseName"},
-        {"radBySize", "尺码", "sizeNo,sizeName,warehouseName"},
-        {"radByColor", "颜色", "colorNo,colorName,warehouseName"},
-        {"radByIngredient", "面料", "ingredientNo,ingredientName,warehouseName"},
-        {"radByBrand", "品牌", "brandNo,brandName,warehouseName"},
-        {"radByYear", "年份", "year,warehouseName"},
-        {"radByGender", "布卡", "clothCode,warehouseName"},
-        {"radBySeason", "季节", "seasonName,warehouseName"},
-        {"radByWarehouse", "仓库", "warehouseNo,warehouseName"},
-    };
+    std::vector<GroupButton> buttons = analysis::GoodsGroupButtons(
+        "productNo,productName,styleNo,sizeName,colorName,warehouseName", true, analysis::PerWarehouse::Yes);
+    // By style the rows carry the keys that the row's colour-by-size matrix reads.
+    buttons[1].fields =
+        "styleID,sizeID,colorID,styleNo,styleName,year,seasonName,clothCode,className,groupName,warehouseName";
     return buttons;
 }
 
@@ -182,7 +153,9 @@ const ReportSpec& StockAnalysisSpec()
 
 TfrmSPstInOutQuery::TfrmSPstInOutQuery(QWidget* owner) : TfrmAnalysisQuery(InOutSpec(), owner, ScopeCheck::Warehouse)
 {
-    SetGroupButtons(InOutButtons(), "汇总显示进销存数量");
+    SetGroupButtons(
+        analysis::GoodsGroupButtons("year,clothCode,seasonName,styleName,productName,className,groupName", true),
+        "汇总显示进销存数量");
 }
 
 void TfrmSPstInOutQuery::DefineColumns(TqxGrid& grid)

@@ -23,7 +23,7 @@ const FormRegistration<TfrmTbsProducts> products{"TfrmTbsProducts"};
 const FormRegistration<TfrmTbsOrganizations> organisations{"TfrmTbsOrganizations"};
 const FormRegistration<TfrmTbsEmployees> employees{"TfrmTbsEmployees"};
 const FormRegistration<TfrmTbsVIPCustomers> vipCustomers{"TfrmTbsVIPCustomers"};
-const DocumentRegistration vipPresents{"TfrmTslVIPPresents", VipPresents};
+const FormRegistration<TfrmTslVIPPresents> vipPresents{"TfrmTslVIPPresents"};
 const FormRegistration<TfrmTbsBankAccounts> bankAccounts{"TfrmTbsBankAccounts"};
 const FormRegistration<TfrmTbsPackages> packages{"TfrmTbsPackages"};
 

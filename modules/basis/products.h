@@ -76,7 +76,6 @@ public:
     QString GetwarehouseID() const;
 
     TqxGrid* Grid() const { return m_grid; }
-    const QStringList& Queue() const { return m_queue; }
     /// Whether something waits to be saved.
     bool HasPendingChanges() const;
 

@@ -19,6 +19,7 @@ namespace pellora::basis {
 namespace {
 
 const QString kVipTypes = QStringLiteral("TbsVIPtypes:vipTypeID:vipTypeNo:vipTypeName");
+const QString kVipCustomers = QStringLiteral("TbsVipCustomers:vipID:vipNo:name");
 const QString kOrganizations = QStringLiteral("TbsOrganizations:orgID:orgNo:orgName");
 const QString kPassword = QStringLiteral("password");
 /// Stands in the cached row for a password whose hash could not be read back: it matches no password typed, until
@@ -40,10 +41,18 @@ DocumentSpec VipPresents()
 {
     return {.tableName = "TslVIPPresents",
             .keyField = "presentID",
-            .fields = {Lookup("vipID", "TbsVipCustomers:vipID:vipNo:name", FieldMark::Required),
-                       Required("presentName"), Text("remark"), DateEdit("presentDate", "Date", FieldMark::Required),
-                       ReadOnly("creator"), DateEdit("dateCreated", "Date", FieldMark::ReadOnly)},
+            .fields = {Lookup("vipID", kVipCustomers, FieldMark::Required), Required("presentName"), Text("remark"),
+                       DateEdit("presentDate", "Date", FieldMark::Required), ReadOnly("creator"),
+                       DateEdit("dateCreated", "Date", FieldMark::ReadOnly)},
             .columns = {{"vipID", 80}, {"presentName", 200}, {"presentDate", 100}}};
+}
+
+TfrmTslVIPPresents::TfrmTslVIPPresents(QWidget* owner) : TfrmSpecDocument(VipPresents(), owner) {}
+
+void TfrmTslVIPPresents::Init()
+{
+    TfrmSpecDocument::Init();
+    ShowLookedUp(*MasterGrid(), "vipID", kVipCustomers);
 }
 
 TfrmTbsVIPCustomers::TfrmTbsVIPCustomers(QWidget* owner) : TfrmDocument(owner)
@@ -247,7 +256,7 @@ void TfrmTbsVIPCustomers::spbGiftClick()
     DataSet& customers = *GetDataSet();
     if (Cache() == nullptr || !customers.IsOpen() || customers.IsEmpty() || customers.Get("vipID").IsNull())
         return;
-    TfrmSpecDocument gifts(VipPresents(), this);
+    TfrmTslVIPPresents gifts(this);
     gifts.FormCreate();
     gifts.SetCache(Cache());
     gifts.SetData(Data());

@@ -10,6 +10,15 @@ namespace pellora::basis {
 /// The gifts given to VIP customers: opened from a customer, on that customer's gifts.
 DocumentSpec VipPresents();
 
+/// The gifts' window, whose list names the customer of each gift by card number and name.
+class TfrmTslVIPPresents : public TfrmSpecDocument {
+    Q_OBJECT
+
+public:
+    explicit TfrmTslVIPPresents(QWidget* owner = nullptr);
+    void Init() override;
+};
+
 /// The chain's VIP customers: who they are, their card, and what they have bought and earned, each on a panel of its
 /// own. The history is the server's, kept from the till's sales.
 class TfrmTbsVIPCustomers : public TfrmDocument {

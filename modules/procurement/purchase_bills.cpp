@@ -81,17 +81,18 @@ void DescribeList(TfrmDocument& window, const std::vector<std::pair<QString, QSt
         ShowLookedUp(list, field, lookup);
 }
 
-/// The receipt's and the return's list: the organisation, the warehouse and the settle method after the supplier.
-std::vector<ListColumn> StockBillList(const QString& date)
+/// The header's fields that the receipt and the return start with: the supplier, the organisation, the warehouse and
+/// how the money goes.
+HeaderFields StockBillFields()
 {
-    return {{date, 80}, {"supplierID", 80}, {"orgID", 80}, {"wareHouseID", 80}, {"methodID", 80}};
+    HeaderFields fields;
+    fields.Add(Lookup("supplierID", kSuppliers, FieldMark::Required));
+    fields.Add(Lookup("orgID", kOrganizationLookup, FieldMark::ReadOnly));
+    fields.Add(Lookup("warehouseID", kWarehouses, FieldMark::Required));
+    fields.Add(Lookup("methodID", kSettleMethods));
+    fields.Add(Lookup("accountID", kAccountsByNumber));
+    return fields;
 }
-
-const std::vector<std::pair<QString, QString>> kStockBillLookups{
-    {"orgID", "TbsOrganizations:orgID:orgNO:orgName"},
-    {"wareHouseID", "TstWarehouses:wareHouseID:wareHouseNO:wareHouseName"},
-    {"methodID", "TbsSettleMethods:methodID:methodNO:methodName"},
-};
 
 // A return to a supplier is either paid back in money or offset against what is payable.
 const QString kSupplierRejectTypes = QStringLiteral(" rejectTypeNo = '0001' or rejectTypeNo = '0002'");
@@ -105,6 +106,16 @@ TqxColumn& AddColumn(TqxGrid& grid, const QString& field, int width = 0)
     if (width != 0)
         column.SetWidth(width);
     return column;
+}
+
+/// What later bills have taken of a line, which the server keeps: shown and added up, never typed.
+void AddCarriedColumn(TqxGrid& grid, const QString& field, TQtyEditData* data)
+{
+    TqxColumn& carried = AddColumn(grid, field, 60);
+    carried.SetColumnType(ctQty);
+    carried.SetReadOnly(true);
+    carried.SetSumOn(true);
+    carried.SetData(data);
 }
 
 } // namespace
@@ -161,6 +172,43 @@ void TfrmPurchaseBill::AddLineColumns(int styleWidth, int quantityWidth)
     amount.SetFormula("[C3]*[C4]*(1+[C5]/100)*[C6]/100");
     amount.SetSumOn(true);
     amount.SetIsMutiCurrency(true);
+}
+
+void TfrmSupplierSourcedBill::DescribeStockBill(const StockBillSpec& spec, std::vector<FieldSpec> fields)
+{
+    Describe(
+        {.tableName = spec.tableName,
+         .keyField = spec.keyField,
+         .codeField = spec.codeField,
+         .dateField = spec.dateField,
+         .orgField = "orgID",
+         .wareHouseField = "warehouseID",
+         .fields = std::move(fields),
+         .columns = {{spec.dateField, 80}, {"supplierID", 80}, {"orgID", 80}, {"wareHouseID", 80}, {"methodID", 80}}});
+    DescribeList(*this, {
+                            {"orgID", "TbsOrganizations:orgID:orgNO:orgName"},
+                            {"wareHouseID", "TstWarehouses:wareHouseID:wareHouseNO:wareHouseName"},
+                            {"methodID", "TbsSettleMethods:methodID:methodNO:methodName"},
+                        });
+    SetDetailTableName(spec.detailTableName);
+    SetBillCode(spec.billCode);
+    TBillOptions options = Options();
+    options.Add(boInventory);
+    options.Add(spec.direction);
+    SetOptions(options);
+    SetQtyField("qty");
+    SetHeaderHeight(kHeaderHeight);
+}
+
+void TfrmSupplierSourcedBill::PickFrom(const QString& className, const QString& table, const QString& detailCommand,
+                                       const QString& key, const QString& number)
+{
+    static const QString kPicked = QStringLiteral("qty,styleID,unitID,qty,unitPrice,taxRate,discount");
+    SetSelectBillClassName(className);
+    SetMasterCommand("Select * From " + table + " Where supplierID=%supplierID% and status in ('C','R')");
+    SetDetailCommand(detailCommand);
+    SetSourceFieldList(kPicked);
+    SetDestFieldList(kPicked + "," + key + "," + number);
 }
 
 void TfrmSupplierSourcedBill::AddDistributeTopic()
@@ -222,67 +270,43 @@ void TfrmTprOrders::Init()
 
     AddLineColumns(150, 60);
     TqxGrid& grid = *Grid();
-    TqxColumn& received = AddColumn(grid, "qtyReceived", 60);
-    received.SetColumnType(ctQty);
-    received.SetReadOnly(true);
-    received.SetSumOn(true);
-    received.SetData(AData());
+    AddCarriedColumn(grid, "qtyReceived", AData());
     AddColumn(grid, "remark", 100);
 }
 
 void TfrmTprReceival::Init()
 {
     TfrmSupplierSourcedBill::Init();
-    HeaderFields fields;
-    fields.Add(Lookup("supplierID", kSuppliers, FieldMark::Required));
-    fields.Add(Lookup("orgID", kOrganizationLookup, FieldMark::ReadOnly));
-    fields.Add(Lookup("warehouseID", kWarehouses, FieldMark::Required));
-    fields.Add(Lookup("methodID", kSettleMethods));
-    fields.Add(Lookup("accountID", kAccountsByNumber));
+    HeaderFields fields = StockBillFields();
     fields.Add(Decimal("amountThisTime"));
     fields.Add(Text("remark"));
     fields.Add(Lookup("status", "TscStatus:status:status:statusName", FieldMark::ReadOnly));
     AddOperatorAndChecker(fields);
-    Describe({.tableName = "TprReceival",
-              .keyField = "receivalID",
-              .codeField = "receivalNo",
-              .dateField = "receivalDate",
-              .orgField = "orgID",
-              .wareHouseField = "warehouseID",
-              .fields = fields.Take(),
-              .columns = StockBillList("receivalDate")});
-    DescribeList(*this, kStockBillLookups);
-    SetDetailTableName("TprReceivalDetails");
-    SetBillCode("PA");
-    TBillOptions options = Options();
-    options.Add(boInventory);
-    options.Add(boIn);
-    SetOptions(options);
-    SetQtyField("qty");
-    SetHeaderHeight(kHeaderHeight);
+    DescribeStockBill({.tableName = "TprReceival",
+                       .keyField = "receivalID",
+                       .codeField = "receivalNo",
+                       .dateField = "receivalDate",
+                       .detailTableName = "TprReceivalDetails",
+                       .billCode = "PA",
+                       .direction = boIn},
+                      fields.Take());
 
     AddLineColumns(150, 60);
     TqxGrid& grid = *Grid();
-    TqxColumn& rejected = AddColumn(grid, "qtyRejected", 60);
-    rejected.SetColumnType(ctQty);
-    rejected.SetReadOnly(true);
-    rejected.SetSumOn(true);
-    rejected.SetData(AData());
+    AddCarriedColumn(grid, "qtyRejected", AData());
     TqxColumn& order = AddColumn(grid, "prOrderID", -1);
     order.SetIsGuid(true);
     AddColumn(grid, "prOrderNo", 130).SetReadOnly(true);
     AddColumn(grid, "remark", 100);
 
     // Lines come from the supplier's audited orders, as much of each as is still to be received.
-    SetSelectBillClassName("TfrmTprOrders");
-    SetMasterCommand("Select * From TprOrders Where supplierID=%supplierID% and status in ('C','R')");
-    SetDetailCommand(" Select B.styleID,B.colorID,B.sizeID,C.groupID,A.prOrderID,A.itemNo, A.productID, "
-                     "A.unitID,A.qty-A.qtyReceived as qty, A.qtyReceived, A.unitPrice, A.taxRate, A.disCount, "
-                     "A.amount, A.remark  From %TableName% A, TbsProducts B, TbsStyles C Where "
-                     "A.productID=B.productID And B.styleID=C.styleID And A.%FieldName%=%FieldValue% And A.qty - "
-                     "A.qtyReceived > 0");
-    SetSourceFieldList("qty,styleID,unitID,qty,unitPrice,taxRate,discount");
-    SetDestFieldList("qty,styleID,unitID,qty,unitPrice,taxRate,discount,prOrderID,prOrderNo");
+    PickFrom("TfrmTprOrders", "TprOrders",
+             " Select B.styleID,B.colorID,B.sizeID,C.groupID,A.prOrderID,A.itemNo, A.productID, "
+             "A.unitID,A.qty-A.qtyReceived as qty, A.qtyReceived, A.unitPrice, A.taxRate, A.disCount, "
+             "A.amount, A.remark  From %TableName% A, TbsProducts B, TbsStyles C Where "
+             "A.productID=B.productID And B.styleID=C.styleID And A.%FieldName%=%FieldValue% And A.qty - "
+             "A.qtyReceived > 0",
+             "prOrderID", "prOrderNo");
     SetHasBillSelected(true);
     spbSelectBill()->setText("采购订单(&S)");
     AddDistributeTopic();
@@ -291,34 +315,20 @@ void TfrmTprReceival::Init()
 void TfrmTprRejects::Init()
 {
     TfrmSupplierSourcedBill::Init();
-    HeaderFields fields;
-    fields.Add(Lookup("supplierID", kSuppliers, FieldMark::Required));
-    fields.Add(Lookup("orgID", kOrganizationLookup, FieldMark::ReadOnly));
-    fields.Add(Lookup("warehouseID", kWarehouses, FieldMark::Required));
-    fields.Add(Lookup("methodID", kSettleMethods));
-    fields.Add(Lookup("accountID", kAccountsByNumber));
+    HeaderFields fields = StockBillFields();
     fields.Add(Decimal("amountHasRejected"));
     fields.Add(Lookup("rejectTypeID", "TbsRejectTypes:rejectTypeID:rejectTypeNo:rejectTypeName", FieldMark::Required));
     fields.Add(Lookup("rejectReasonID", "TbsRejectReasons:rejectReasonID:rejectReasonNo:rejectReasonName"));
     fields.Add(Text("remark"));
     AddOperatorAndChecker(fields);
-    Describe({.tableName = "TprRejects",
-              .keyField = "rejectID",
-              .codeField = "rejectNo",
-              .dateField = "dateRejected",
-              .orgField = "orgID",
-              .wareHouseField = "warehouseID",
-              .fields = fields.Take(),
-              .columns = StockBillList("dateRejected")});
-    DescribeList(*this, kStockBillLookups);
-    SetDetailTableName("TprRejectDetails");
-    SetBillCode("PR");
-    TBillOptions options = Options();
-    options.Add(boInventory);
-    options.Add(boOut);
-    SetOptions(options);
-    SetQtyField("qty");
-    SetHeaderHeight(kHeaderHeight);
+    DescribeStockBill({.tableName = "TprRejects",
+                       .keyField = "rejectID",
+                       .codeField = "rejectNo",
+                       .dateField = "dateRejected",
+                       .detailTableName = "TprRejectDetails",
+                       .billCode = "PR",
+                       .direction = boOut},
+                      fields.Take());
 
     AddLineColumns(160, 70);
     TqxGrid& grid = *Grid();
@@ -328,15 +338,13 @@ void TfrmTprRejects::Init()
     AddColumn(grid, "remark", 120);
 
     // Lines come from the supplier's audited receipts, as much of each as has not gone back yet.
-    SetSelectBillClassName("TfrmTprReceival");
-    SetMasterCommand("Select * From TprReceival Where supplierID=%supplierID% and status in ('C','R')");
-    SetDetailCommand(" Select B.styleID,B.colorID,B.sizeID,C.groupID,A.receivalID,A.itemNo, A.productID, "
-                     "A.unitID,A.qty-A.qtyRejected as qty, A.qtyRejected, A.unitPrice, A.taxRate, A.disCount, "
-                     "A.amount,A.prOrderID,A.prOrderNo,A.poItemNo,A.remark  From %TableName% A, TbsProducts B, "
-                     "TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And "
-                     "A.%FieldName%=%FieldValue% And A.qty - A.qtyRejected > 0");
-    SetSourceFieldList("qty,styleID,unitID,qty,unitPrice,taxRate,discount");
-    SetDestFieldList("qty,styleID,unitID,qty,unitPrice,taxRate,discount,receivalID,receivalNo");
+    PickFrom("TfrmTprReceival", "TprReceival",
+             " Select B.styleID,B.colorID,B.sizeID,C.groupID,A.receivalID,A.itemNo, A.productID, "
+             "A.unitID,A.qty-A.qtyRejected as qty, A.qtyRejected, A.unitPrice, A.taxRate, A.disCount, "
+             "A.amount,A.prOrderID,A.prOrderNo,A.poItemNo,A.remark  From %TableName% A, TbsProducts B, "
+             "TbsStyles C Where A.productID=B.productID And B.styleID=C.styleID And "
+             "A.%FieldName%=%FieldValue% And A.qty - A.qtyRejected > 0",
+             "receivalID", "receivalNo");
     AddDistributeTopic();
 }
 

@@ -35,6 +35,24 @@ public:
     void spbSelectBillClick() override;
 
 protected:
+    /// Where the bill is kept and how its goods move.
+    struct StockBillSpec {
+        QString tableName;
+        QString keyField;
+        QString codeField;
+        QString dateField;
+        QString detailTableName;
+        QString billCode;
+        TBillOption direction;
+    };
+    /// The receipt's and the return's description: the bill's table with the organisation and the warehouse, its
+    /// `fields`, and the list of the organisation, the warehouse and the settle method after the supplier, each shown
+    /// by its record; lines in a stock direction counted by `qty`.
+    void DescribeStockBill(const StockBillSpec& spec, std::vector<FieldSpec> fields);
+    /// Lines come from the supplier's audited bills of `className` (in `table`) by `detailCommand`: the quantity,
+    /// the style, unit, price, tax rate and discount, then the picked bill's `key` and `number`.
+    void PickFrom(const QString& className, const QString& table, const QString& detailCommand, const QString& key,
+                  const QString& number);
     /// Offers the stock distribution under the related topics.
     void AddDistributeTopic();
     /// Opens the stock distribution beside the bill, when the user may use it.

@@ -26,15 +26,16 @@ void TfrmTprSupplierTypes::Init()
 void TfrmTprSuppliers::Init()
 {
     TfrmDocument::Init();
-    // The contact fields hold a person's name beside the number, so they take any text.
+    // The contact fields hold a person's name beside the number, so they take any text. The opening balance comes
+    // last, so that no gap is left among the fields once the system is in use and it is hidden.
     Describe({.tableName = "TprSuppliers",
               .keyField = "supplierID",
               .codeField = "supplierNo",
               .fields = {Required("supplierNo"), Required("supplierNameBrief"), Text("supplierNameFull"),
                          Lookup("supplierTypeID", "TprSupplierTypes:supplierTypeID:supplierTypeNo:supplierTypeName"),
-                         Lookup("operator", "TbsEmployees:empID:empNo:empName"), Decimal("amountPayable"), Whole("tel"),
-                         Whole("fax"), Text("bossAndTel"), Text("linkManAndTel"), Text("email"), Text("URL"),
-                         Whole("postcode"), Text("address"), Text("remark")},
+                         Lookup("operator", "TbsEmployees:empID:empNo:empName"), Whole("tel"), Whole("fax"),
+                         Text("bossAndTel"), Text("linkManAndTel"), Text("email"), Text("URL"), Whole("postcode"),
+                         Text("address"), Text("remark"), Decimal("amountPayable")},
               .columns = {{"supplierNameBrief", 100}, {"supplierTypeID", 80}}});
     MasterGrid()->Columns(1)->SetWidth(80);
     ShowLookedUp(*MasterGrid(), "supplierTypeID", "TprSupplierTypes:supplierTypeID:supplierTypeNo:supplierTypeName");

@@ -16,7 +16,7 @@ const FormRegistration<TfrmTrtRejects> returns{"TfrmTrtRejects"};
 const FormRegistration<TfrmTrtCashierBorrowing> borrowing{"TfrmTrtCashierBorrowing"};
 const FormRegistration<TfrmTrtCashierReturning> handIn{"TfrmTrtCashierReturning"};
 const FormRegistration<TfrmSPrtChainsDaily> dailyClosing{"TfrmSPrtChainsDaily"};
-const RetailReportRegistrations reports;
+const ReportRegistrations reports{RetailReports()};
 
 } // namespace
 } // namespace pellora::retail

@@ -43,8 +43,8 @@ void TfrmTslCustomers::Init()
                     Text("deliveryAddress"), Text("remark")},
          .columns = {{"customerNameBrief", 150}, {"creditLimit", 100}, {"depositSL", 100}, {"customerTypeID", 80}}});
     MasterGrid()->Columns(1)->SetWidth(80);
-    sale::ShowMoney(*MasterGrid(), "creditLimit");
-    sale::ShowMoney(*MasterGrid(), "depositSL");
+    sale::ShowMoney(*MasterGrid(), "creditLimit", sale::Totalled::No);
+    sale::ShowMoney(*MasterGrid(), "depositSL", sale::Totalled::Yes);
     ShowLookedUp(*MasterGrid(), "customerTypeID", "TslCustomerTypes:customerTypeID:customerTypeNo:customerTypeName");
 }
 

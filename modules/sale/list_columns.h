@@ -5,12 +5,16 @@
 
 namespace pellora::sale {
 
-/// Amounts with two decimals and thousands separators, summed.
-inline void ShowMoney(TqxGrid& grid, const QString& field)
+/// Whether a money column of a list adds up in the totals row: an amount does, a price or a limit means nothing
+/// summed.
+enum class Totalled { No, Yes };
+
+/// Amounts with two decimals and thousands separators.
+inline void ShowMoney(TqxGrid& grid, const QString& field, Totalled totalled)
 {
     if (TqxColumn* column = ListColumnOf(grid, field)) {
         column->SetIsCurrency(true);
-        column->SetSumOn(true);
+        column->SetSumOn(totalled == Totalled::Yes);
     }
 }
 

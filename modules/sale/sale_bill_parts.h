@@ -35,6 +35,9 @@ std::vector<FieldSpec> Placed(std::vector<FieldSpec> fields);
 FieldSpec Ordered(FieldSpec field, int order);
 /// Makes a key column of the list show the record it names, at the width.
 void ShowListLookup(TqxGrid& list, const QString& field, int width, const QString& lookup);
+/// The list of the bills that move goods, a delivery's or a return's: the number, then the customer, the organisation,
+/// the warehouse and the settlement method, each by name.
+void ShowGoodsBillList(TqxGrid& list);
 
 /// A quantity column of the colour-by-size editor, totalled.
 void QuantityColumn(TqxColumn& column, const QString& field, TfrmBill& bill);

@@ -63,6 +63,15 @@ void sale::ShowListLookup(TqxGrid& list, const QString& field, int width, const 
         column->SetWidth(width);
 }
 
+void sale::ShowGoodsBillList(TqxGrid& list)
+{
+    list.Columns(1)->SetWidth(120);
+    ShowListLookup(list, "customerID", 80, kCustomerLookup);
+    ShowListLookup(list, "orgID", 80, kOrganizationLookup);
+    ShowListLookup(list, "wareHouseID", 80, kListWarehouseLookup);
+    ShowListLookup(list, "methodID", 80, kListMethodLookup);
+}
+
 // The shared bill
 
 void TfrmSaleBill::Init()

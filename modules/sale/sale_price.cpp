@@ -72,7 +72,7 @@ void TfrmTslSalePrice::Init()
     ShowLookedUp(list, "styleID", "TbsStyles:styleID:styleName:styleNo");
     ShowLookedUp(list, "orgID", "TbsOrganizations:orgID:orgNO:orgName");
     for (const char* price : {"brandPrice", "wholesalePrice", "retailPrice", "vipPrice"})
-        sale::ShowMoney(list, price);
+        sale::ShowMoney(list, price, sale::Totalled::No);
     m_lastColumnWidth = list.ColWidths(list.ColCount() - 1);
 }
 

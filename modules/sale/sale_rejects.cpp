@@ -64,11 +64,7 @@ void TfrmTslRejects::Init()
     options.Add(boIn);
     SetOptions(options);
     SetQtyField("qty");
-    TqxGrid& list = *MasterGrid();
-    list.Columns(1)->SetWidth(120);
-    ShowListLookup(list, "customerID", 80, kCustomerLookup);
-    ShowListLookup(list, "wareHouseID", 80, kListWarehouseLookup);
-    ShowListLookup(list, "methodID", 80, kListMethodLookup);
+    ShowGoodsBillList(*MasterGrid());
 
     TqxGrid& grid = *Grid();
     SourceColumns(grid, "deliveryID", "deliveryNo");

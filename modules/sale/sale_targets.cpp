@@ -11,6 +11,7 @@
 #include "platform/text/code_page.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
+#include "runtime/forms/editor.h"
 #include "runtime/login/splash.h"
 #include "shell/bill/waiting_folder.h"
 
@@ -334,6 +335,7 @@ void TfrmTslOrgSaleTargets::MakeCalcGrid()
     m_calcGrid->hide();
     m_calcGrid->SetGridStyle(TGridStyles::FromBits(16));
     m_calcGrid->SetColCount(7);
+    m_calcGrid->SetFixedCols(2);
     struct Layout {
         const char* title;
         int width;
@@ -489,7 +491,8 @@ void TfrmTslOrgSaleTargets::LayOutGrids()
 void TfrmTslOrgSaleTargets::resizeEvent(QResizeEvent* event)
 {
     TfrmBasic::resizeEvent(event);
-    m_connect->setGeometry(width() - 90, 0, 26, 26);
+    // 90 pixels from the right edge, in the row of the buttons, clear of the conditions' frame line above it.
+    m_connect->setGeometry(width() - 90, m_insert->y() + (m_insert->height() - 26) / 2, 26, 26);
     m_frames.Resize(*this);
     LayOutGrids();
 }
@@ -497,31 +500,13 @@ void TfrmTslOrgSaleTargets::resizeEvent(QResizeEvent* event)
 void TfrmTslOrgSaleTargets::FormKeyDown(QKeyEvent& key)
 {
     TfrmBasic::FormKeyDown(key);
-    if (key.isAccepted() || key.modifiers() != Qt::NoModifier)
-        return;
-    QToolButton* button = nullptr;
-    switch (key.key()) {
-    case Qt::Key_F1:
-        button = m_insert;
-        break;
-    case Qt::Key_F2:
-        button = m_edit;
-        break;
-    case Qt::Key_F3:
-        button = m_save;
-        break;
-    case Qt::Key_F5:
-        button = m_delete;
-        break;
-    default:
-        return;
-    }
-    key.accept();
-    button->click();
+    // The editing keys of the editor base; a plan has nothing to cancel.
+    PressEditingButton(key, {m_insert, m_edit, m_save, nullptr, m_delete});
 }
 
 void TfrmTslOrgSaleTargets::spbInsertClick()
 {
+    CheckFunctionRight(*this, "F03");
     SetState(TqxState::isInsert);
     if (m_grid == nullptr)
         return;
@@ -535,6 +520,7 @@ void TfrmTslOrgSaleTargets::spbInsertClick()
 
 void TfrmTslOrgSaleTargets::spbEditClick()
 {
+    CheckFunctionRight(*this, "F04");
     SetState(TqxState::isEdit);
     if (m_grid == nullptr)
         return;
@@ -546,6 +532,9 @@ void TfrmTslOrgSaleTargets::spbSaveClick()
 {
     if (m_grid == nullptr)
         return;
+    // A save replaces the month on the server: a new plan needs the right to add, any other the right to change,
+    // since a plan shown in browsing can still have taken the trial's figures.
+    CheckFunctionRight(*this, m_state == TqxState::isInsert ? "F03" : "F04");
     // The typed amount waits in the edit box until the cell is left.
     m_grid->ApplyEditText();
     // A plan reaches the server only through its file, which is written while the server answers.
@@ -562,9 +551,13 @@ void TfrmTslOrgSaleTargets::spbSaveClick()
 
 void TfrmTslOrgSaleTargets::spbDeleteClick()
 {
-    SetState(TqxState::isBrowser);
     if (m_grid == nullptr)
         return;
+    // The whole month goes on the server at once: only with the right, and once the user has said so.
+    CheckFunctionRight(*this, "F05");
+    if (!ConfirmQuestion(*this, DeleteQuestion()))
+        throw SilentAbort();
+    SetState(TqxState::isBrowser);
     m_grid->SetReadOnly(true);
     if (DeletePlan(m_chooser->Month(), m_chooser->ChosenOrg(), m_chooser->PerOrg())) {
         m_kept.clear();
@@ -645,7 +638,7 @@ QString TfrmTslOrgSaleTargets::WritePlanFile(const QDate& month, const QString& 
     if (m_calendar && m_calendar->First() == calendar.First() && m_keptOrg == orgID.trimmed())
         for (const QString& line : m_kept)
             text += line + "\r\n";
-    const QString path = PlanFile(month, orgID);
+    QString path = PlanFile(month, orgID);
     WriteFileDurably(path, ToCodePage(text));
     return path;
 }

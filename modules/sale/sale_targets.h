@@ -67,6 +67,9 @@ public:
     /// Empties the amounts of every row of the grid but the business days.
     static void ClearGrid(TqxGrid& grid);
 
+    // "新增F1", "修改F2", "保存F3" and "删除F5" ask the program's rights as the editor base does: a new plan takes the
+    // right to add (F03), a save of any other the right to change (F04), and a deletion the right to delete (F05),
+    // after which the user is asked.
     void spbInsertClick();
     void spbEditClick();
     void spbSaveClick();

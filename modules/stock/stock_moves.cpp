@@ -10,6 +10,9 @@
 #include "shell/main/main_window.h"
 
 #include <QLineEdit>
+#include <QToolButton>
+
+#include <utility>
 
 namespace pellora::stock {
 
@@ -21,6 +24,8 @@ void TfrmStockMove::Configure(const QString& table, const QString& key, const QS
 {
     std::vector<ListColumn> columns{{date, 80}};
     QStringList warehouses;
+    // The other lookups of the head, the type of a stock-in or stock-out, show their record's name too.
+    std::vector<std::pair<QString, QString>> lookedUp;
     for (const FieldSpec& field : headFields) {
         // The organisation is the user's own on every bill of the list.
         if (field.fieldName == u"orgID")
@@ -28,6 +33,8 @@ void TfrmStockMove::Configure(const QString& table, const QString& key, const QS
         columns.push_back({field.fieldName, 120});
         if (field.hint == kWarehouseLookup)
             warehouses << field.fieldName;
+        else if (field.tag == kTagLookUp)
+            lookedUp.emplace_back(field.fieldName, field.hint);
     }
     columns.push_back({"remark", 100});
     Describe({.tableName = table,
@@ -39,6 +46,8 @@ void TfrmStockMove::Configure(const QString& table, const QString& key, const QS
               .fields = HeaderFields(std::move(headFields)),
               .columns = columns});
     ListColumns(*this, warehouses);
+    for (const auto& [field, lookup] : lookedUp)
+        ShowLookedUp(*MasterGrid(), field, lookup);
     SetDetailTableName(table + "Details");
     SetBillCode(billCode);
     TBillOptions options = Options();

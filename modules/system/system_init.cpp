@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <span>
+
 namespace pellora {
 namespace {
 

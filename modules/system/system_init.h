@@ -38,7 +38,6 @@ public:
     /// Whether anything differs from the stored configuration.
     bool Modified() const;
 
-    QTabWidget& PageControl() const { return *m_pages; }
     QCheckBox* Switch(const QString& name) const;
     QLabel& StatusLine() const { return *m_status; }
     QPushButton& spbStart() const { return *m_start; }

@@ -157,7 +157,6 @@ public:
 
     // Editing
 
-    State GetState() const { return m_state; }
     bool IsEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     /// Begins a new row, with all fields null.
     void Append();

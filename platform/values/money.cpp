@@ -49,7 +49,9 @@ Money Money::FromReal(long double real, int decimals)
     constexpr long double kCancellationSlack = 1e-10L;
 
     const qint64 step = Step(decimals);
-    const long double scaled = std::abs(real) * (kScale / step);
+    // A step divides the scale, so that the steps in one are whole.
+    const qint64 stepsInOne = kScale / step;
+    const long double scaled = std::abs(real) * static_cast<long double>(stepsInOne);
     if (!(scaled < static_cast<long double>(kLargest)))
         Overflow();
     const long double slack = std::min(scaled * kRepresentationSlack + kCancellationSlack, 0.01L);

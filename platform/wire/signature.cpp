@@ -27,7 +27,7 @@ SigningKeys NewSigningKeys()
     QByteArray secretKey(crypto_sign_SECRETKEYBYTES, Qt::Uninitialized);
     crypto_sign_keypair(reinterpret_cast<unsigned char*>(publicKey.data()),
                         reinterpret_cast<unsigned char*>(secretKey.data()));
-    const SigningKeys keys{Text(publicKey), Text(secretKey)};
+    SigningKeys keys{Text(publicKey), Text(secretKey)};
     sodium_memzero(secretKey.data(), secretKey.size());
     return keys;
 }

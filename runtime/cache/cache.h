@@ -123,7 +123,6 @@ public:
     /// IsOnline().
     bool LastErrorIsPassing() const { return m_lastErrorPassing; }
 
-    std::chrono::milliseconds TimeLimit() const { return m_timeLimit; }
     void SetTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     void SetNotifier(Notifier notifier) { m_notify = std::move(notifier); }
     /// Tells the user through the notifier.

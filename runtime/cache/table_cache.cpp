@@ -180,7 +180,7 @@ bool TfrmCache::UpdateCache(const Progress& progress, const QString& tableName, 
             const auto [localRows, localDeletes] = VersionPair(saved.Read("Version", name, "0,0"), entry);
             const auto [serverRows, serverDeletes] = VersionPair(entry.mid(equals + 1), entry);
             if (progress)
-                progress(ProgressMessage(entries.size() == 1 ? 100 : i * 100 / (entries.size() - 1)));
+                progress(ProgressMessage(entries.size() == 1 ? 100 : qsizetype{i} * 100 / (entries.size() - 1)));
             // A table loaded whole replaces its file only once the new one is written: a full disk, or a server
             // that fails half-way, must not leave the installation without the copy it had.
             if (deleteFiles)

@@ -173,8 +173,6 @@ protected:
     void ShowPicture(QWidget& sender);
     /// The picture editor of a picture field, over its image and the picture id that its buttons keep.
     void OpenPictureEditor(QLabel& image, const QString& picID);
-    /// Whether OpenPictureEditor() has an editor to open; until it has, the fields' "编辑" buttons are disabled.
-    static bool PictureEditorReady();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

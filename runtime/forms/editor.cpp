@@ -195,10 +195,42 @@ DataSet* TfrmEditor::GetDataSet()
     return m_dataSet;
 }
 
+void CheckFunctionRight(const TfrmBasic& window, const QString& functionName)
+{
+    if (window.Cache() == nullptr || !window.Cache()->FunctionCanUsed(window.ProgramName(), functionName))
+        Refuse(kNoRight);
+}
+
+bool ConfirmQuestion(QWidget& parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, "确认", question, QMessageBox::Yes | QMessageBox::No, &parent);
+    box.button(QMessageBox::Yes)->setText("是(&Y)");
+    box.button(QMessageBox::No)->setText("否(&N)");
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    FitTitle(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString DeleteQuestion()
+{
+    return QStringLiteral("确定要删除当前资料？");
+}
+
+void PressEditingButton(QKeyEvent& key, const std::array<QToolButton*, 5>& buttons)
+{
+    if (key.isAccepted() || key.modifiers() != Qt::NoModifier || key.key() < Qt::Key_F1 || key.key() > Qt::Key_F5)
+        return;
+    QToolButton* button = buttons[std::size_t(key.key() - Qt::Key_F1)];
+    if (button == nullptr)
+        return;
+    key.accept();
+    button->click();
+}
+
 void TfrmEditor::CheckRight(const QString& functionName)
 {
-    if (Cache() == nullptr || !Cache()->FunctionCanUsed(ProgramName(), functionName))
-        Refuse(kNoRight);
+    CheckFunctionRight(*this, functionName);
 }
 
 void TfrmEditor::FocusFirstField()
@@ -264,7 +296,7 @@ void TfrmEditor::Delete()
     if (!rows.IsOpen() || rows.IsEmpty())
         Refuse("没有任何可以删除的数据，请先查询");
     CheckRight("F05");
-    if (!Confirm("确定要删除当前资料？"))
+    if (!Confirm(DeleteQuestion()))
         throw SilentAbort();
     if (rows.IsEditing())
         rows.Cancel();
@@ -274,12 +306,7 @@ void TfrmEditor::Delete()
 
 bool TfrmEditor::Confirm(const QString& question)
 {
-    QMessageBox box(QMessageBox::Question, "确认", question, QMessageBox::Yes | QMessageBox::No, this);
-    box.button(QMessageBox::Yes)->setText("是(&Y)");
-    box.button(QMessageBox::No)->setText("否(&N)");
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ConfirmQuestion(*this, question);
 }
 
 void TfrmEditor::Connect()
@@ -329,30 +356,7 @@ void TfrmEditor::ActiveTable(DataSet& dataSet, const QString& tableName)
 void TfrmEditor::FormKeyDown(QKeyEvent& key)
 {
     TfrmBasic::FormKeyDown(key);
-    if (key.isAccepted() || key.modifiers() != Qt::NoModifier)
-        return;
-    QToolButton* button = nullptr;
-    switch (key.key()) {
-    case Qt::Key_F1:
-        button = m_insert;
-        break;
-    case Qt::Key_F2:
-        button = m_edit;
-        break;
-    case Qt::Key_F3:
-        button = m_save;
-        break;
-    case Qt::Key_F4:
-        button = m_cancel;
-        break;
-    case Qt::Key_F5:
-        button = m_delete;
-        break;
-    default:
-        return;
-    }
-    key.accept();
-    button->click();
+    PressEditingButton(key, {m_insert, m_edit, m_save, m_cancel, m_delete});
 }
 
 } // namespace pellora

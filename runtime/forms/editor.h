@@ -3,10 +3,25 @@
 #include "platform/data/data_set.h"
 #include "runtime/forms/basic.h"
 
+#include <array>
+
 class QFrame;
+class QKeyEvent;
 class QToolButton;
 
 namespace pellora {
+
+// The rules of editing that a window shares with the editor base without being an editor.
+
+/// Refuses, with "你没有执行此项操作的权限", a function of the window's program that the user may not use.
+void CheckFunctionRight(const TfrmBasic& window, const QString& functionName);
+/// Asks a question with 是 and 否, 否 being the default and the answer of Escape; tells whether it was 是.
+bool ConfirmQuestion(QWidget& parent, const QString& question);
+/// What is asked before a deletion.
+QString DeleteQuestion();
+/// F1 to F5 without a modifier press the button of their place (Insert, Edit, Save, Cancle, Delete), where the window
+/// has one, and accept the key.
+void PressEditingButton(QKeyEvent& key, const std::array<QToolButton*, 5>& buttons);
 
 /// The base of every window that edits the rows of one server table: it holds the table, its key field and the rows,
 /// keeps the editing state and shows it, and offers the five editing operations, Insert, Edit, Save, Cancle and

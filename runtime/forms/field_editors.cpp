@@ -4,12 +4,17 @@
 
 #include "controls/editors/inplace_edit.h"
 #include "controls/editors/radio_group.h"
+#include "controls/grid/editing/cell_editor.h"
+#include "controls/grid/editing/key_filter.h"
 #include "controls/grid/event_guard.h"
 #include "controls/library/date_time_keys.h"
 #include "controls/library/wait_cursor.h"
 #include "runtime/cache/cache.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -17,6 +22,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -123,6 +131,52 @@ bool HasChar(const QWidget& sender, QChar wanted)
     if (const auto* edit = qobject_cast<const QLineEdit*>(&sender))
         return edit->text().contains(wanted);
     return false;
+}
+
+/// What a number or date field takes when text is pasted or dropped into it: what a grid's cell of its kind takes.
+/// Other fields take any text.
+KeyRule PasteRuleOf(const TFieldInfo& info)
+{
+    if (info.IsInteger)
+        return KeyRule::Integer;
+    if (info.IsFloat)
+        return KeyRule::Currency;
+    if (info.IsDate)
+        return info.Kind == static_cast<int>(DateTimeKind::Time)       ? KeyRule::Time
+               : info.Kind == static_cast<int>(DateTimeKind::DateTime) ? KeyRule::DateTime
+                                                                       : KeyRule::Date;
+    return KeyRule::Free;
+}
+
+/// Puts pasted text in place of the selection, or at the caret, when the field can hold the result; otherwise the
+/// field stays as it was.
+void PasteInto(QLineEdit& edit, const TFieldInfo& info, const QString& pasted)
+{
+    if (edit.isReadOnly() || pasted.isEmpty())
+        return;
+    const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const int length = edit.hasSelectedText() ? static_cast<int>(edit.selectedText().size()) : 0;
+    std::optional<QString> text = PastedNumber(PasteRuleOf(info), edit.text(), start, length, pasted.trimmed());
+    // A decimal field holds no sign, however it comes.
+    if (text && info.IsFloat && text->startsWith(u'-'))
+        text.reset();
+    if (!text)
+        return;
+    // As one edit, which Ctrl+Z takes back.
+    edit.selectAll();
+    edit.insert(*text);
+}
+
+/// Offers the edit box's own context menu, with its paste item going through PasteInto().
+void ShowFieldMenu(QLineEdit& edit, const TFieldInfo& info, const QPoint& at)
+{
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    if (QAction* paste = PasteItem(*menu)) {
+        QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(paste, &QAction::triggered, &edit,
+                         [&edit, info] { Guarded([&] { PasteInto(edit, info, QApplication::clipboard()->text()); }); });
+    }
+    menu->exec(at);
 }
 
 } // namespace
@@ -268,8 +322,7 @@ void TfrmBasic::CreateImageEditor(QLabel& label)
     edit->setText("编辑");
     edit->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     edit->setGeometry(bounds.left() + 52, bounds.top() - 18, 50, 18);
-    // The button opens the picture editor through SpbPopClick(); it offers nothing until there is one.
-    edit->setEnabled(PictureEditorReady());
+    // The button opens the picture editor through SpbPopClick().
     connect(edit, &QToolButton::clicked, this, [this, edit] { Guarded([&] { SpbPopClick(*edit); }); });
 }
 
@@ -392,14 +445,14 @@ void TfrmBasic::EditOnExist(QWidget& sender)
         if (rows != nullptr && rows->HasField(info.CodeField) && rows->HasField(info.NameField) &&
             rows->HasField(info.KeyField))
             row = rows->Find(info.CodeField, text);
-        if (text.isEmpty()) {
-            SetKeyHint(*edit, {});
-        } else if (row) {
+        if (row) {
             edit->setText(row->Text(info.NameField).trimmed());
             SetKeyHint(*edit, row->Text(info.KeyField).trimmed());
-        } else if (text != edit->property(kEnteredText).toString() && !ShowsKeptRecord(*edit, rows, info)) {
-            // A changed text that is no code keeps no key: the old one would be saved under the new text. A text that
-            // the window filled in while the field had the focus still names the record it keeps.
+        } else if (text.isEmpty() ||
+                   (text != edit->property(kEnteredText).toString() && !ShowsKeptRecord(*edit, rows, info))) {
+            // An empty text keeps no key, nor does a changed text that is no code: the old one would be saved under
+            // the new text. A text that the window filled in while the field had the focus still names the record it
+            // keeps.
             SetKeyHint(*edit, {});
         }
     }
@@ -449,6 +502,12 @@ void TfrmBasic::EditOnKeyDown(QWidget& sender, QKeyEvent& key)
 
 bool TfrmBasic::FieldEvent(QWidget& editor, QEvent& event)
 {
+    // A number or date field's edit box, whose text passes its field's rule however it comes.
+    auto* edit = qobject_cast<QLineEdit*>(&editor);
+    const auto info = [&] { return GetFieldInfo(editor); };
+    const auto filtered = [&] {
+        return edit != nullptr && !edit->isReadOnly() && PasteRuleOf(info()) != KeyRule::Free;
+    };
     switch (event.type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
@@ -474,20 +533,51 @@ bool TfrmBasic::FieldEvent(QWidget& editor, QEvent& event)
         if (key.isAccepted())
             return true;
         key.accept();
+        if (key.matches(QKeySequence::Paste) && filtered()) {
+            Guarded([&] { PasteInto(*edit, info(), QApplication::clipboard()->text()); });
+            return true;
+        }
+        // A key held with Ctrl or Alt is a shortcut, such as undo or copy, and no typing.
         const QString text = key.text();
-        if (text.size() != 1 || (!text[0].isPrint() && text[0] != QChar(8)))
+        if (text.size() != 1 || (!text[0].isPrint() && text[0] != QChar(8)) ||
+            key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         QChar typed = text[0];
         bool pass = false;
         Guarded([&] { pass = EditOnKeyPress(editor, typed); });
         return !pass;
     }
+    case QEvent::ContextMenu:
+        if (!filtered())
+            return false;
+        Guarded([&] { ShowFieldMenu(*edit, info(), static_cast<QContextMenuEvent&>(event).globalPos()); });
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        // Where a middle click pastes the selection, it does so on its release.
+        if (static_cast<QMouseEvent&>(event).button() != Qt::MiddleButton || !filtered())
+            return false;
+        if (event.type() == QEvent::MouseButtonRelease && QApplication::clipboard()->supportsSelection())
+            Guarded([&] { PasteInto(*edit, info(), QApplication::clipboard()->text(QClipboard::Selection)); });
+        return true;
+    }
+    case QEvent::Drop: {
+        if (!filtered())
+            return false;
+        // Dropped text is pasted where it falls; it is copied, so that a drag from the field itself leaves its text.
+        auto& drop = static_cast<QDropEvent&>(event);
+        Guarded([&] {
+            edit->setCursorPosition(edit->cursorPositionAt(drop.position().toPoint()));
+            PasteInto(*edit, info(), drop.mimeData()->text());
+        });
+        drop.setDropAction(Qt::CopyAction);
+        drop.accept();
+        return true;
+    }
     case QEvent::InputMethod: {
         // What an input method commits into a number or date field passes the same test as a typed key.
         auto& input = static_cast<QInputMethodEvent&>(event);
-        const TFieldInfo info = GetFieldInfo(editor);
-        auto* edit = qobject_cast<QLineEdit*>(&editor);
-        if (edit == nullptr || input.commitString().isEmpty() || !(info.IsInteger || info.IsFloat || info.IsDate))
+        if (!filtered() || input.commitString().isEmpty())
             return false;
         for (QChar typed : input.commitString()) {
             bool pass = false;

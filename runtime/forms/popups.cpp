@@ -200,12 +200,6 @@ void TfrmBasic::ShowPicture(QWidget& sender)
 
 // The picture editor of a picture field: made owned by this window, given the cache, the image and the picture id,
 // shown modally and freed.
-
-bool TfrmBasic::PictureEditorReady()
-{
-    return true;
-}
-
 void TfrmBasic::OpenPictureEditor(QLabel& image, const QString& picID)
 {
     // Guarded, since the window that owns it might go while it is shown.

@@ -310,7 +310,9 @@ void TfrmPicEditor::Wrap(QWidget* piece)
 
 void TfrmPicEditor::RemoveSizer()
 {
-    delete m_sizer.data();
+    TSizer* const sizer = m_sizer;
+    m_sizer = nullptr;
+    delete sizer;
 }
 
 QWidget* TfrmPicEditor::AddPicture(const QImage& picture, const QRect& bounds)

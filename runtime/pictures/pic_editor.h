@@ -4,6 +4,7 @@
 #include "runtime/forms/basic.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 

@@ -3,6 +3,7 @@
 // What each kind of bill books, as data: one row per kind, which one piece of code, the books, reads.
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>

@@ -64,6 +64,7 @@ QString EntryColumns(const TableSpec& journal)
 std::vector<PartnerEntry> ReadEntries(const Table& rows)
 {
     std::vector<PartnerEntry> entries;
+    entries.reserve(rows.RowCount());
     for (int row = 0; row < rows.RowCount(); ++row)
         entries.push_back({rows.At(row, 0), rows.At(row, 1).Text().trimmed(), rows.At(row, 2), rows.At(row, 3).Amount(),
                            rows.At(row, 4).Amount(), rows.At(row, 5).Amount(), rows.At(row, 6).Amount()});

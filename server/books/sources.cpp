@@ -131,7 +131,7 @@ Carrier::Source& Carrier::Load(const Value& billKey)
     if (CostsBySource())
         ReadDrawnCosts(source, billKey);
     m_order << id;
-    return *m_sources.insert(id, std::move(source));
+    return *m_sources.emplace(id, std::move(source));
 }
 
 const SourceLine* Carrier::SourceOf(const BillLine& line)

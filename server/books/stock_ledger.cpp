@@ -173,6 +173,7 @@ std::vector<StockLedger::Entry> StockLedger::Entries()
          {.name = "qty", .type = FieldType::Integer},
          {.name = "cost", .type = FieldType::Money}});
     std::vector<Entry> entries;
+    entries.reserve(rows.RowCount());
     for (int row = 0; row < rows.RowCount(); ++row)
         entries.push_back(
             {rows.At(row, 0), rows.At(row, 1), rows.At(row, 2), rows.At(row, 3).Int(), rows.At(row, 4).Amount()});

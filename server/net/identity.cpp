@@ -54,7 +54,7 @@ ServerIdentity ServerIdentity::Generate(const QString& commonName)
                       X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
                                                  reinterpret_cast<const unsigned char*>(common.constData()), -1, -1,
                                                  0) &&
-                      X509_set_issuer_name(x509, name) && X509_gmtime_adj(X509_getm_notBefore(x509), -24 * 3600) &&
+                      X509_set_issuer_name(x509, name) && X509_gmtime_adj(X509_getm_notBefore(x509), -24L * 3600) &&
                       ASN1_TIME_set_string(X509_getm_notAfter(x509), "99991231235959Z") &&
                       X509_set_pubkey(x509, key.get()) && X509_sign(x509, key.get(), EVP_sha256()) > 0,
                   kCannotGenerate);

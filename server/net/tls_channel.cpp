@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kBufferSize = 16 * 1024;
 // Large writes go out in pieces, so that TLS never holds more than one piece of ciphertext.
-constexpr qsizetype kWritePiece = 256 * 1024;
+constexpr qsizetype kWritePiece = qsizetype{256} * 1024;
 constexpr std::chrono::seconds kGoodbyeTime{1};
 
 ChannelError SystemFault(ChannelError::Kind kind, const char* what)

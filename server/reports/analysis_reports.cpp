@@ -33,63 +33,87 @@ constexpr char kUnnamed[] = "未指定";
 /// One attribute of the goods or of the line: its value, what its rows are grouped by besides it (the record's key,
 /// and what it is ordered by), and its order. The SQL is over the line "l" and the aliases of Joins().
 struct Attribute {
-    const char* name;
-    const char* sql;
-    const char* group;
-    const char* sort;
+    QString name;
+    QString sql;
+    QString group;
+    QString sort;
     FieldType type = FieldType::Text;
 };
 
-// clang-format off
-const Attribute kAttributes[] = {
-    {"productNo", "p.productNo", "p.productID", "COALESCE(p.productNo, ''), COALESCE(p.productID, '')"},
-    {"productName", "p.productName", "p.productID, p.productNo",
-     "COALESCE(p.productNo, ''), COALESCE(p.productID, '')"},
-    {"styleID", "p.styleID", "s.styleNo", "COALESCE(s.styleNo, ''), COALESCE(p.styleID, '')"},
-    {"styleNo", "s.styleNo", "s.styleID", "COALESCE(s.styleNo, ''), COALESCE(s.styleID, '')"},
-    {"styleName", "s.styleName", "s.styleID, s.styleNo", "COALESCE(s.styleNo, ''), COALESCE(s.styleID, '')"},
-    {"colorID", "p.colorID", "c.colorNo", "COALESCE(c.colorNo, ''), COALESCE(p.colorID, '')"},
-    {"colorNo", "c.colorNo", "c.colorID", "COALESCE(c.colorNo, ''), COALESCE(c.colorID, '')"},
-    {"colorName", "c.colorName", "c.colorID, c.colorNo", "COALESCE(c.colorNo, ''), COALESCE(c.colorID, '')"},
-    {"sizeID", "p.sizeID", "z.orderBy, z.SizeNo",
-     "COALESCE(z.orderBy, 0), COALESCE(z.SizeNo, ''), COALESCE(p.sizeID, '')"},
-    {"sizeNo", "z.SizeNo", "z.SizeID, z.orderBy",
-     "COALESCE(z.orderBy, 0), COALESCE(z.SizeNo, ''), COALESCE(z.SizeID, '')"},
-    {"sizeName", "z.SizeName", "z.SizeID, z.orderBy, z.SizeNo",
-     "COALESCE(z.orderBy, 0), COALESCE(z.SizeNo, ''), COALESCE(z.SizeID, '')"},
-    {"classNo", "k.classNo", "k.classID", "COALESCE(k.classNo, ''), COALESCE(k.classID, '')"},
-    {"className", "k.className", "k.classID, k.classNo", "COALESCE(k.classNo, ''), COALESCE(k.classID, '')"},
-    {"groupID", "s.groupID", "g.groupNo", "COALESCE(g.groupNo, ''), COALESCE(s.groupID, '')"},
-    {"groupNo", "g.groupNo", "g.groupID", "COALESCE(g.groupNo, ''), COALESCE(g.groupID, '')"},
-    {"groupName", "g.groupName", "g.groupID, g.groupNo", "COALESCE(g.groupNo, ''), COALESCE(g.groupID, '')"},
-    {"ingredientNo", "i.ingredientNo", "i.ingredientID",
-     "COALESCE(i.ingredientNo, ''), COALESCE(i.ingredientID, '')"},
-    {"ingredientName", "i.ingredientName", "i.ingredientID, i.ingredientNo",
-     "COALESCE(i.ingredientNo, ''), COALESCE(i.ingredientID, '')"},
-    {"brandNo", "b.brandNo", "b.brandID", "COALESCE(b.brandNo, ''), COALESCE(b.brandID, '')"},
-    {"brandName", "b.brandName", "b.brandID, b.brandNo", "COALESCE(b.brandNo, ''), COALESCE(b.brandID, '')"},
-    {"year", "s.\"year\"", "", "COALESCE(s.\"year\", '')"},
-    {"clothCode", "s.clothCode", "", "COALESCE(s.clothCode, '')"},
-    {"gender", "CASE s.gender WHEN 1 THEN '男' WHEN 2 THEN '女' ELSE '不区分' END", "s.gender",
-     "COALESCE(s.gender, 0)"},
-    {"seasonName", "se.seasonName", "se.seasonID, se.seasonNo",
-     "COALESCE(se.seasonNo, ''), COALESCE(se.seasonID, '')"},
-    {"purchasePrice", "s.purchasePrice", "", "COALESCE(s.purchasePrice, 0)", FieldType::Money},
-    {"warehouseNo", "w.warehouseNo", "w.warehouseID", "COALESCE(w.warehouseNo, ''), COALESCE(w.warehouseID, '')"},
-    {"warehouseName", "w.warehouseName", "w.warehouseID, w.warehouseNo",
-     "COALESCE(w.warehouseNo, ''), COALESCE(w.warehouseID, '')"},
-    {"orgNo", "o.orgNo", "o.orgID", "COALESCE(o.orgNo, ''), COALESCE(o.orgID, '')"},
-    {"orgName", "o.orgName", "o.orgID, o.orgNo", "COALESCE(o.orgNo, ''), COALESCE(o.orgID, '')"},
-    {"empNo", "e.empNo", "l.empID", "COALESCE(e.empNo, ''), COALESCE(l.empID, '')"},
-    {"empName", "e.empName", "l.empID, e.empNo", "COALESCE(e.empNo, ''), COALESCE(l.empID, '')"},
-    // A wholesale line's customer, or a till sale's VIP.
-    {"customerNo", "COALESCE(cu.customerNo, vp.vipNo)", "l.customerID, l.vipID, cu.customerNo, vp.vipNo",
-     "COALESCE(cu.customerNo, vp.vipNo, ''), COALESCE(l.customerID, ''), COALESCE(l.vipID, '')"},
-    {"customerName", "COALESCE(cu.customerNameBrief, vp.name)",
-     "l.customerID, l.vipID, cu.customerNo, vp.vipNo, cu.customerNameBrief, vp.name",
-     "COALESCE(cu.customerNo, vp.vipNo, ''), COALESCE(l.customerID, ''), COALESCE(l.vipID, '')"},
-};
+/// The number and the name of a code table that `alias` joins, whose key `keyAlias` holds: the rows of either come by
+/// the number, then the key.
+void AddCoded(std::vector<Attribute>& attributes, const QString& alias, const QString& stem, QString keyAlias = {})
+{
+    if (keyAlias.isEmpty())
+        keyAlias = alias;
+    const QString number = alias + "." + stem + "No";
+    const QString key = keyAlias + "." + stem + "ID";
+    const QString sort = QString("COALESCE(%1, ''), COALESCE(%2, '')").arg(number, key);
+    attributes.push_back({stem + "No", number, key, sort});
+    attributes.push_back({stem + "Name", alias + "." + stem + "Name", key + ", " + number, sort});
+}
 
+/// The key of a code table that `alias` joins, as `owner` holds it: its rows come by the table's number.
+void AddKeyed(std::vector<Attribute>& attributes, const QString& owner, const QString& alias, const QString& stem)
+{
+    const QString number = alias + "." + stem + "No";
+    const QString key = owner + "." + stem + "ID";
+    attributes.push_back({stem + "ID", key, number, QString("COALESCE(%1, ''), COALESCE(%2, '')").arg(number, key)});
+}
+
+const std::vector<Attribute>& Attributes()
+{
+    static const std::vector<Attribute> attributes = [] {
+        std::vector<Attribute> all;
+        AddCoded(all, "p", "product");
+        AddKeyed(all, "p", "s", "style");
+        AddCoded(all, "s", "style");
+        AddKeyed(all, "p", "c", "color");
+        AddCoded(all, "c", "color");
+        // Sizes come in their own order.
+        all.insert(all.end(), {
+                                  {"sizeID", "p.sizeID", "z.orderBy, z.SizeNo",
+                                   "COALESCE(z.orderBy, 0), COALESCE(z.SizeNo, ''), COALESCE(p.sizeID, '')"},
+                                  {"sizeNo", "z.SizeNo", "z.SizeID, z.orderBy",
+                                   "COALESCE(z.orderBy, 0), COALESCE(z.SizeNo, ''), COALESCE(z.SizeID, '')"},
+                                  {"sizeName", "z.SizeName", "z.SizeID, z.orderBy, z.SizeNo",
+                                   "COALESCE(z.orderBy, 0), COALESCE(z.SizeNo, ''), COALESCE(z.SizeID, '')"},
+                              });
+        AddCoded(all, "k", "class");
+        AddKeyed(all, "s", "g", "group");
+        AddCoded(all, "g", "group");
+        AddCoded(all, "i", "ingredient");
+        AddCoded(all, "b", "brand");
+        all.insert(all.end(),
+                   {
+                       {"year", "s.\"year\"", "", "COALESCE(s.\"year\", '')"},
+                       {"clothCode", "s.clothCode", "", "COALESCE(s.clothCode, '')"},
+                       {"gender", "CASE s.gender WHEN 1 THEN '男' WHEN 2 THEN '女' ELSE '不区分' END", "s.gender",
+                        "COALESCE(s.gender, 0)"},
+                       {"seasonName", "se.seasonName", "se.seasonID, se.seasonNo",
+                        "COALESCE(se.seasonNo, ''), COALESCE(se.seasonID, '')"},
+                       {"purchasePrice", "s.purchasePrice", "", "COALESCE(s.purchasePrice, 0)", FieldType::Money},
+                   });
+        AddCoded(all, "w", "warehouse");
+        AddCoded(all, "o", "org");
+        // The line names the employee.
+        AddCoded(all, "e", "emp", "l");
+        all.insert(
+            all.end(),
+            {
+                // A wholesale line's customer, or a till sale's VIP.
+                {"customerNo", "COALESCE(cu.customerNo, vp.vipNo)", "l.customerID, l.vipID, cu.customerNo, vp.vipNo",
+                 "COALESCE(cu.customerNo, vp.vipNo, ''), COALESCE(l.customerID, ''), COALESCE(l.vipID, '')"},
+                {"customerName", "COALESCE(cu.customerNameBrief, vp.name)",
+                 "l.customerID, l.vipID, cu.customerNo, vp.vipNo, cu.customerNameBrief, vp.name",
+                 "COALESCE(cu.customerNo, vp.vipNo, ''), COALESCE(l.customerID, ''), COALESCE(l.vipID, '')"},
+            });
+        return all;
+    }();
+    return attributes;
+}
+
+// clang-format off
 /// The tables that attributes read, each joined once after those it stands on.
 const std::pair<const char*, const char*> kJoins[] = {
     {"p", "LEFT JOIN TbsProducts p ON p.productID = l.productID"},
@@ -121,8 +145,8 @@ QStringList Beneath(const QString& alias)
 
 const Attribute& AttributeNamed(QStringView name)
 {
-    for (const Attribute& attribute : kAttributes)
-        if (SameText(QLatin1String(attribute.name), name))
+    for (const Attribute& attribute : Attributes())
+        if (SameText(attribute.name, name))
             return attribute;
     throw Error(QString("分析没有字段 %1").arg(name));
 }
@@ -211,7 +235,7 @@ GroupedSql Grouped(const Grouping& fields, const Grouping& order = {}, const QSt
     };
     for (const GroupField& field : fields) {
         const Attribute& attribute = *field.attribute;
-        const QString sql = QString::fromUtf8(attribute.sql);
+        const QString& sql = attribute.sql;
         const bool first =
             firstCell == FirstCell::Named && grouped.columns.empty() && attribute.type == FieldType::Text;
         grouped.columns.push_back(
@@ -224,7 +248,7 @@ GroupedSql Grouped(const Grouping& fields, const Grouping& order = {}, const QSt
         add(orderBy, field.attribute->sort);
         add(groupBy, field.attribute->group);
         add(groupBy, field.attribute->sql);
-        uses(QString(field.attribute->sql) + " " + field.attribute->group + " " + field.attribute->sort);
+        uses(field.attribute->sql + " " + field.attribute->group + " " + field.attribute->sort);
     }
     QStringList needed;
     for (const QString& each : aliases)
@@ -237,12 +261,6 @@ GroupedSql Grouped(const Grouping& fields, const Grouping& order = {}, const QSt
     grouped.orderBy = orderBy.join(", ");
     grouped.joins = joins.join(" ");
     return grouped;
-}
-
-std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>& more)
-{
-    columns.insert(columns.end(), more.begin(), more.end());
-    return columns;
 }
 
 /// The rows of a table that `keep` accepts, in their order.

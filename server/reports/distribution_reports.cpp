@@ -205,15 +205,9 @@ std::vector<Column> Quantities(const QString& left)
             Whole(left, "SUM(l.qtyDelivered - l.qtyReceived)")};
 }
 
-std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>& more)
-{
-    columns.insert(columns.end(), more.begin(), more.end());
-    return columns;
-}
-
-/// The distribution deliveries and what of them is still under way, one row per bill. A delivery is past its
-/// expected arrival when that day is before the period's last day, or before today when the period has no end.
-Table OnTheWays(Report& report)
+/// What the reports of deliveries, down the chain or back up it, are asked first: the scope of both organisations,
+/// the period, the goods, the bill's number and the two organisations.
+void DeliveryConditions(Report& report)
 {
     MoveScope(report, "l.orgIDout", "l.orgIDin");
     report.Period("l.billDate");
@@ -221,6 +215,13 @@ Table OnTheWays(Report& report)
     report.Contains("l.billNo", u"@BillNo");
     report.Organisations("l.orgIDout", u"@orgIDout");
     report.Organisations("l.orgIDin", u"@orgIDin");
+}
+
+/// The distribution deliveries and what of them is still under way, one row per bill. A delivery is past its
+/// expected arrival when that day is before the period's last day, or before today when the period has no end.
+Table OnTheWays(Report& report)
+{
+    DeliveryConditions(report);
     const QString arrival = ExpectedArrival(report);
     if (const std::optional<bool> late = YesNo(report, u"@isProlepsis")) {
         const QDate asOf = report.Date(u"@dateEnd").value_or(QDate::currentDate());
@@ -240,12 +241,7 @@ Table OnTheWays(Report& report)
 /// in full, or the others.
 Table RejectDeliveryDetails(Report& report)
 {
-    MoveScope(report, "l.orgIDout", "l.orgIDin");
-    report.Period("l.billDate");
-    report.ProductAttributes("l.productID");
-    report.Contains("l.billNo", u"@BillNo");
-    report.Organisations("l.orgIDout", u"@orgIDout");
-    report.Organisations("l.orgIDin", u"@orgIDin");
+    DeliveryConditions(report);
     if (const std::optional<bool> whole = YesNo(report, u"@isStatus")) {
         const auto [underWay, products] = UnderWay(report, "TdsRejectDeliveryDetails", "rejectDeliveryID");
         const QString condition = (*whole ? "NOT EXISTS (" : "EXISTS (") + underWay + ")";

@@ -38,12 +38,6 @@ void PurchaseScope(Report& report, const QString& dateColumn = QStringLiteral("l
     report.Period(dateColumn);
 }
 
-std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>& more)
-{
-    columns.insert(columns.end(), more.begin(), more.end());
-    return columns;
-}
-
 std::vector<Column> Amounts()
 {
     return {Amount("Damount", "SUM(l.Damount)"), Amount("Tamount", "SUM(l.Tamount)"),

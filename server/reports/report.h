@@ -70,6 +70,12 @@ inline Column Day(const QString& name, const QString& sql, std::vector<Value> va
 {
     return {name, sql, FieldType::Date, std::move(values)};
 }
+/// The columns, then `more`.
+inline std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>& more)
+{
+    columns.insert(columns.end(), more.begin(), more.end());
+    return columns;
+}
 
 /// The organisations of a subtree, as a query of one column `orgID`: the seeds that the query `seeds` selects, and
 /// everything under them, at any depth. A tree with a cycle in it still ends, since each organisation is taken once.

@@ -171,12 +171,6 @@ std::vector<Column> VipAmounts()
             Amount("amountDeducted", "SUM(l.listAmount - l.amount)"), Amount("actTotal", "SUM(l.amount)")};
 }
 
-std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>& more)
-{
-    columns.insert(columns.end(), more.begin(), more.end());
-    return columns;
-}
-
 /// What each VIP customer bought, less what came back.
 Table VipSales(Report& report)
 {

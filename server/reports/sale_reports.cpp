@@ -47,12 +47,6 @@ std::vector<Column> Amounts()
             Amount("DTamount", "SUM(l.amount)")};
 }
 
-std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>& more)
-{
-    columns.insert(columns.end(), more.begin(), more.end());
-    return columns;
-}
-
 /// What each customer was sold, less what came back.
 Table CustomerSale(Report& report)
 {

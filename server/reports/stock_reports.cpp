@@ -70,12 +70,6 @@ std::vector<Column> Balances(const Report& report)
     };
 }
 
-std::vector<Column> With(std::vector<Column> columns, const std::vector<Column>& more)
-{
-    columns.insert(columns.end(), more.begin(), more.end());
-    return columns;
-}
-
 /// The value per piece of a quantity, to 0.0001; none for no quantity.
 QString PerPiece(const QString& value, const QString& quantity)
 {

@@ -180,7 +180,7 @@ void Business::OpeningCount(const QString& warehouse, int turn, int styles, int 
         if (style.from > kOpeningCount)
             continue;
         for (size_t p = 0; p < style.products.size(); ++p) {
-            const qint64 qty = style.weights[p] * Between(low, high);
+            const qint64 qty = qint64{style.weights[p]} * Between(low, high);
             // Counted by hand: the audit takes the book quantity, which is none before the first count.
             lines.push_back({{"productID", style.products[p]}, {"unitID", style.unit}, {"qtyAct", qty}});
             counted.emplace_back(style.products[p], qty);
@@ -247,7 +247,7 @@ void Business::PurchaseOrder(int week, int day)
     for (int i = 0; i < std::min<int>(2, static_cast<int>(styles.size())); ++i) {
         const Style& style = *styles[(week / static_cast<int>(std::size(kMakers)) + i) % styles.size()];
         for (size_t p = 0; p < style.products.size(); ++p) {
-            const qint64 qty = style.weights[p] * Between(3, 6);
+            const qint64 qty = qint64{style.weights[p]} * Between(3, 6);
             order->lines.push_back({.item = ItemNo(static_cast<int>(lines.size())),
                                     .product = style.products[p],
                                     .unit = style.unit,
@@ -367,7 +367,7 @@ void Business::SaleOrder(int turn, int day)
     std::vector<ColumnValues> lines;
     for (const Style* style : StylesInStock(buyer.centre, day, 60, turn * 3, 2))
         for (size_t p = 0; p < style->products.size(); ++p) {
-            const qint64 qty = style->weights[p] * Between(1, 3);
+            const qint64 qty = qint64{style->weights[p]} * Between(1, 3);
             order->lines.push_back({.item = ItemNo(static_cast<int>(lines.size())),
                                     .product = style->products[p],
                                     .unit = style->unit,
@@ -485,7 +485,7 @@ void Business::Transfer(const Shop& shop, int turn, int day)
     for (const Style* style : StylesInStock(shop.centre, day, 40, turn * 2 + 1, 2))
         for (size_t p = 0; p < style->products.size(); ++p) {
             const qint64 qty =
-                std::min<qint64>(style->weights[p] * Between(0, 1), Stock(shop.centre, style->products[p]) / 3);
+                std::min<qint64>(qint64{style->weights[p]} * Between(0, 1), Stock(shop.centre, style->products[p]) / 3);
             if (qty <= 0)
                 continue;
             lines.push_back({{"productID", style->products[p]},

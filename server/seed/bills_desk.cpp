@@ -56,7 +56,7 @@ SavedBill BillDesks::Save(const QString& header, const QString& billCode, const 
     return {.kind = kind, .key = key, .number = number, .day = day};
 }
 
-void BillDesks::Step(const SavedBill& bill, ColumnValues values)
+void BillDesks::Step(const SavedBill& bill, const ColumnValues& values)
 {
     const books::Books::Transaction books(m_books);
     if (!m_client.Update(m_client.TableNamed(bill.kind->header), bill.key, values))

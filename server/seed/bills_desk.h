@@ -57,7 +57,7 @@ public:
     QString Status(const SavedBill& bill);
 
 private:
-    void Step(const SavedBill& bill, ColumnValues values);
+    void Step(const SavedBill& bill, const ColumnValues& values);
     /// A moment of the day, a few minutes after the last bill saved that day, as a desk works through its bills.
     Timestamp NextMoment(int day);
 

@@ -107,7 +107,7 @@ void Business::Replenish(const Shop& shop, int turn, int day)
     std::vector<ColumnValues> lines;
     for (const Style* style : StylesInStock(shop.centre, day, 40, turn * 3 + 2, 1))
         for (size_t p = 0; p < style->products.size(); ++p) {
-            const qint64 qty = style->weights[p] * Between(1, 2);
+            const qint64 qty = qint64{style->weights[p]} * Between(1, 2);
             request->lines.push_back({.item = ItemNo(static_cast<int>(lines.size())),
                                       .product = style->products[p],
                                       .unit = style->unit,

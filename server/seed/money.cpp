@@ -164,9 +164,9 @@ void Business::PlanMoney()
         At(first + 14, [this](int day) {
             std::vector<std::tuple<QString, Money, QString>> lines;
             for (const Shop& shop : kShops)
-                lines.emplace_back("水电费", Cents(180000 + 100 * Between(0, 1200)), shop.desk.organisation);
-            lines.emplace_back("办公费", Cents(100 * Between(800, 2500)), "总部办公用品");
-            lines.emplace_back("银行手续费", Cents(100 * Between(60, 180)), "转账手续费");
+                lines.emplace_back("水电费", Cents(180000 + qint64{100} * Between(0, 1200)), shop.desk.organisation);
+            lines.emplace_back("办公费", Cents(qint64{100} * Between(800, 2500)), "总部办公用品");
+            lines.emplace_back("银行手续费", Cents(qint64{100} * Between(60, 180)), "转账手续费");
             OtherMoney(false, kBasicAccount, day, lines, "水电与办公费用");
         });
         At(first + 20, [this](int day) {
@@ -305,6 +305,7 @@ void Business::OtherMoney(bool income, const QString& account, int day,
                           const std::vector<std::tuple<QString, Money, QString>>& lines, const QString& remark)
 {
     std::vector<ColumnValues> values;
+    values.reserve(lines.size());
     for (const auto& [type, amount, text] : lines)
         values.push_back(
             {{"pgtID", m_seed.Key("TacPayingGatheringTypes", type)}, {"amount", amount}, {"remark", text}});

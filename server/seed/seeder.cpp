@@ -35,7 +35,7 @@ QString Seeder::Add(const QString& tableName, const QString& name, ColumnValues 
     if (table.FindColumn(u"dateCreated") >= 0 && !Names(values, u"dateCreated"))
         values.push_back({"dateCreated", entry.moment});
     Writer& writer = table.readOnly ? m_server : m_client;
-    const QString key = writer.Insert(table, values).front().Text();
+    QString key = writer.Insert(table, values).front().Text();
     if (!name.isEmpty())
         Remember(table.name, name, key);
     return key;

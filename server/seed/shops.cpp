@@ -128,79 +128,70 @@ struct TillSale {
     }
 };
 
-SqlText Text(const QString& text)
-{
-    return SqlText(Value(text));
-}
-
+/// A key that the sale may leave empty: null then.
 SqlText KeyOrNull(const QString& key)
 {
-    return key.isEmpty() ? SqlText(Value()) : Text(key);
-}
-
-SqlText Number(Money amount)
-{
-    return SqlText::Number(amount.Text());
+    return key.isEmpty() ? SqlText(Value()) : SqlText(key);
 }
 
 /// The statements that the till sends for a sale, in one batch: the header, audited by the cashier who made it, and
 /// each line numbered from "0001", all by position. The till names no partition and no unit.
 QStringList TillStatements(const TillSale& sale, const QString& aspID, const QString& creator)
 {
-    const SqlText zero = SqlText::Number("0");
-    const SqlText none = Text("{99999999-9999-9999-9999-999999999999}");
-    const SqlText key = Text(sale.key);
+    const SqlText zero(0);
+    const SqlText none("{99999999-9999-9999-9999-999999999999}");
+    const SqlText key(sale.key);
     QStringList statements{ComposeSql(
         "Insert Into TrtSale Values (%slID%,%aspID%,%slNo%,%vipID%,%seller%,%dateSelled%,%operator%,%checker%,"
         "%orgID%,%warehouseID%,%partitionID%,%qtyTotal%,%total%,%discount%,%vipDiscount%,%actTotal%,"
         "%amountRecieve%,%amountReturn%,%amountDeducted%,%amountVipDeducted%,%amountCash%,%amountBank%,"
         "%amountBill%,%amountCard%,%cardID%,%remark%,%creator%,GetDate(),%status%)",
         {{"slID", key},
-         {"aspID", Text(aspID)},
-         {"slNo", Text(sale.number)},
+         {"aspID", SqlText(aspID)},
+         {"slNo", SqlText(sale.number)},
          {"vipID", KeyOrNull(sale.vip)},
          {"seller", KeyOrNull(sale.seller)},
-         {"dateSelled", Text(sale.moment.Text())},
-         {"operator", Text(sale.cashier)},
-         {"checker", Text(sale.cashier)},
-         {"orgID", Text(sale.organisation)},
+         {"dateSelled", SqlText(sale.moment.Text())},
+         {"operator", SqlText(sale.cashier)},
+         {"checker", SqlText(sale.cashier)},
+         {"orgID", SqlText(sale.organisation)},
          {"warehouseID", KeyOrNull(sale.warehouse)},
          {"partitionID", none},
-         {"qtyTotal", SqlText::Number(QString::number(sale.Qty()))},
+         {"qtyTotal", SqlText(sale.Qty())},
          {"total", zero},
          {"discount", zero},
          {"vipDiscount", zero},
-         {"actTotal", Number(sale.received)},
+         {"actTotal", SqlText(sale.received)},
          {"amountRecieve", zero},
          {"amountReturn", zero},
          {"amountDeducted", zero},
          {"amountVipDeducted", zero},
-         {"amountCash", Number(sale.cash)},
-         {"amountBank", Number(sale.bankCard)},
-         {"amountBill", Number(sale.vouchers)},
+         {"amountCash", SqlText(sale.cash)},
+         {"amountBank", SqlText(sale.bankCard)},
+         {"amountBill", SqlText(sale.vouchers)},
          {"amountCard", zero},
          {"cardID", SqlText(Value())},
-         {"remark", Text(sale.remark)},
-         {"creator", Text(creator)},
-         {"status", Text("C")}})};
+         {"remark", SqlText(sale.remark)},
+         {"creator", SqlText(creator)},
+         {"status", SqlText("C")}})};
     int item = 0;
     for (const TillSale::Line& line : sale.lines)
         statements << ComposeSql(
             "Insert Into TrtSaleDetails Values (%slID%,%itemNo%,%productID%,%unitID%,%qty%,%qtyRejected%,"
             "%costPrice%,%brandPrice%,%unitPrice%,%actPrice%,%discount%,%remark%,%status%)",
             {{"slID", key},
-             {"itemNo", Text(ItemNo(item++))},
-             {"productID", Text(line.product)},
+             {"itemNo", SqlText(ItemNo(item++))},
+             {"productID", SqlText(line.product)},
              {"unitID", none},
-             {"qty", SqlText::Number(QString::number(line.qty))},
+             {"qty", SqlText(line.qty)},
              {"qtyRejected", zero},
              {"costPrice", zero},
-             {"brandPrice", Number(line.brandPrice)},
-             {"unitPrice", Number(line.unitPrice)},
-             {"actPrice", Number(line.actPrice)},
-             {"discount", Number(line.discount)},
-             {"remark", Text(line.remark)},
-             {"status", Text("N")}});
+             {"brandPrice", SqlText(line.brandPrice)},
+             {"unitPrice", SqlText(line.unitPrice)},
+             {"actPrice", SqlText(line.actPrice)},
+             {"discount", SqlText(line.discount)},
+             {"remark", SqlText(line.remark)},
+             {"status", SqlText("N")}});
     return statements;
 }
 

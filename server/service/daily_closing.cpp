@@ -72,7 +72,7 @@ QString CheckCaller(ProcedureCall& call, const QString& userID, const QString& o
         throw Error("日结所指的用户不是当前登录的用户，不能日结");
     Database& database = call.writer.GetDatabase();
     const Organisations organisations = ReadOrganisations(database);
-    const QString stored = organisations.stored.value(organisation.toUpper());
+    QString stored = organisations.stored.value(organisation.toUpper());
     if (stored.isEmpty())
         throw Error(QString("机构“%1”不存在，不能日结").arg(organisation));
 

@@ -38,7 +38,7 @@ void TenantWork::Transact(Work work)
             m_rights.RolledBack();
             if (error.GetKind() != StoreError::Kind::Busy || attempt == kTries)
                 throw;
-            QThread::msleep(QRandomGenerator::global()->bounded(10, 50) * attempt);
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 50)) * attempt);
         } catch (...) {
             m_register.RolledBack();
             m_rights.RolledBack();

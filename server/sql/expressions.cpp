@@ -565,8 +565,11 @@ Typed Binder::ConvertCall(const syntax::Expression& expression, const syntax::Co
         convert.style != 112)
         throw Error(Where(m_text, expression.at) + "convert 只支持 convert(char(8), 日期, 112)");
     Typed value = Expr(*convert.value, clause);
-    if (value.pending)
-        value = Meet(std::move(value), Typed{.type = Type::Date, .label = value.label});
+    if (value.pending) {
+        // The label is read before the value is moved into the call: arguments are evaluated in no fixed order.
+        Typed date{.type = Type::Date, .label = value.label};
+        value = Meet(std::move(value), date);
+    }
     Operand(value);
     if (!IsMoment(value.type) && value.type != Type::Null)
         Mismatch(value, Type::Date);
@@ -618,6 +621,7 @@ Typed Binder::Logical(const syntax::Expression& expression, const syntax::Logica
         operands.push_back(std::move(condition));
     }
     std::vector<const Typed*> parts;
+    parts.reserve(operands.size());
     for (const Typed& operand : operands)
         parts.push_back(&operand);
     Typed result =
@@ -852,7 +856,8 @@ Typed Binder::InSelectOf(const syntax::Expression& expression, const syntax::InS
                        .size = column.size,
                        .emptyIsNull = column.emptyIsNull};
     value = Meet(std::move(value), member);
-    value = Convert(std::move(value), Common(value, member));
+    const Type common = Common(value, member);
+    value = Convert(std::move(value), common);
     if (value.type != column.type)
         Mismatch(value, column.type);
     if (value.type == Type::Text && !value.folded && !column.folded)

@@ -396,8 +396,6 @@ private:
         return expression;
     }
 
-    static int DepthOf(const ExpressionPtr& expression) { return expression ? expression->depth : 0; }
-
     ExpressionPtr MakeBinary(Operator op, ExpressionPtr left, ExpressionPtr right) const
     {
         const int at = left->at;

@@ -88,11 +88,11 @@ Statement StatementCache::Compile(const QString& text, const CompileContext& con
             return sql::Compile(text, context);
         }
     }
-    return CompileAndKeep(text, context, tokens, std::move(key));
+    return CompileAndKeep(text, context, tokens, key);
 }
 
 Statement StatementCache::CompileAndKeep(const QString& text, const CompileContext& context,
-                                         const std::vector<Token>& tokens, QString key)
+                                         const std::vector<Token>& tokens, const QString& key)
 {
     const syntax::Statement parsed = Parse(text);
     Statement compiled = Binder(context, text).CompileStatement(parsed);
@@ -143,7 +143,7 @@ Statement StatementCache::CompileAndKeep(const QString& text, const CompileConte
         return compiled;
     if (m_shapes.size() >= kKeptShapes)
         m_shapes.clear();
-    m_shapes.insert(std::move(key), std::make_shared<const Shape>(std::move(shape)));
+    m_shapes.insert(key, std::make_shared<const Shape>(std::move(shape)));
     return compiled;
 }
 

@@ -34,7 +34,7 @@ private:
     static QString Key(const std::vector<Token>& tokens);
     /// The statement compiled in full, and its shape kept when it has one.
     Statement CompileAndKeep(const QString& text, const CompileContext& context, const std::vector<Token>& tokens,
-                             QString key);
+                             const QString& key);
     /// The statement of that shape, with the literals of these tokens. Throws Error when a value does not fit.
     static Insert Fill(const Shape& shape, const std::vector<Token>& tokens, const CompileContext& context);
 

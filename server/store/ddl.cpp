@@ -162,7 +162,7 @@ std::vector<std::pair<QString, std::vector<Value>>> AddColumnStatements(const Ta
             {QString("UPDATE %1 SET %2 = ?").arg(tableName, columnName), {field.Accept(column.defaultValue)}});
     }
     for (QString& index : IndexStatements(table, column))
-        statements.push_back({std::move(index), {}});
+        statements.emplace_back(std::move(index), std::vector<Value>{});
     return statements;
 }
 

@@ -198,11 +198,12 @@ QtSqlDatabase::QtSqlDatabase(const QString& driver, const std::function<void(QSq
 
 QtSqlDatabase::~QtSqlDatabase()
 {
-    if (m_inTransaction)
-        try {
-            Rollback();
-        } catch (...) {
-        }
+    // The driver's part of this object is gone by now, and with it the mapping of a fault: a transaction still open
+    // is rolled back plainly, and one that the database ended already (a lost connection) leaves nothing to do.
+    if (m_inTransaction) {
+        m_inTransaction = false;
+        QSqlQuery(m_database).exec("ROLLBACK");
+    }
     ClearStatements();
     m_database.close();
     m_database = QSqlDatabase();
@@ -288,7 +289,7 @@ QSqlQuery& QtSqlDatabase::Run(const QString& sql, const std::vector<Value>& para
             if (bound.typeId() == stored.typeId() && bound.isNull() == stored.isNull() && bound == stored)
                 continue;
         }
-        query.bindValue(i, std::move(stored));
+        query.bindValue(i, stored);
     }
     prepared.bound = true;
     if (!query.exec()) {

@@ -49,7 +49,6 @@ public:
     void Begin() override;
     void Commit() override;
     void Rollback() override;
-    bool InTransaction() const { return m_inTransaction; }
 
 protected:
     /// Opens a connection of the driver ("QSQLITE", "QPSQL") that `configure` sets up. Throws StoreError.

@@ -496,7 +496,7 @@ QHash<QString, std::vector<Value>> Writer::FindEach(const TableSpec& table, cons
             std::vector<Value> values(table.columns.size());
             for (int i = 0; i < std::ssize(columns); ++i)
                 values[columns[i]] = found.At(row, i);
-            rows.insert(values[kKey].Text(), std::move(values));
+            rows.emplace(values[kKey].Text(), std::move(values));
         }
     }
     return rows;
@@ -650,6 +650,7 @@ qint64 Writer::Change(const TableSpec& table, const std::vector<Value>& stored, 
             .arg(QuoteName(table.name), assignments.join(", "), QuoteName(table.Key().name));
     });
     std::vector<Value> parameters;
+    parameters.reserve(changed.size() + 1);
     for (const int column : changed)
         parameters.push_back(after[column]);
     parameters.push_back(stored[kKey]);

@@ -14,11 +14,13 @@
 #include "platform/error.h"
 #include "runtime/cache/cache.h"
 
+#include <QActionEvent>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 #include <tuple>
@@ -45,6 +47,37 @@ constexpr int kBandShapeTop = 30;
 /// The place in the bottom band that a footer control keeps, from the band's top, once it has come to rest there.
 constexpr char kBandOffset[] = "bandOffset";
 const QString kBandEditPrefix = QStringLiteral("edt");
+
+/// Keeps a button enabled only while the menu that it opens has items: an empty menu would open as nothing at all.
+class EnabledWithItems : public QObject {
+public:
+    EnabledWithItems(QMenu& menu, QWidget& button) : QObject(&menu), m_button(button)
+    {
+        menu.installEventFilter(this);
+        m_button.setEnabled(!menu.actions().isEmpty());
+        // The bar writes its buttons blue in every state: one that leads nowhere is greyed as the style greys one.
+        QPalette palette = m_button.palette();
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                         m_button.style()->standardPalette().color(QPalette::Disabled, QPalette::ButtonText));
+        m_button.setPalette(palette);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved) {
+            // An action that goes may still be counted while the menu is told of it.
+            QList<QAction*> items = static_cast<QMenu*>(watched)->actions();
+            if (type == QEvent::ActionRemoved)
+                items.removeAll(static_cast<QActionEvent*>(event)->action());
+            m_button.setEnabled(!items.isEmpty());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_button;
+};
 
 /// The field that a control of a footer field belongs to, by the prefix of its name ("shp", "dsc", "spb", "lbl"), or
 /// an empty text.
@@ -118,6 +151,7 @@ TfrmBill::TfrmBill(QWidget* owner) : TfrmDocument(owner)
     m_go = TopButton(*top, "spbGo", "相关主题(&U)");
     m_popTopicGroup = new QMenu(this);
     m_popTopicGroup->setObjectName("popTopicGroup");
+    new EnabledWithItems(*m_popTopicGroup, *m_go);
 
     m_pickerPanel = new QFrame(this);
     m_pickerPanel->setObjectName("Panel3");
@@ -139,7 +173,7 @@ TfrmBill::TfrmBill(QWidget* owner) : TfrmDocument(owner)
                                            {"C1", "展开录入(&C)", &TfrmBill::C1Click}}) {
         QAction* item = popSetting()->addAction(text);
         item->setObjectName(name);
-        connect(item, &QAction::triggered, this, [this, pick] { Guarded([&] { (this->*pick)(); }); });
+        connect(item, &QAction::triggered, this, [this, pick = pick] { Guarded([&] { (this->*pick)(); }); });
     }
     connect(m_confirm, &QToolButton::clicked, this, [this] { Guarded([&] { Confirm(); }); });
     connect(m_go, &QToolButton::clicked, this,
@@ -475,6 +509,7 @@ void TfrmBill::Save()
     TfrmDocument::Save();
     DataSet& rows = *GetDataSet();
     std::vector<Value> typed;
+    typed.reserve(rows.Fields().size());
     for (int field = 0; field < rows.Fields().size(); ++field)
         typed.push_back(rows.Get(field));
     DetailGridEditable(false);

@@ -185,14 +185,11 @@ public:
     void SetBillGridType(TBillGridType type) { m_billGridType = type; }
     /// Whether a product's line that is set to 0 or emptied stays, with the quantity 0: goods counted as none are
     /// a count too. Off, the default, such a line goes.
-    bool KeepZeroLines() const { return m_keepZeroLines; }
     void SetKeepZeroLines(bool on) { m_keepZeroLines = on; }
     /// The fields of the lines that are written as NULL where a line's record holds none, rather than as 0: a
     /// quantity that the server fills in when it books the bill.
-    const QStringList& NullableDetailFields() const { return m_nullableDetailFields; }
     void SetNullableDetailFields(const QStringList& fields) { m_nullableDetailFields = fields; }
     /// The header band's height; 0, the default, lets it grow with the window.
-    int HeaderHeight() const { return m_headerHeight; }
     void SetHeaderHeight(int height) { m_headerHeight = height; }
 
     // The source bill that a bill may be made from: kept here for the picker, which uses them.

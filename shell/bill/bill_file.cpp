@@ -57,7 +57,7 @@ QString CellLiteral(const BillFileColumn& column, const QString& cell)
     case BillCell::Whole: {
         if (text.isEmpty() && column.nullWhenEmpty)
             return QStringLiteral("NULL");
-        const QString number = text.isEmpty() ? column.whenEmpty : text;
+        QString number = text.isEmpty() ? column.whenEmpty : text;
         const std::optional<Money> amount = Money::Parse(number);
         if (!amount)
             throw Error(QString("明细[ %1 ]的“%2”不是数字").arg(column.field, cell));

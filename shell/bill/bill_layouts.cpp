@@ -1,6 +1,7 @@
 // The detail grid's layouts: the columns that the base adds for each, the widths that the configuration and
 // "Bin\Grid.ini" set, the size columns shown as the user moves, and the rebuild when the user picks another layout.
 #include "shell/bill/bill.h"
+#include "shell/bill/bill_parts.h"
 #include "shell/document/document_parts.h"
 
 #include "controls/grid/grid.h"
@@ -17,6 +18,7 @@
 
 namespace pellora {
 
+using namespace bill;
 using namespace document;
 
 namespace {
@@ -38,12 +40,6 @@ QString Renumbered(const QString& formula, int last)
     return result + formula.mid(from);
 }
 
-/// A size column: one of the base's, without a field of its own, titled by size.
-bool IsSizeColumn(const TqxColumn& column)
-{
-    return column.IsMutiTitle() && column.FieldName().isEmpty();
-}
-
 /// The key of a size read from a text cell of the cached tables.
 QString Key(const Row& row, const char* field)
 {
@@ -51,6 +47,11 @@ QString Key(const Row& row, const char* field)
 }
 
 } // namespace
+
+bool bill::IsSizeColumn(const TqxColumn& column)
+{
+    return column.IsMutiTitle() && column.FieldName().isEmpty();
+}
 
 int TfrmBill::ColorCol() const
 {

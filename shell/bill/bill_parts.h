@@ -6,6 +6,8 @@
 
 namespace pellora {
 class TfrmBill;
+class DataSet;
+class TqxColumn;
 } // namespace pellora
 
 namespace pellora::bill {
@@ -23,5 +25,10 @@ inline const QString kOpen = QStringLiteral("U");
 
 /// Whether the window may enter business bills yet: the system is enabled, or the window is the stock-take.
 bool MayEnterBills(TfrmBill& window);
+
+/// A size column: one of the base's, without a field of its own, titled by size.
+bool IsSizeColumn(const TqxColumn& column);
+/// Puts the lines in the order of their numbers, which are text to the server: "10" comes after "9".
+void InNumberOrder(DataSet& lines);
 
 } // namespace pellora::bill

@@ -13,6 +13,7 @@
 #include "runtime/forms/class_registry.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -356,11 +357,9 @@ void TfrmBill::spbSelectBillClick()
     } else {
         const RegisteredClass& found = FindClass(m_selectBillClassName);
         std::unique_ptr<QObject> made(found.make(this));
-        auto* bill = qobject_cast<TfrmBill*>(made.get());
-        if (bill == nullptr)
+        if (qobject_cast<TfrmBill*>(made.get()) == nullptr)
             throw Error("类 " + m_selectBillClassName + " 不是单据窗口");
-        made.release();
-        picker.reset(bill);
+        picker.reset(static_cast<TfrmBill*>(made.release()));
     }
     picker->FormCreate();
     picker->SetCache(Cache());

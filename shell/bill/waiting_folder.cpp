@@ -93,7 +93,7 @@ QString WaitingFolder::Write(const QString& billCode, const BillFile& file, cons
     // Another program of the installation may take a name between the look and the write: the write never replaces.
     const QByteArray content = EncodeBillFile(file);
     while (true) {
-        const QString path = FindFile(Path(), billCode + at.toString(kStamp) + kExtension);
+        QString path = FindFile(Path(), billCode + at.toString(kStamp) + kExtension);
         if (!QFileInfo::exists(path) && WriteNewFileDurably(path, content))
             return path;
         at = at.addSecs(1);

@@ -62,7 +62,6 @@ FieldSpec ValueList(const QString& fieldName, const QString& items, FieldMark ma
 FieldSpec Radio(const QString& fieldName, const QString& items, FieldMark mark = FieldMark::Ordinary);
 FieldSpec Whole(const QString& fieldName, FieldMark mark = FieldMark::Ordinary);
 FieldSpec Decimal(const QString& fieldName, FieldMark mark = FieldMark::Ordinary);
-FieldSpec Memo(const QString& fieldName);
 
 /// The list's column of the field, or null.
 TqxColumn* ListColumnOf(TqxGrid& grid, const QString& fieldName);
@@ -177,7 +176,6 @@ protected:
     /// window, and the list's columns. For Init(), after the inherited one.
     void Describe(const DocumentSpec& spec);
     /// Whether a save or delete goes to the server from here; the bill base sends its bills its own way.
-    bool SendsRows() const { return m_sendsRows; }
     void SetSendsRows(bool on) { m_sendsRows = on; }
 
     virtual void FormShow();

@@ -80,11 +80,6 @@ FieldSpec Decimal(const QString& fieldName, FieldMark mark)
     return {.fieldName = fieldName, .tag = kTagFloat, .mark = mark};
 }
 
-FieldSpec Memo(const QString& fieldName)
-{
-    return {.fieldName = fieldName, .tag = kTagMemo};
-}
-
 TfrmSpecDocument::TfrmSpecDocument(DocumentSpec spec, QWidget* owner) : TfrmDocument(owner), m_spec(std::move(spec)) {}
 
 void TfrmSpecDocument::Init()

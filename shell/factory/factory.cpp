@@ -8,6 +8,7 @@
 #include "shell/document/document.h"
 #include "shell/main/main_window.h"
 
+#include <QApplication>
 #include <QMetaObject>
 
 namespace pellora {
@@ -86,10 +87,14 @@ bool TfrmMain::ShowBeside(const QString& programName)
     std::unique_ptr<TfrmBasic> window = CreateEditor(programName);
     if (!window)
         return false;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setModal(false);
-    window->show();
-    window.release();
+    // A window that the modal loop of another would keep the user out of is that window's child: it stays modeless,
+    // takes keys and clicks while the other runs, and goes with it at the latest.
+    QWidget* owner = QApplication::activeModalWidget();
+    window->setParent(owner != nullptr ? owner : this, window->windowFlags());
+    TfrmBasic* const shown = window.release();
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->setModal(false);
+    shown->show();
     return true;
 }
 

@@ -109,6 +109,7 @@ QString TfrmMain::StatusText()
 void TfrmMain::DisplayMessage()
 {
     m_message->clear();
+    m_message->setFocusPolicy(Qt::NoFocus);
     m_messageID.clear();
     if (!OnLine())
         return;
@@ -119,6 +120,7 @@ void TfrmMain::DisplayMessage()
     if (!Cache()->GetData(newest, statement) || newest.IsEmpty())
         return;
     m_message->setText(newest.At(0).Text("subject").trimmed());
+    m_message->setFocusPolicy(Qt::TabFocus);
     m_messageID = newest.At(0).Text("messageID");
 }
 

@@ -56,7 +56,8 @@ QIcon Glyph(const char* name, int size)
     return QIcon(white);
 }
 
-/// The label that a mouse double-click reaches, as the background picture is changed.
+/// The label that a mouse double-click reaches, as the background picture is changed, or a click, as the message line
+/// is opened; one that takes the focus opens with Enter or Space as with a click.
 class DoubleClickLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -75,6 +76,17 @@ protected:
         QLabel::mouseReleaseEvent(event);
         if (onClick)
             Guarded(onClick);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+        if (!onClick || !opens || event->modifiers() & ~Qt::KeypadModifier) {
+            QLabel::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        Guarded(onClick);
     }
 };
 
@@ -107,6 +119,7 @@ bool AskYesNo(QWidget* parent, const QString& question)
     box.button(QMessageBox::Yes)->setText("是(&Y)");
     box.button(QMessageBox::No)->setText("否(&N)");
     box.setDefaultButton(QMessageBox::No);
+    FitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -217,7 +230,9 @@ void TfrmMain::BuildWindow()
     auto* message = new DoubleClickLabel(statusBar);
     message->setObjectName("lblMsg");
     message->setCursor(Qt::PointingHandCursor);
-    message->setStyleSheet("QLabel { color: #ff00ff; font-weight: bold; }");
+    // It takes the focus while it shows a message: a frame marks it then, and Enter opens the message.
+    message->setStyleSheet("QLabel { color: #ff00ff; font-weight: bold; border: 1px solid transparent; }"
+                           "QLabel:focus { border: 1px dotted #ff00ff; }");
     message->onClick = [this] { lblMsgClick(); };
     m_message = message;
     statusLayout->addWidget(m_message);
@@ -509,6 +524,11 @@ void TfrmMain::N3Click()
 
 void TfrmMain::spbUpdateClick()
 {
+    // Offline nothing is checked, so nothing can be said about the programs either.
+    if (!OnLine()) {
+        ShowHintMessage("对不起，无法连接服务器，请检查网络！");
+        return;
+    }
     bool updated = false;
     {
         const DownloadSplash splash(*Cache(), this);

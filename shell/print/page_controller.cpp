@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -275,34 +276,75 @@ void TqxPageController::PrintHeader(QPainter& canvas, QRect rect)
 
 std::vector<TqxPageController::PrintedColumn> TqxPageController::Columns(const TqxGrid& grid, QRect rect) const
 {
-    // Hidden columns take no room: the others share the width in proportion to their widths on the screen.
+    // Hidden columns take no room: the others share the width in proportion to their widths on the screen, but
+    // none is narrower than its title, which the paper, wider in its fonts than the screen, would cut.
     struct Shown {
         int col;
         int width;
         bool ledger;
+        /// The room its title takes, in the page's pixels.
+        double title = 0;
     };
+    const QFontMetricsF metrics(InPixels(grid.font()));
     std::vector<Shown> shown;
-    int sum = 0;
     for (int col = 0; col < grid.ColCount(); ++col) {
         const int width = grid.ColWidths(col);
         if (width <= 0)
             continue;
-        sum += width;
         const int start = grid.MutiCurrencyStart(col);
-        if (start >= 0 && start != col)
+        if (start >= 0 && start != col) {
             shown.back().width += width;
-        else
-            shown.push_back({col, width, start == col});
+            continue;
+        }
+        shown.push_back({col, width, start == col});
+        const TqxColumn* column = grid.Columns(col);
+        if (column == nullptr || start == col)
+            continue;
+        double title = 0;
+        for (const QString& level : column->Title().split(u'|'))
+            title = std::max(title, metrics.horizontalAdvance(level));
+        // The text's inset on either side, and a pixel each for the lines.
+        shown.back().title = title > 0 ? title + 6 : 0;
+    }
+    // The columns whose share would cut their title keep the title's room; the rest share what is left, until no
+    // other one falls short. Titles that cannot all fit leave the shares as the screen has them.
+    std::vector<double> shares(shown.size());
+    std::vector<bool> kept(shown.size(), false);
+    for (bool settled = false; !settled;) {
+        settled = true;
+        double room = rect.width();
+        int sharing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (kept[i])
+                room -= shown[i].title;
+            else
+                sharing += shown[i].width;
+        }
+        if (room <= 0 || sharing <= 0) {
+            std::fill(kept.begin(), kept.end(), false);
+            int sum = 0;
+            for (const Shown& each : shown)
+                sum += each.width;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                shares[i] = double(shown[i].width) * rect.width() / std::max(1, sum);
+            break;
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            shares[i] = kept[i] ? shown[i].title : double(shown[i].width) * room / sharing;
+            if (!kept[i] && shares[i] < shown[i].title) {
+                kept[i] = true;
+                settled = false;
+            }
+        }
     }
     std::vector<PrintedColumn> columns;
     int left = rect.x();
-    int covered = 0;
+    double covered = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        covered += shown[i].width;
+        covered += shares[i];
         const bool last = i + 1 == shown.size();
-        // Each edge in proportion to the widths before it, so that rounding adds up to no drift.
-        const int right =
-            last ? RightOf(rect) : rect.x() + static_cast<int>(std::lround(double(covered) * rect.width() / sum));
+        // Each edge from the shares before it, so that rounding adds up to no drift.
+        const int right = last ? RightOf(rect) : rect.x() + static_cast<int>(std::lround(covered));
         columns.push_back({shown[i].col, left, right, shown[i].ledger});
         left = right;
     }

@@ -63,15 +63,16 @@ TfrmPrint::TfrmPrint(TfrmBasic& source) : TfrmBasic(&source), m_source(source)
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(2, 1, 2, 1);
     buttons->setSpacing(0);
-    AddButton(*bar, "spbZoomOut", "缩放", &TfrmPrint::spbZoomOutClick);
+    // The buttons take no focus from the pages, which the paging keys scroll: each has its Alt key instead.
+    AddButton(*bar, "spbZoomOut", "缩放(&Z)", &TfrmPrint::spbZoomOutClick);
     AddButton(*bar, "spbZoomIn", "缩小&I", &TfrmPrint::spbZoomInClick);
-    AddButton(*bar, "spbFirst", "首页", &TfrmPrint::spbFirstClick);
-    AddButton(*bar, "spbPrevious", "上一页", &TfrmPrint::spbPreviousClick);
-    AddButton(*bar, "spbNext", "下一页", &TfrmPrint::spbNextClick);
-    AddButton(*bar, "spbLast", "末页", &TfrmPrint::spbLastClick);
-    AddButton(*bar, "spbSetup", "打印设置", &TfrmPrint::spbSetupClick);
-    AddButton(*bar, "spbPrint", "打印", &TfrmPrint::spbPrintClick);
-    AddButton(*bar, "spbClose", "退出", &TfrmPrint::spbCloseClick);
+    AddButton(*bar, "spbFirst", "首页(&F)", &TfrmPrint::spbFirstClick);
+    AddButton(*bar, "spbPrevious", "上一页(&U)", &TfrmPrint::spbPreviousClick);
+    AddButton(*bar, "spbNext", "下一页(&N)", &TfrmPrint::spbNextClick);
+    AddButton(*bar, "spbLast", "末页(&L)", &TfrmPrint::spbLastClick);
+    AddButton(*bar, "spbSetup", "打印设置(&S)", &TfrmPrint::spbSetupClick);
+    AddButton(*bar, "spbPrint", "打印(&P)", &TfrmPrint::spbPrintClick);
+    AddButton(*bar, "spbClose", "退出(&X)", &TfrmPrint::spbCloseClick);
     buttons->addStretch();
     layout->addWidget(bar);
 
@@ -142,7 +143,9 @@ void TfrmPrint::SetPageIndex(int index)
 
 QString TfrmPrint::PagePosition() const
 {
-    return QString("%1/%2").arg(m_controller->PageIndex() + 1).arg(m_controller->GetPageCount());
+    // Without pages there is no page shown either.
+    const int count = m_controller->GetPageCount();
+    return QString("%1/%2").arg(count == 0 ? 0 : m_controller->PageIndex() + 1).arg(count);
 }
 
 void TfrmPrint::SetFileName(const QString& fileName)
@@ -285,8 +288,10 @@ void TfrmPrint::spbSetupClick()
 
 void TfrmPrint::spbPrintClick()
 {
-    if (m_controller->GetPageCount() == 0)
-        return;
+    if (m_controller->GetPageCount() == 0) {
+        ShowHintMessage("没有任何可以打印的数据");
+        throw SilentAbort();
+    }
     if (m_toFile) {
         if (m_fileName.isEmpty())
             SetFileName(QFileDialog::getSaveFileName(this, "打印到文件", QString(), kPdfFilter, nullptr,

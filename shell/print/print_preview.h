@@ -37,7 +37,6 @@ public:
     void SetPageIndex(int index);
 
     TqxPageController& Controller() const { return *m_controller; }
-    QPrinter& Printer() { return m_printer; }
     /// Whether the pages go to a PDF file, as they do where the machine has no printer.
     bool ToFile() const { return m_toFile; }
     /// The PDF file the pages are printed to; empty until the settings or the print command ask for it.

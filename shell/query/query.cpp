@@ -188,9 +188,9 @@ void TfrmQuery::FormCreate()
     FormResize();
 }
 
-TqxGrid* TfrmQuery::NewGrid()
+TqxGrid* NewResultGrid(QWidget* parent)
 {
-    auto* grid = new TqxGrid(this);
+    auto* grid = new TqxGrid(parent);
     grid->setObjectName("Grid");
     grid->SetShowSum(true);
     grid->setFrameShape(QFrame::NoFrame);
@@ -204,6 +204,19 @@ TqxGrid* TfrmQuery::NewGrid()
     number.SetAlignment(Qt::AlignCenter);
     number.SetTitleAlignment(Qt::AlignCenter);
     number.SetRowNo(true);
+    return grid;
+}
+
+void RetireResultGrid(TqxGrid& grid)
+{
+    grid.hide();
+    grid.setParent(nullptr);
+    grid.deleteLater();
+}
+
+TqxGrid* TfrmQuery::NewGrid()
+{
+    TqxGrid* grid = NewResultGrid(this);
     grid->Events().OnDBlClick = [this](TqxGrid& clicked) { Guarded([&] { OnDBClick(clicked); }); };
     return grid;
 }
@@ -212,12 +225,8 @@ void TfrmQuery::SetGrid(TqxGrid* grid)
 {
     if (grid == m_grid)
         return;
-    if (m_grid != nullptr) {
-        // The old grid may be the one whose event runs this query: it goes once the event is over.
-        m_grid->hide();
-        m_grid->setParent(nullptr);
-        m_grid->deleteLater();
-    }
+    if (m_grid != nullptr)
+        RetireResultGrid(*m_grid);
     m_grid = grid;
 }
 

@@ -27,6 +27,13 @@ enum class TReportPeriod { Today, Yesterday, ThisWeek, LastWeek, ThisMonth, Last
 /// day's report also holds what is booked after midnight before anyone looks.
 std::pair<QDate, QDate> PeriodDates(TReportPeriod period, QDate today);
 
+/// A grid as every list of results shows them: totals, no border, read-only, a vertical scroll bar and no horizontal
+/// one, banded rows, and the row number titled "序号" in column 0. What a double-click does is the window's.
+TqxGrid* NewResultGrid(QWidget* parent);
+/// Takes a result grid that a new one replaces out of its window: the grid may be the one whose event runs this, so it
+/// goes once the event is over, and it is no child of the window from now on, so that nobody finds it there.
+void RetireResultGrid(TqxGrid& grid);
+
 /// The base of every report window: one call of a server procedure, whose "@" parameters the user fills through the
 /// condition editors of the window (made from placeholder labels, as every field editor is), shown in a read-only grid
 /// with totals, as a pie or bar chart of two of its columns, printed or exported to a workbook. A double-click on a
@@ -143,8 +150,7 @@ protected:
 
 private:
     void BuildWindow();
-    /// A grid as every result is shown: totals, no border, read-only, a vertical scroll bar, banded rows, and the row
-    /// number in column 0.
+    /// A result grid whose double-click leads on from the row.
     TqxGrid* NewGrid();
     /// The chart's view with the chart's look, in place of the one before.
     QChartView& NewChart();

@@ -4,13 +4,16 @@
 
 #include "controls/editors/inplace_edit.h"
 #include "controls/editors/radio_group.h"
+#include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
+#include "controls/library/notice.h"
 #include "controls/library/wait_cursor.h"
 #include "platform/error.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 #include "runtime/forms/class_registry.h"
 #include "shell/main/main_window.h"
+#include "shell/query/sale_details.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -24,6 +27,9 @@ namespace pellora {
 namespace {
 
 Q_LOGGING_CATEGORY(reports, "pellora.reports")
+
+/// The type that the server gives a till sale's rows.
+const QString kTillSale = QStringLiteral("零售单");
 
 /// Where the conditions go: three columns of cells under the program's caption.
 constexpr int kFirstRowTop = 72;
@@ -68,6 +74,13 @@ QString DefaultField(const QString& name)
 ReportDrillDown ReportDrillDown::ByBillType(QHash<QString, QString> programs, int typeColumn)
 {
     return {.kind = Kind::ByBillType, .programs = std::move(programs), .typeColumn = typeColumn};
+}
+
+ReportDrillDown ReportDrillDown::ByBillTypeAndTillSale(QHash<QString, QString> programs, int typeColumn)
+{
+    ReportDrillDown drill = ByBillType(std::move(programs), typeColumn);
+    drill.tillSales = true;
+    return drill;
 }
 
 ReportDrillDown ReportDrillDown::Program(const QString& program)
@@ -253,6 +266,10 @@ void TfrmReport::spbGoClick()
     case ReportDrillDown::Kind::ByBillType: {
         const QString type =
             drill.typeColumn < grid.ColCount() ? grid.Cells(drill.typeColumn, row).trimmed() : QString();
+        if (drill.tillSales && type == kTillSale) {
+            ShowTillSale(*this, key);
+            return;
+        }
         const QString program = drill.programs.value(type);
         if (!program.isEmpty())
             OpenBill(program, key);
@@ -273,11 +290,20 @@ bool TfrmReport::MayOpen(const QString& program) const
     return Cache() != nullptr && Cache()->ProgramCanUsed(program);
 }
 
+void TfrmReport::CheckMayOpen(const QString& program) const
+{
+    if (MayOpen(program))
+        return;
+    ShowHintMessage("你没有执行此项操作的权限");
+    throw SilentAbort();
+}
+
 void TfrmReport::OpenBill(const QString& program, const QString& key)
 {
     auto* main = qobject_cast<TfrmMain*>(Data());
-    if (main == nullptr || !MayOpen(program))
+    if (main == nullptr)
         return;
+    CheckMayOpen(program);
     std::unique_ptr<TfrmBasic> bill;
     {
         const WaitCursor wait;
@@ -295,15 +321,15 @@ void TfrmReport::OpenBill(const QString& program, const QString& key)
 void TfrmReport::OpenReport(const QString& key)
 {
     auto* main = qobject_cast<TfrmMain*>(Data());
-    if (main == nullptr || !MayOpen(m_spec.drillDown.program))
+    if (main == nullptr)
         return;
+    CheckMayOpen(m_spec.drillDown.program);
     std::unique_ptr<TfrmBasic> window = main->CreateEditor(m_spec.drillDown.program);
-    auto* target = qobject_cast<TfrmQuery*>(window.get());
-    if (target == nullptr)
+    if (qobject_cast<TfrmQuery*>(window.get()) == nullptr)
         return;
     // The main window keeps the report, which frees itself once closed.
-    target->setParent(main, target->windowFlags());
-    window.release();
+    window->setParent(main, window->windowFlags());
+    auto* const target = static_cast<TfrmQuery*>(window.release());
     target->show();
     const ReportDrillDown& drill = m_spec.drillDown;
     const auto write = [&](const QString& field, const QString* keyValue, const QString* text) {

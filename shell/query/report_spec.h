@@ -57,6 +57,9 @@ struct ReportDrillDown {
     QHash<QString, QString> programs;
     /// ByBillType: the grid column that holds the type.
     int typeColumn = 2;
+    /// ByBillType: a till sale ("零售单") is shown with its lines in the sale viewer, since no program opens a sale
+    /// that was made: the till only makes new ones.
+    bool tillSales = false;
     /// Program: the program opened on the key. Report: the report opened.
     QString program;
     /// Report: the target's condition that gets the row's key.
@@ -67,6 +70,8 @@ struct ReportDrillDown {
     QStringList keys;
 
     static ReportDrillDown ByBillType(QHash<QString, QString> programs, int typeColumn = 2);
+    /// ByBillType, and the till sales in the sale viewer.
+    static ReportDrillDown ByBillTypeAndTillSale(QHash<QString, QString> programs, int typeColumn = 2);
     static ReportDrillDown Program(const QString& program);
     static ReportDrillDown Report(const QString& program, const QString& keyField, QStringList texts, QStringList keys);
 };
@@ -154,6 +159,8 @@ protected:
 
     /// Whether a row may lead to the program: only to one the user may use, as the menu offers it.
     bool MayOpen(const QString& program) const;
+    /// Refuses with "你没有执行此项操作的权限" unless the row may lead to the program.
+    void CheckMayOpen(const QString& program) const;
 
 private:
     void OpenBill(const QString& program, const QString& key);

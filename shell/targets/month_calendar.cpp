@@ -98,6 +98,8 @@ void MonthCalendar::WriteInto(TqxGrid& grid) const
         grid.SetColCount(2);
     grid.GetColumns(0)->SetTitle("日期");
     grid.GetColumns(1)->SetTitle("星期");
+    // The day and its weekday stay in view beside whichever entities the grid is scrolled to.
+    grid.SetFixedCols(2);
     for (int row = 1; row < RowCount(); ++row) {
         if (const std::optional<QDate> day = DayOf(row)) {
             grid.SetCells(0, row, QString::number(day->day()));

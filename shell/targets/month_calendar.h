@@ -60,7 +60,7 @@ public:
     int WeekRowOf(int row) const;
 
     /// Writes the day numbers and labels into columns 0 and 1, sets the grid's row count to RowCount(), and titles the
-    /// two columns "日期" and "星期".
+    /// two columns "日期" and "星期", which stay in place while the others scroll.
     void WriteInto(TqxGrid& grid) const;
 
 private:

@@ -300,10 +300,10 @@ bool XDesktop::Shot(const QString& path) const
 QImage ReadWindowDump(const QByteArray& dump)
 {
     // The header is 25 big-endian 32-bit words, the window's name after it, then the colour map, then the pixels.
-    constexpr int kWords = 25;
+    constexpr qsizetype kWords = 25;
     if (dump.size() < kWords * 4)
         return {};
-    const auto word = [&](int i) { return qFromBigEndian<quint32>(dump.constData() + i * 4); };
+    const auto word = [&](qsizetype i) { return qFromBigEndian<quint32>(dump.constData() + i * 4); };
     const quint32 headerSize = word(0);
     const int width = int(word(4));
     const int height = int(word(5));
@@ -316,7 +316,7 @@ QImage ReadWindowDump(const QByteArray& dump)
     if ((bitsPerPixel != 24 && bitsPerPixel != 32) || width <= 0 || height <= 0 ||
         pixels + bytesPerLine * height > dump.size())
         return {};
-    const int bytes = bitsPerPixel / 8;
+    const qsizetype bytes = bitsPerPixel / 8;
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const uchar*>(dump.constData() + pixels + bytesPerLine * y);

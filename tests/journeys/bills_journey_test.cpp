@@ -233,7 +233,7 @@ protected:
         DriverScript script;
         Login(script, "Public").Wait("TfrmMain");
         steps(script);
-        const DriverLog log = RunHost(Leave(script.Front("TfrmMain")), std::chrono::seconds(150));
+        DriverLog log = RunHost(Leave(script.Front("TfrmMain")), std::chrono::seconds(150));
         ExpectNoTimeout(log);
         EXPECT_EQ(ExitCode(), 0);
         EXPECT_EQ(log.Messages(log.Pids().value(log.Pids().size() - 1)), QStringList{kLeave})

@@ -286,7 +286,7 @@ protected:
         for (const QJsonObject& entry : Log().Of("cells", Pid(client)))
             if (entry["name"].toString() == "Grid") {
                 rows.clear();
-                for (const QJsonValue& row : entry["rows"].toArray())
+                for (const QJsonValue row : entry["rows"].toArray())
                     rows << row.toVariant().toStringList();
             }
         return rows;

@@ -88,13 +88,13 @@ TEST_F(EveryProgram, OpensWithoutAMessageAndWithChineseCaptions)
         EXPECT_TRUE(window["title"].toString().startsWith(caption))
             << window["title"].toString().toStdString() << " is not captioned " << caption.toStdString();
         for (const char* kind : {"fields", "panels"})
-            for (const QJsonValue& field : window[kind].toArray()) {
+            for (const QJsonValue field : window[kind].toArray()) {
                 if (!field["visible"].toBool())
                     continue;
                 EXPECT_TRUE(HasChinese(field["text"].toString())) << field["name"].toString().toStdString() << ": \""
                                                                   << field["text"].toString().toStdString() << '"';
             }
-        for (const QJsonValue& column : window["columns"].toArray())
+        for (const QJsonValue column : window["columns"].toArray())
             EXPECT_TRUE(HasChinese(column["title"].toString()) || IsSizeTitle(column["title"].toString(), sizeNames))
                 << column["grid"].toString().toStdString() << " column " << column["column"].toInt() << ": \""
                 << column["title"].toString().toStdString() << '"';

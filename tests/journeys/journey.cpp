@@ -44,7 +44,7 @@ void Journey::MakeClient(const QString& folder)
 
 QString Journey::AddClient(const QString& name)
 {
-    const QString folder = m_folder.filePath(name) + '/';
+    QString folder = m_folder.filePath(name) + '/';
     MakeClient(folder);
     return folder;
 }
@@ -75,7 +75,7 @@ QList<QJsonObject> Journey::Rows(const QString& statement) const
     const QJsonObject answer = QJsonDocument::fromJson(ran.out.toUtf8()).object();
     EXPECT_FALSE(answer.contains("error")) << statement.toStdString() << ": " << ran.out.toStdString();
     QList<QJsonObject> rows;
-    for (const QJsonValue& row : answer["rows"].toArray())
+    for (const QJsonValue row : answer["rows"].toArray())
         rows << row.toObject();
     return rows;
 }

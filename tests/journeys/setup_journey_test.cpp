@@ -86,7 +86,7 @@ protected:
     /// gone through without a notice.
     DriverLog RunDay(DriverScript& script)
     {
-        const DriverLog log = RunHost(Leave(script.Close()), std::chrono::seconds(120));
+        DriverLog log = RunHost(Leave(script.Close()), std::chrono::seconds(120));
         ExpectNoTimeout(log);
         EXPECT_EQ(ExitCode(), 0);
         EXPECT_EQ(log.Messages(log.Pids().value(log.Pids().size() - 1)), QStringList{kLeave})
@@ -115,7 +115,7 @@ protected:
     {
         QImage picture(kPictureSize, QImage::Format_RGB32);
         picture.fill(kPictureColour);
-        const QString path = m_folder.filePath("style photo.png");
+        QString path = m_folder.filePath("style photo.png");
         EXPECT_TRUE(picture.save(path, "PNG"));
         return path;
     }
@@ -264,7 +264,7 @@ TEST_F(SetupJourney, FirstDayFromBlankTenantToEnabledThenSeenByASecondClient)
              "From TbsStyles s Join TbsGroups g On g.groupID=s.groupID Join TbsUnits u On u.UnitID=s.unitID Where "
              "s.styleNo='XH-01'");
     ASSERT_EQ(styles.size(), 1) << goodsLog.ToString().toStdString();
-    const QJsonObject style = styles[0];
+    const QJsonObject& style = styles[0];
     const QString styleID = style["styleID"].toString().trimmed();
     EXPECT_EQ(style["styleName"].toString().trimmed(), kStyleName);
     EXPECT_EQ(style["gender"].toVariant().toString(), "0");

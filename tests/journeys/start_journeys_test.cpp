@@ -69,7 +69,7 @@ QList<QStringList> Trees(const DriverLog& log, qint64 pid = 0)
     QList<QStringList> trees;
     for (const QJsonObject& entry : log.Of("tree", pid)) {
         QStringList items;
-        for (const QJsonValue& item : entry["items"].toArray())
+        for (const QJsonValue item : entry["items"].toArray())
             items << item.toString();
         trees << items;
     }

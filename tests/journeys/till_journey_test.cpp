@@ -221,7 +221,7 @@ protected:
             if (entry["name"].toString() != grid)
                 continue;
             QList<TillLine> lines;
-            for (const QJsonValue& row : entry["rows"].toArray()) {
+            for (const QJsonValue row : entry["rows"].toArray()) {
                 const QStringList cells = row.toVariant().toStringList();
                 if (!cells.value(1).isEmpty())
                     lines << cells.mid(1, 7);

@@ -5,6 +5,7 @@
 
 #include "controls/editors/lookup_list.h"
 #include "controls/grid/event_guard.h"
+#include "controls/grid/grid.h"
 #include "platform/text/sql_text.h"
 #include "runtime/cache/cache.h"
 #include "shell/document/document.h"
@@ -20,7 +21,10 @@
 #include <QLibrary>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace pellora {
 
@@ -37,6 +41,59 @@ inline void AnswerYes(QMessageBox& box)
             return;
         }
     box.defaultButton()->click();
+}
+
+/// Shows a document as if its status were the one given, without asking the server.
+inline void ShowStatus(TfrmDocument& window, const QString& status)
+{
+    DataSet& rows = *window.GetDataSet();
+    rows.Edit();
+    rows.Set("status", status);
+    rows.Post();
+    rows.MergeChangeLog();
+    window.FillText();
+}
+
+/// While it lives, each modal window that opens over `owner` is described by `describe` and closed again.
+class ModalWindows {
+public:
+    ModalWindows(const QWidget* owner, std::function<QString(TfrmBasic&)> describe)
+    {
+        m_watch.setInterval(10);
+        QObject::connect(&m_watch, &QTimer::timeout, [this, owner, describe = std::move(describe)] {
+            auto* shown = qobject_cast<TfrmBasic*>(QApplication::activeModalWidget());
+            if (shown == nullptr || shown == owner || !shown->isVisible())
+                return;
+            m_opened << describe(*shown);
+            shown->reject();
+        });
+        m_watch.start();
+    }
+    const QStringList& Opened() const { return m_opened; }
+
+private:
+    QTimer m_watch;
+    QStringList m_opened;
+};
+
+/// Clicks a cell of a grid, then double-clicks it, as a user opens what its row names.
+inline void DoubleClickCell(TqxGrid& grid, int row, int col)
+{
+    const QPoint at = grid.visualRect(grid.model()->index(row - 1, col)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(50);
+}
+
+/// Answers a question with `yes` or No, and any notice with its one button.
+inline MessageBoxAnswerer::Answer Answering(bool yes)
+{
+    return [yes](QMessageBox& box) {
+        if (box.button(QMessageBox::No) != nullptr && !yes)
+            box.button(QMessageBox::No)->click();
+        else
+            AnswerYes(box);
+    };
 }
 
 class PartnersTest : public testing::ChainTest, protected testing::ProgramWindows {
@@ -60,6 +117,37 @@ protected:
     {
         m_window.reset();
         m_main.reset();
+    }
+
+    /// Records the user's login on the server, as the login window does: the server reads reports and closes books
+    /// only for a login.
+    void LogIn(const QString& user)
+    {
+        m_cache->SetUserName(user);
+        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
+            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
+            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
+            << m_cache->LastError().toStdString();
+    }
+
+    /// Enrols the installations after the chain's own up to the `last`, each into "Installation<n>.ini" of the
+    /// suite's folder: the server numbers them 002 onwards.
+    static void EnrolInstallations(int last)
+    {
+        for (int n = 2; n <= last; ++n)
+            s_server->Enrol(s_port, s_folder->filePath(QString("Installation%1.ini").arg(n)));
+    }
+    /// The test's client folder as the `n`th installation, whose cache is loaded online with that client number.
+    void SetUpAsInstallation(int n)
+    {
+        ASSERT_NO_FATAL_FAILURE(ChainTest::SetUp());
+        const QString installation = m_client + "Installation.ini";
+        ASSERT_TRUE(QFile::remove(installation));
+        ASSERT_TRUE(QFile::copy(s_folder->filePath(QString("Installation%1.ini").arg(n)), installation));
+        m_cache = std::make_unique<TfrmCache>();
+        Prepare(*m_cache);
+        LoadOnline(*m_cache);
+        ASSERT_EQ(m_cache->ClientNo(), QString::number(n).rightJustified(3, '0'));
     }
 
     /// Types into a field as the user does: clicks it, replaces its text, the Chinese through the input method.

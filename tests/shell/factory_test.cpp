@@ -1,16 +1,22 @@
 // The form factory against the real server: a window made from its program's rows and handed what it needs, the
-// later of two window rows, captions, unknown and foreign classes, and the offline refusal that lets the till through.
+// later of two window rows, captions, unknown and foreign classes, a window beside a bill that runs modally, and the
+// offline refusal that lets the till through.
 
 #include "controls/grid/event_guard.h"
 #include "platform/error.h"
 #include "runtime/forms/class_registry.h"
+#include "runtime/forms/editor.h"
 #include "shell/main/main_window.h"
 #include "tests/controls/library/message_boxes.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace pellora {
 namespace {
@@ -113,6 +119,51 @@ TEST_F(FactoryTest, AWindowBesideOpensOnlyForAProgramThatTheUserMayUseAndAModule
     EXPECT_FALSE(main.ShowBeside("T08"));
     EXPECT_FALSE(main.ShowBeside("NoSuch"));
     EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join('\n').toStdString();
+}
+
+TEST_F(FactoryTest, AWindowBesideABillTakesKeysAndClicksWhileTheBillRunsModally)
+{
+    LoadOnline(*m_cache);
+    TfrmMain& main = Main("zhaomin");
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const MessageBoxAnswerer answerer;
+    // The bill runs in its own modal loop, as the menu shows it.
+    std::unique_ptr<TfrmBasic> bill = main.CreateEditor("T01");
+    ASSERT_NE(bill, nullptr);
+    QPointer<TfrmBasic> beside;
+    QString typed;
+    bool wasModal = true;
+    QTimer::singleShot(0, bill.get(), [&] {
+        [&] {
+            ASSERT_TRUE(main.ShowBeside("T01"));
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* basic = qobject_cast<TfrmBasic*>(window);
+                    basic != nullptr && basic != bill.get() && basic->ProgramName() == "T01")
+                    beside = basic;
+            ASSERT_NE(beside, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(beside));
+            wasModal = beside->isModal();
+            // Through the window system, where a window that a modal loop keeps out gets nothing: a click on the
+            // window, F1 to begin a record, and a code typed into its first field.
+            QWindow* window = beside->windowHandle();
+            QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(5, beside->height() - 5));
+            QTest::keyClick(window, Qt::Key_F1);
+            for (const char key : {'C', '9'})
+                QTest::keyClick(window, key);
+            if (auto* code = beside->findChild<QLineEdit*>("edtcolorNo"))
+                typed = code->text();
+        }();
+        bill->done(QDialog::Rejected);
+    });
+    bill->exec();
+    EXPECT_FALSE(wasModal);
+    EXPECT_EQ(typed, "C9") << answerer.Texts().join('\n').toStdString();
+    ASSERT_FALSE(beside.isNull());
+    EXPECT_EQ(qobject_cast<TfrmEditor*>(beside.data())->State(), TqxState::isInsert);
+    // It goes with the bill at the latest.
+    bill.reset();
+    EXPECT_TRUE(beside.isNull());
 }
 
 TEST_F(FactoryTest, OfflineOnlyTheTillOpens)

@@ -332,6 +332,25 @@ TEST_F(MainWindowTest, UpdateButtonShowsTheDownloadAndMakesWayForTheRestart)
     EXPECT_EQ(answerer.Texts(), QStringList());
 }
 
+TEST_F(MainWindowTest, OfflineTheUpdateButtonSaysThatTheServerCannotBeReached)
+{
+    m_cache->UnLoadModule();
+    ServerGone();
+    m_cache = NewCache();
+    ASSERT_FALSE(m_cache->Connect(true));
+    m_cache->LoadModule();
+    Show("Public");
+    QStringList questions;
+    m_cache->SetQuestion([&](const QString& question) {
+        questions << question;
+        return false;
+    });
+    const MessageBoxAnswerer answerer;
+    Click("spbUpdate");
+    EXPECT_EQ(answerer.Texts(), QStringList{"对不起，无法连接服务器，请检查网络！"});
+    EXPECT_TRUE(questions.isEmpty());
+}
+
 TEST_F(MainWindowTest, HelpAboutMinimisingAndLeaving)
 {
     TfrmMain& main = Show("Public");

@@ -1,5 +1,5 @@
-// The tenant's newest message on the main window's message line, against the real server: a click on it opens the
-// message reader on that message.
+// The tenant's newest message on the main window's message line, against the real server: a click on it, or Enter
+// or Space once Tab has brought the keyboard to it, opens the message reader on that message.
 
 #include "runtime/forms/class_registry.h"
 #include "runtime/forms/editor.h"
@@ -7,6 +7,7 @@
 #include "tests/controls/library/message_boxes.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -113,6 +114,25 @@ TEST_F(MessagesTest, ClickOnTheNewestMessageOpensTheReaderOnIt)
     ClickMessageLine();
     EXPECT_EQ(m_opened, QStringList{"L02"});
     EXPECT_EQ(m_readerRows, 2) << "the reader lists every message of the tenant";
+    EXPECT_EQ(m_readerOn, kNewer);
+    EXPECT_EQ(answerer.Texts(), QStringList());
+}
+
+TEST_F(MessagesTest, TheMessageLineOpensFromTheKeyboardToo)
+{
+    Start();
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    auto* line = m_main->findChild<QLabel*>("lblMsg");
+    ASSERT_NE(line, nullptr);
+    for (int tab = 0; tab < 40 && QApplication::focusWidget() != line; ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), line) << "Tab does not reach the message line";
+    m_main->grab().save(QString(SHELL_SCREENS) + "/main_message_focused.png");
+    const MessageBoxAnswerer answerer;
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_EQ(m_opened, QStringList({"L02", "L02"}));
     EXPECT_EQ(m_readerOn, kNewer);
     EXPECT_EQ(answerer.Texts(), QStringList());
 }

@@ -80,7 +80,7 @@ TEST_F(StartUpTest, OnlineStartTakesConfigurationUsersAndRightsAfresh)
     RunStartUp(Steps("zhaomin"));
 
     // The splash window greets first, then tells each step.
-    const QStringList shown = splash.Shown();
+    const QStringList& shown = splash.Shown();
     EXPECT_EQ(ConnectionMessages(shown), QStringList{"正在与服务器进行第[ 1 ]次连接"});
     const qsizetype first = shown.indexOf("正在与服务器进行第[ 1 ]次连接");
     ASSERT_GE(shown.size(), first + 4) << shown.join('\n').toStdString();

@@ -18,6 +18,8 @@
 #include <QThread>
 
 #include <chrono>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -126,6 +128,28 @@ protected:
         if (child == nullptr)
             throw std::runtime_error(("no " + name).toStdString());
         return *child;
+    }
+
+    /// The field boxes of the window that stand below an empty row of their column of fields, as a field hidden in
+    /// the middle of a column leaves one.
+    QStringList FieldsBelowAGap() const
+    {
+        constexpr int kRowPitch = 30;
+        std::map<int, std::map<int, QString>> columns;
+        for (const QLineEdit* edit : m_window->findChildren<QLineEdit*>()) {
+            if (edit->objectName().startsWith("edt") && edit->isVisible()) {
+                const QPoint at = edit->mapTo(m_window.get(), QPoint());
+                columns[at.x()][at.y()] = edit->objectName();
+            }
+        }
+        QStringList below;
+        for (const auto& [left, column] : columns) {
+            for (auto above = column.begin(), next = std::next(above); next != column.end(); above = next++) {
+                if (next->first - above->first > kRowPitch + kRowPitch / 2)
+                    below << next->second;
+            }
+        }
+        return below;
     }
 
     QString Value(const QString& pattern, const std::vector<SqlArgument>& arguments)

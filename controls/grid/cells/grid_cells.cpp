@@ -110,6 +110,8 @@ void TqxGrid::RefreshData()
         }
         m_row = std::clamp(m_row, 1, std::max(LastDataRow(), 1));
     }
+    // The count of rows shows as soon as the rows are there, not once the user moves.
+    WriteRowCount(m_row);
     RepaintAll();
 }
 
@@ -227,6 +229,7 @@ void TqxGrid::DeletedRow(int row)
     SyncCurrentIndex();
     m_rowHeader->viewport()->update();
     RefreshSum();
+    WriteRowCount(m_row);
     HideEdit();
 
     // Without a handler of its own the window leaves the records of the row to the grid. An empty key stands for no

@@ -14,6 +14,16 @@
 #include <QMenu>
 
 namespace pellora {
+
+QAction* PasteItem(const QMenu& menu)
+{
+    const QString shortcut = '\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions())
+        if (action->objectName() == u"edit-paste" || (!action->isSeparator() && action->text().endsWith(shortcut)))
+            return action;
+    return nullptr;
+}
+
 namespace {
 
 /// Copy, Backspace, Enter, paste, cut and Escape pass every filter.
@@ -168,12 +178,10 @@ void CellEditor::inputMethodEvent(QInputMethodEvent* event)
 void CellEditor::contextMenuEvent(QContextMenuEvent* event)
 {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == u"edit-paste") {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this,
-                    [this] { Guarded([&] { PasteText(QApplication::clipboard()->text()); }); });
-        }
+    if (QAction* paste = PasteItem(*menu)) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this,
+                [this] { Guarded([&] { PasteText(QApplication::clipboard()->text()); }); });
     }
     m_grid.AddGridActions(*menu);
     menu->exec(event->globalPos());
@@ -181,12 +189,20 @@ void CellEditor::contextMenuEvent(QContextMenuEvent* event)
 
 void CellEditor::mousePressEvent(QMouseEvent* event)
 {
-    // A middle click pastes the selection on some desktops; it goes through the column's rules too.
-    if (event->button() == Qt::MiddleButton) {
-        Guarded([&] { PasteText(QApplication::clipboard()->text(QClipboard::Selection)); });
+    // Where a middle click pastes the selection, it does so on its release, through the column's rules too.
+    if (event->button() == Qt::MiddleButton)
+        return;
+    QLineEdit::mousePressEvent(event);
+}
+
+void CellEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::MiddleButton) {
+        QLineEdit::mouseReleaseEvent(event);
         return;
     }
-    QLineEdit::mousePressEvent(event);
+    if (QApplication::clipboard()->supportsSelection())
+        Guarded([&] { PasteText(QApplication::clipboard()->text(QClipboard::Selection)); });
 }
 
 void CellEditor::mouseDoubleClickEvent(QMouseEvent* event)

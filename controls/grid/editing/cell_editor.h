@@ -2,7 +2,13 @@
 
 #include <QLineEdit>
 
+class QAction;
+class QMenu;
+
 namespace pellora {
+
+/// The paste item of an edit box's own context menu. Not every Qt names it, but each shows its shortcut after a tab.
+QAction* PasteItem(const QMenu& menu);
 
 class TqxGrid;
 
@@ -24,6 +30,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     /// Leaving the grid leaves the cell: what was typed reaches it, a lookup cell's code as its record's key.
     void focusOutEvent(QFocusEvent* event) override;

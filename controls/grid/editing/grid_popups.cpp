@@ -16,7 +16,7 @@ QHash<int, TGridPopupOpener>& Openers()
 void RegisterGridPopup(TColumnType type, TGridPopupOpener opener)
 {
     if (opener)
-        Openers().insert(type, std::move(opener));
+        Openers().emplace(type, std::move(opener));
     else
         Openers().remove(type);
 }

@@ -72,14 +72,7 @@ bool TqxGrid::SelectCell(int col, int row)
         return false;
     if (!IsDataRow(row) || col < 1 || col >= ColCount())
         return false;
-    if (m_showSum) {
-        for (const auto& column : m_columns) {
-            if (column->CountOn()) {
-                SetCells(column->Col(), RowCount() - 1, QStringLiteral("  %1/%2").arg(row).arg(RowCount() - 3));
-                break;
-            }
-        }
-    }
+    WriteRowCount(row);
     CommitEdit();
     bool canSelect = true;
     if (m_events.OnSelectCell)
@@ -87,6 +80,18 @@ bool TqxGrid::SelectCell(int col, int row)
     if (!canSelect)
         return false;
     return !(m_gridStyle.Contains(gsAutoIncRow) && row > 1 && Cells(1, row - 1).isEmpty());
+}
+
+void TqxGrid::WriteRowCount(int row)
+{
+    if (!m_showSum)
+        return;
+    for (const auto& column : m_columns) {
+        if (column->CountOn()) {
+            SetCells(column->Col(), RowCount() - 1, QStringLiteral("  %1/%2").arg(row).arg(RowCount() - 3));
+            return;
+        }
+    }
 }
 
 void TqxGrid::CommitEdit()
@@ -201,7 +206,9 @@ void TqxGrid::PositionEditor()
     if (m_editCol < 0 || m_editRow < 0 || !m_editor)
         return;
     const QRect cell = visualRect(IndexOf(m_editCol, m_editRow));
-    const bool inView = cell.isValid() && viewport()->rect().intersects(cell);
+    // A scrolling cell is in view only beside the fixed columns, never under them.
+    const QRect area = viewport()->rect().adjusted(m_editCol >= m_fixedCols ? FixedWidth() : 0, 0, 0, 0);
+    const bool inView = cell.isValid() && area.intersects(cell);
     const bool button = m_buttonWanted && inView;
     const bool editor = m_editorWanted && inView;
     if (button) {

@@ -45,7 +45,8 @@ QString FitCellText(QFont& font, const QString& text, int width)
     // Sizes go in steps of a font's own, so the text is tried smaller until it fits or reaches the least size.
     const bool points = font.pointSizeF() > 0;
     const qreal full = points ? font.pointSizeF() : font.pixelSize();
-    for (qreal scale = 0.95; scale >= 0.7 - 1e-9; scale -= 0.05) {
+    for (int step = 19; step >= 14; --step) {
+        const qreal scale = step / 20.0;
         if (points)
             font.setPointSizeF(full * scale);
         else

@@ -53,6 +53,13 @@ void TotalsBar::paintEvent(QPaintEvent*)
                   row);
     }
     painter.setClipping(false);
+    // The fixed columns over those that scrolled under them.
+    for (int section = 0; section < m_grid.FixedCols() - 1 && section < titles.count(); ++section) {
+        if (!titles.isSectionHidden(section))
+            PaintCell(painter, m_grid,
+                      QRect(rowHeaderWidth + titles.sectionPosition(section), 0, titles.sectionSize(section), height()),
+                      section + 1, row);
+    }
     if (rowHeaderWidth > 0)
         PaintCell(painter, m_grid, QRect(0, 0, rowHeaderWidth, height()), 0, row);
 }

@@ -20,10 +20,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool OnSectionEdge(int x) const;
+    // Where a section starts in the viewport: a fixed one where it stands, the others as they scroll.
+    int SectionLeft(int section) const;
+    // The section under a point of the viewport, fixed ones first; -1 for none.
+    int SectionAt(int x) const;
 
     TqxGrid& m_grid;
 };

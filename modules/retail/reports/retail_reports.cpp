@@ -3,12 +3,6 @@
 
 #include "modules/retail/reports/retail_reports.h"
 
-#include "controls/grid/grid.h"
-#include "controls/library/notice.h"
-#include "modules/retail/windows/retail_details.h"
-#include "platform/text/sql_text.h"
-#include "runtime/cache/cache.h"
-#include "runtime/forms/class_registry.h"
 #include "shell/document/document.h"
 
 namespace pellora::retail {
@@ -17,7 +11,8 @@ namespace {
 using enum ReportColumnFlag;
 
 constexpr char kOrganizationTypes[] = "TbsOrganizationTypes:orgTypeID:orgTypeNo:orgTypeName";
-constexpr char kOrganizations[] = "TbsOrganizations:orgID:orgNo:orgName";
+/// The user's organisation and its subtree.
+constexpr char kOrganizations[] = "TbsOrganizations:orgID:orgNo:orgName:4";
 constexpr char kEmployees[] = "TbsEmployees:empID:empNo:empName";
 constexpr char kVipTypes[] = "TbsVIPtypes:vipTypeID:vipTypeNo:vipTypeName";
 constexpr char kVips[] = "TbsVIPCustomers:vipID:vipNo:name";
@@ -29,8 +24,6 @@ constexpr char kGroups[] = "TbsGroups:groupID:groupNo:groupName";
 constexpr char kBillTypes[] = "所有单据,零售单,零售退货单,收银借款,收银缴款";
 /// A ranking's order: by amount or by quantity.
 constexpr char kRankings[] = "金额,数量";
-/// The type of a till sale's rows.
-constexpr char kSale[] = "零售单";
 
 constexpr char kHead[] = "@userName,@orgTypeID,@orgIDselected,@dateBegin,@dateEnd,";
 constexpr char kProductFilters[] =
@@ -50,7 +43,7 @@ QString Call(const QString& procedure, const QString& further)
     return procedure + " " + kHead + further + "@messageNo";
 }
 
-/// The shop's bills other than till sales, which the viewer shows, by their type.
+/// The shop's bills other than till sales, which the sale viewer shows, by their type.
 QHash<QString, QString> ShopBills(bool withCash)
 {
     QHash<QString, QString> programs{{"零售退货单", "F03"}};
@@ -81,7 +74,7 @@ std::vector<ReportSpec> Reports()
                         {"amountBilled", 80, Money},
                         {"remark", 70, {}}},
             .hScroll = true,
-            .drillDown = ReportDrillDown::ByBillType(ShopBills(true)),
+            .drillDown = ReportDrillDown::ByBillTypeAndTillSale(ShopBills(true)),
         },
         {
             .className = "TfrmSPrtCashierWorkDetails",
@@ -95,7 +88,7 @@ std::vector<ReportSpec> Reports()
                         {"amountGathered", 100, Money},
                         {"amountReturned", 100, Money},
                         {"amountOwed", 100, Money}},
-            .drillDown = ReportDrillDown::ByBillType(ShopBills(true)),
+            .drillDown = ReportDrillDown::ByBillTypeAndTillSale(ShopBills(true)),
         },
         {
             .className = "TfrmSPrtCashierWorks",
@@ -152,7 +145,7 @@ std::vector<ReportSpec> Reports()
                         {"amount", 110, Money},
                         {"amountDeducted", 110, Money},
                         {"actTotal", 110, Money}},
-            .drillDown = ReportDrillDown::ByBillType(ShopBills(false)),
+            .drillDown = ReportDrillDown::ByBillTypeAndTillSale(ShopBills(false)),
         },
         {
             .className = "TfrmSPrtVIPsales",
@@ -186,71 +179,12 @@ std::vector<ReportSpec> Reports()
     };
 }
 
-/// The reports whose rows are bills, which a TfrmShopBills shows.
-bool ListsBills(const ReportSpec& spec)
-{
-    return spec.drillDown.kind == ReportDrillDown::Kind::ByBillType;
-}
-
 } // namespace
 
 const std::vector<ReportSpec>& RetailReports()
 {
     static const std::vector<ReportSpec> reports = Reports();
     return reports;
-}
-
-TfrmShopBills::TfrmShopBills(const ReportSpec& spec, QWidget* owner) : TfrmReport(spec, owner) {}
-
-void TfrmShopBills::spbGoClick()
-{
-    TfrmReport::spbGoClick();
-    TqxGrid& grid = *Grid();
-    const int row = grid.Row();
-    if (!grid.IsDataRow(row) || grid.Cells(2, row).trimmed() != kSale)
-        return;
-    if (const QString sale = grid.Cells(1, row).trimmed(); !sale.isEmpty())
-        ShowSale(sale);
-}
-
-void TfrmShopBills::ShowSale(const QString& sale)
-{
-    DataSet sales;
-    DataSet lines;
-    const std::vector<SqlArgument> key = {{"slID", sale}};
-    if (!Cache()->GetData(sales, ComposeSql("Select * From TrtSale Where slID=%slID%", key)) || sales.IsEmpty()) {
-        ShowHintMessage("没有找到这张零售单");
-        return;
-    }
-    Cache()->GetData(lines, ComposeSql("Select A.*,B.productNo,B.productName From TrtSaleDetails A,TbsProducts B "
-                                       "Where A.slID=%slID% and A.productID=B.productID",
-                                       key));
-    TfrmRetailDetails viewer(this);
-    viewer.FormCreate();
-    viewer.SetCache(Cache());
-    viewer.setWindowTitle(QString("[ %1 ] - 销售单明细").arg((*sales.begin()).Text("slNo")));
-    viewer.SetMDataSet(&sales);
-    viewer.SetDDataSet(&lines);
-    viewer.exec();
-}
-
-RetailReportRegistrations::RetailReportRegistrations()
-{
-    for (const ReportSpec& spec : RetailReports()) {
-        if (ListsBills(spec))
-            RegisterClass(spec.className, TfrmShopBills::staticMetaObject,
-                          [&spec](QWidget* owner) -> QObject* { return new TfrmShopBills(spec, owner); });
-        else
-            RegisterClass(spec.className, TfrmReport::staticMetaObject,
-                          [&spec](QWidget* owner) -> QObject* { return new TfrmReport(spec, owner); });
-    }
-}
-
-RetailReportRegistrations::~RetailReportRegistrations()
-{
-    for (const ReportSpec& spec : RetailReports())
-        UnRegisterClass(spec.className,
-                        ListsBills(spec) ? TfrmShopBills::staticMetaObject : TfrmReport::staticMetaObject);
 }
 
 } // namespace pellora::retail

@@ -30,7 +30,7 @@ QString NextSaleNumber(TfrmCache& cache, QDate day)
 {
     // Recorded as soon as it is given: a sale held, cancelled or still in a file keeps its number, and a day's file
     // that has gone to the server leaves no gap in the installation's memory for a later offline sale to fall into.
-    const QString number = NextBillNumber(cache, kSaleTable, kNumberField, kSaleCode, day);
+    QString number = NextBillNumber(cache, kSaleTable, kNumberField, kSaleCode, day);
     BillNumberSaved(cache, kSaleCode, number);
     return number;
 }

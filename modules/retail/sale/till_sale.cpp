@@ -216,7 +216,7 @@ HeldSales::HeldSales()
 
 QString HeldSales::Hold(const TillSale& sale, const TillHeader& header, const DataSet* products, const QString& slID)
 {
-    const QString key = slID.isEmpty() ? NewGuid() : slID;
+    QString key = slID.isEmpty() ? NewGuid() : slID;
     m_sales.AppendRecord({{"slID", key},
                           {"slNo", header.slNo},
                           {"dateSelled", header.dateSelled},

@@ -18,15 +18,26 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace pellora::retail {
 namespace {
 
-/// The rows the line grid starts with: the titles, 17 lines, an empty row and the totals.
+/// The fewest rows of the line grid: the titles, 17 lines, an empty row and the totals.
 constexpr int kRows = 20;
 /// What the columns before the remark take of the window's width.
 constexpr int kFixedWidth = 740;
 /// The room that the desktop's task bar keeps below the till.
 constexpr int kTaskBar = 28;
+
+/// The rows of the line grid for so many lines: as many as its height holds, so that no blank band is left below
+/// them, and always two empty rows before the totals.
+int LineRows(const TqxGrid& grid, int lines)
+{
+    // The rows' area is what the titles and the pinned totals leave of the grid's height.
+    const int area = grid.height() - grid.TitleRowHeight() - (grid.DefaultRowHeight() + 1);
+    return std::max({kRows, area / grid.DefaultRowHeight() + 3, lines + 4});
+}
 
 enum Col {
     kNameCol = 1,
@@ -252,8 +263,7 @@ void TfrmTrtSale::ShowLines(int current)
 {
     TqxGrid& grid = *m_grid;
     const int lines = m_sale.LineCount();
-    // Two empty rows always stand before the totals.
-    const int rows = std::max(kRows, lines + 4);
+    const int rows = LineRows(grid, lines);
     if (grid.RowCount() != rows)
         grid.SetRowCount(rows);
     for (int row = 1; row <= grid.LastDataRow(); ++row) {
@@ -317,7 +327,17 @@ void TfrmTrtSale::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    Guarded([&] { FormShow(); });
+    Guarded([&] {
+        FormShow();
+        // The grid has its height only once the window is shown.
+        FitRows();
+    });
+}
+
+void TfrmTrtSale::FitRows()
+{
+    if (m_grid->RowCount() != LineRows(*m_grid, m_sale.LineCount()))
+        ShowLines(CurrentLine());
 }
 
 void TfrmTrtSale::resizeEvent(QResizeEvent* event)
@@ -342,6 +362,8 @@ void TfrmTrtSale::FormResize()
     }
     if (m_grid->ColCount() > kRemarkCol)
         m_grid->SetColWidths(kRemarkCol, std::max(60, width() - kFixedWidth));
+    if (m_shown)
+        FitRows();
 }
 
 void TfrmTrtSale::done(int result)

@@ -46,7 +46,6 @@ public:
     TillStatusBar& StatusBar(int index) const;
     /// The ids that the panels of the sale stand for; empty for none.
     const QString& WareHouseID() const { return m_wareHouseID; }
-    const QString& SellerID() const { return m_sellerID; }
     const QString& VipID() const { return m_vipID; }
     /// The key under which the sale on screen goes to the day's file: made at its first checkout, so that a sale
     /// checked out again after it was reported unsaved keeps it and is never kept twice; empty before.
@@ -124,6 +123,8 @@ private:
     QToolButton* AddButton(QWidget& strip, const char* name, const QString& text, const char* glyph = nullptr);
     /// Shows the sale's lines in the grid, with the current line; the grid keeps two empty rows above its totals.
     void ShowLines(int current);
+    /// Gives the grid as many rows as its height holds, once its height changed.
+    void FitRows();
     /// The index of the line on the current row; -1 when the row holds none.
     int CurrentLine() const;
     void FocusBarCode();

@@ -8,12 +8,12 @@
 #include "controls/library/notice.h"
 #include "modules/retail/sale/till_files.h"
 #include "modules/retail/windows/pay_dialog.h"
-#include "modules/retail/windows/retail_details.h"
 #include "modules/retail/windows/till_panels.h"
 #include "platform/error.h"
 #include "platform/text/sql_text.h"
 #include "platform/values/guid.h"
 #include "runtime/cache/cache.h"
+#include "shell/query/sale_details.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

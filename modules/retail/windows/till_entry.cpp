@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 
 namespace pellora::retail {
 namespace {

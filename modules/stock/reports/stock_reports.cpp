@@ -66,8 +66,8 @@ ReportDrillDown Movements(const QString& program, const QString& keyField)
                                    {"orgID", "orgTypeID", "groupID", "styleID", "classID"});
 }
 
-/// The bills that a movement opens, by its type: both sides of a transfer open the one transfer. A till sale opens
-/// nothing: its program is the till itself, which sells and shows no sale that was made.
+/// The bills that a movement opens, by its type: both sides of a transfer open the one transfer. A till sale, which
+/// no program opens, shows in the sale viewer.
 QHash<QString, QString> MovedBills()
 {
     return {{"采购收货单", "C04"}, {"采购退货单", "C05"}, {"销售发货单", "D06"}, {"销售退货单", "D07"},
@@ -166,7 +166,7 @@ std::vector<ReportSpec> Reports()
                         {"discount", 60, Percent},
                         {"amount", 100, Money}},
             .hScroll = true,
-            .drillDown = ReportDrillDown::ByBillType(MovedBills()),
+            .drillDown = ReportDrillDown::ByBillTypeAndTillSale(MovedBills()),
         },
         {
             .className = "TfrmSPstStockInAndOut",

@@ -55,7 +55,7 @@ public:
     /// A master row of the tenant, made by the administrator on the day of creation; returns its key.
     QString Add(const QString& table, const QString& key, ColumnValues values)
     {
-        const QString id = NewGuid();
+        QString id = NewGuid();
         values.insert(values.begin(), {{key, id}, {"aspID", m_aspID}});
         values.insert(values.end(), {{"creator", kAdministrator}, {"dateCreated", m_created}, {"status", "N"}});
         m_rows.push_back({table, std::move(values)});

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 
 namespace pellora::testing {
 namespace {

@@ -212,6 +212,7 @@ TEST_F(GridCells, AGridWithTotalsGrowsAsItIsFilled)
 {
     AddColumns(3);
     grid->GetColumns(1)->SetFieldName("n");
+    grid->GetColumns(2)->SetCountOn(true);
     grid->SetShowSum(true);
     Table rows({{"n", FieldType::Integer}});
     for (int n = 1; n <= 40; ++n)
@@ -222,6 +223,12 @@ TEST_F(GridCells, AGridWithTotalsGrowsAsItIsFilled)
     EXPECT_EQ(grid->RowCount(), 45);
     EXPECT_EQ(grid->Cells(1, 40), "40");
     EXPECT_EQ(grid->Cells(1, 41), "");
+    EXPECT_EQ(grid->CellText(2, grid->SumRow()), "  1/42") << "the count shows before the user moves";
+    Show();
+    Click(1, 3);
+    EXPECT_EQ(grid->CellText(2, grid->SumRow()), "  3/42");
+    grid->DeletedRow(3);
+    EXPECT_EQ(grid->CellText(2, grid->SumRow()), QString("  %1/41").arg(grid->Row())) << "one row less";
 }
 
 TEST_F(GridCells, TitleSortAlternatesAndMarksTheTitle)

@@ -37,12 +37,16 @@ TEST_F(GridColumns, SettersCarryTheirSideEffects)
 TEST_F(GridColumns, InsertingAColumnMovesTheLaterOnesWithTheirWidths)
 {
     AddColumns(4);
+    grid->GetColumns(2)->SetWidth(75);
     grid->GetColumns(3)->SetWidth(90);
     grid->GetColumns(3)->SetFieldName("price");
     TqxColumn* inserted = grid->InsertColumn(2);
     EXPECT_EQ(grid->ColCount(), 5);
     EXPECT_EQ(inserted->Col(), 2);
     EXPECT_EQ(grid->GetColumns(4)->Col(), 4);
+    EXPECT_EQ(grid->ColWidths(2), 75) << "the new column keeps the width its index had";
+    EXPECT_EQ(inserted->Width(), 75);
+    EXPECT_EQ(grid->ColWidths(3), 75);
     EXPECT_EQ(grid->ColWidths(4), 90);
     EXPECT_EQ(grid->ColumnIndex("PRICE"), 4);
     EXPECT_EQ(grid->ColumnIndex("nothing"), -1);

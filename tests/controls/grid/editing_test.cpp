@@ -4,8 +4,10 @@
 #include "tests/controls/grid/grid_fixture.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 namespace pellora::testing {
@@ -127,6 +129,26 @@ TEST_F(EntryGrid, APastedNumberIsTheWayToANegativeAmountAndOtherTextIsRefused)
         Key(Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(grid->EditBox()->text(), kept) << pasted;
     }
+    // The edit box's own menu pastes by the same rule.
+    grid->EditBox()->selectAll();
+    clipboard.setText("abc");
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QString shortcut = '\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions())
+            if (action->isEnabled() && action->text().endsWith(shortcut)) {
+                offered = true;
+                action->trigger();
+            }
+        menu->close();
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(4, 4), grid->EditBox()->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(grid->EditBox(), &menuKey);
+    EXPECT_TRUE(offered) << "the menu offers no paste";
+    EXPECT_EQ(grid->EditBox()->text(), "12");
+
     grid->EditBox()->selectAll();
     clipboard.setText("-7.25");
     Key(Qt::Key_V, Qt::ControlModifier);

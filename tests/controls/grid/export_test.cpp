@@ -46,7 +46,7 @@ print(json.dumps(cells, ensure_ascii=False))
 /// The cell at a sheet row and column (both from 1), as "kind:value"; empty when there is none.
 QString At(const QJsonArray& cells, int row, int col)
 {
-    for (const QJsonValue& cell : cells) {
+    for (const QJsonValue cell : cells) {
         const QJsonArray c = cell.toArray();
         if (c[0].toInt() == row && c[1].toInt() == col)
             return c[2].toString() + ":" + c[3].toString();
@@ -80,7 +80,7 @@ protected:
             grid->SetCells(2, row, QString::number(row));
             grid->SetCells(3, row, QString::number(row * 1000 + 0.25, 'f', 2));
             grid->SetCells(4, row, "secret");
-            grid->FillMutiCurrency(6, row, Money::FromUnits(row * 10'000));
+            grid->FillMutiCurrency(6, row, Money::FromUnits(qint64{row} * 10'000));
         }
         grid->SetCells(5, 3, "=1+2");
         grid->SetCells(5, 4, "@SUM(A1)");
@@ -112,7 +112,7 @@ TEST_F(GridExport, WritesEveryRowWhereverTheGridIsScrolledWithNumbersAsNumbers)
     }
     EXPECT_EQ(At(cells, 4, 5), "s:=1+2") << "text is never a formula";
     EXPECT_EQ(At(cells, 5, 5), "s:@SUM(A1)");
-    for (const QJsonValue& cell : cells)
+    for (const QJsonValue cell : cells)
         EXPECT_NE(cell.toArray()[2].toString(), "f");
     const int totals = grid->RowCount();
     EXPECT_EQ(At(cells, totals, 3), "n:820");

@@ -50,7 +50,7 @@ TEST_F(GridPictures, TotalsLedgerAndTitles)
         grid->SetCells(3, row, "2");
         grid->SetCells(4, row, QString::number(row * 100));
         grid->SetCells(5, row, QString::number(row * 1234.5, 'f', 2));
-        grid->FillMutiCurrency(6, row, Money::FromUnits(row * 1'005'000));
+        grid->FillMutiCurrency(6, row, Money::FromUnits(qint64{row} * 1'005'000));
     }
     grid->RefreshSum();
     window.resize(900, 360);

@@ -1,11 +1,20 @@
 #include "tests/controls/grid/grid_fixture.h"
 
+#include <QDir>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
 namespace pellora::testing {
 namespace {
+
+/// Saves what the test saw when PELLORA_SCREENS names a folder, so that a person can look at it too.
+void Keep(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PELLORA_SCREENS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        widget.grab().save(folder + "/" + name + ".png");
+}
 
 class GridView : public GridFixture {
 protected:
@@ -118,6 +127,94 @@ TEST_F(GridView, TheScrollButtonsStepOverALedgerAmountAtOnce)
     QTest::mouseClick(left, Qt::LeftButton);
     EXPECT_EQ(grid->LeftCol(), 5);
     EXPECT_EQ(told, (std::vector<bool>{false, false, true, true}));
+}
+
+/// A grid of fifteen columns and totals, the first two of them fixed, too narrow to show all the others.
+class FixedColumns : public GridFixture {
+protected:
+    FixedColumns()
+    {
+        AddColumns(16);
+        grid->GetColumns(3)->SetIsInteger(true);
+        grid->GetColumns(3)->SetSumOn(true);
+        grid->SetShowSum(true);
+        grid->SetRowCount(23);
+        for (int row = 1; row <= 20; ++row) {
+            grid->SetCells(1, row, QString::number(row));
+            grid->SetCells(2, row, row % 2 == 0 ? "六" : "日");
+            for (int col = 3; col < 16; ++col)
+                grid->SetCells(col, row, QString::number(col * 100 + row));
+        }
+        grid->RefreshSum();
+        grid->SetFixedCols(3);
+        window.resize(480, 300);
+        Show();
+    }
+
+    /// What the grid shows left of the scrolling columns: row numbers, fixed titles, cells and totals (the scroll bar
+    /// below them moves).
+    QImage FixedBand() const
+    {
+        const QRect rows = grid->viewport()->geometry();
+        const int totals = grid->DefaultRowHeight() + 1;
+        return grid->grab(QRect(0, 0, rows.left() + grid->FixedWidth(), rows.bottom() + 1 + totals)).toImage();
+    }
+
+    QRect CellRect(int col, int row) const { return grid->visualRect(grid->model()->index(row - 1, col - 1)); }
+};
+
+TEST_F(FixedColumns, StayInPlaceWhileTheOthersScrollBesideThem)
+{
+    ASSERT_EQ(grid->FixedWidth(), 120);
+    const QImage before = FixedBand();
+    EXPECT_EQ(grid->LeftCol(), 3);
+
+    grid->SetLeftCol(9);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->LeftCol(), 9);
+    EXPECT_EQ(CellRect(9, 1).left(), 120) << "the first scrolling column in view starts beside the fixed ones";
+    EXPECT_EQ(CellRect(2, 1).left(), 60);
+    EXPECT_EQ(grid->indexAt(CellRect(2, 5).center()), grid->model()->index(4, 1));
+    EXPECT_EQ(grid->indexAt(CellRect(9, 5).center()), grid->model()->index(4, 8));
+    EXPECT_EQ(FixedBand(), before) << "nothing of the scrolled columns shows over the fixed ones";
+
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_LE(CellRect(15, 1).right(), grid->viewport()->width()) << "the last column is wholly in view";
+    EXPECT_GT(CellRect(grid->LeftCol(), 1).left(), 119);
+    EXPECT_EQ(FixedBand(), before);
+    Keep(*grid, "grid-fixed-columns-scrolled");
+}
+
+TEST_F(FixedColumns, ClicksAndArrowsReachEitherSideAndScrollOnlyTheOthers)
+{
+    grid->SetLeftCol(9);
+    Click(2, 4);
+    EXPECT_EQ(std::pair(grid->Col(), grid->Row()), std::pair(2, 4));
+    EXPECT_EQ(grid->LeftCol(), 9) << "a fixed cell needs no scrolling";
+    EXPECT_TRUE(CellRect(2, 4).contains(grid->EditBox()->geometry()));
+    EXPECT_TRUE(grid->EditBox()->isVisible());
+
+    Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_EQ(grid->LeftCol(), 3) << "the column after the fixed ones comes back into view beside them";
+    EXPECT_EQ(CellRect(3, 4).left(), 120);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(grid->Col(), 2);
+    for (int col = 3; col < 16; ++col)
+        Key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 15);
+    EXPECT_LE(CellRect(15, 4).right(), grid->viewport()->width());
+    EXPECT_TRUE(grid->EditBox()->isVisible());
+    EXPECT_GE(grid->EditBox()->x(), 120) << "the edit box of a scrolling cell never stands over the fixed ones";
+
+    grid->SetLeftCol(3);
+    Click(4, 6);
+    EXPECT_EQ(std::pair(grid->Col(), grid->Row()), std::pair(4, 6));
+    grid->SetLeftCol(5);
+    EXPECT_FALSE(grid->EditBox()->isVisible()) << "its cell scrolled under the fixed columns";
+    grid->SetLeftCol(4);
+    EXPECT_TRUE(grid->EditBox()->isVisible());
 }
 
 /// Counts the resizes of a widget.

@@ -2,6 +2,7 @@
 #include "tests/controls/library/message_boxes.h"
 #include "tests/support/printers.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -30,6 +31,22 @@ TEST(Notice, ClosesWithEnterOrEscape)
         ShowHintMessage("你没有执行此项操作的权限");
         EXPECT_EQ(answerer.Shown().size(), 1);
     }
+}
+
+TEST(Notice, AShortOneIsWideEnoughForItsTitleBesideTheTitleBarsButtons)
+{
+    int width = 0;
+    int room = 0;
+    MessageBoxAnswerer answerer([&](QMessageBox& box) {
+        width = box.width();
+        // The title with the window manager's icon and three buttons beside it, each about seven heights of text.
+        const QFontMetrics metrics(box.font());
+        room = metrics.horizontalAdvance(box.windowTitle()) + 7 * metrics.height();
+        box.defaultButton()->click();
+    });
+    ShowHintMessage("是否日结?");
+    ASSERT_EQ(answerer.Shown().size(), 1);
+    EXPECT_GE(width, room);
 }
 
 } // namespace

@@ -195,7 +195,7 @@ LoadReport RunLoad(const LoadOptions& options)
             std::unique_ptr<Database> operatorDatabase = store->Open(kOperatorTenant);
             Installations installations(*operatorDatabase);
             for (int number = 0; number < options.installations; ++number) {
-                const QString tenant = tenants[number % tenants.size()];
+                const QString& tenant = tenants[number % tenants.size()];
                 const auto [installation, secret] = installations.Enrol({tenant});
                 enrolled.push_back({installation.clientNo, secret, tenant, number % options.servers});
             }

@@ -2,12 +2,9 @@
 
 #include "platform/error.h"
 #include "server/service/server_folder.h"
+#include "tests/support/server_process/loopback.h"
 
 #include <QFile>
-#include <QHostAddress>
-#include <QProcessEnvironment>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <chrono>
@@ -18,10 +15,10 @@ namespace {
 
 quint16 FreePort()
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
+    const quint16 port = testing::FreeLoopbackPort();
+    if (port == 0)
         throw Error("没有空闲的端口");
-    return probe.serverPort();
+    return port;
 }
 
 } // namespace
@@ -44,9 +41,7 @@ wire::ServerAddress ServerProgram::Address() const
 QString ServerProgram::Run(const QStringList& arguments, int* code) const
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PELLORA_PASSWORD", m_password);
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(testing::ServerEnvironment(m_password));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(PELLORA_SERVER, arguments);
     if (!process.waitForFinished(300'000)) {
@@ -72,9 +67,7 @@ void ServerProgram::Start()
 {
     Stop();
     m_process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PELLORA_PASSWORD", m_password);
-    m_process->setProcessEnvironment(environment);
+    m_process->setProcessEnvironment(testing::ServerEnvironment(m_password));
     m_process->setStandardOutputFile(m_folder + ".log", QIODevice::Append);
     m_process->setStandardErrorFile(m_folder + ".log", QIODevice::Append);
     m_process->start(PELLORA_SERVER, {"serve", "--data", m_folder, "--port", QString::number(m_port)});
@@ -88,9 +81,7 @@ bool ServerProgram::WaitUntilServing(std::chrono::milliseconds limit) const
     while (std::chrono::steady_clock::now() < until) {
         if (!m_process || m_process->state() == QProcess::NotRunning)
             return false;
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(200))
+        if (testing::AcceptsConnections(m_port, 200))
             return true;
         QThread::msleep(50);
     }
@@ -150,7 +141,7 @@ QString ServerProgram::LogTail() const
 QString ServerProgram::Verify(QStringList& faults) const
 {
     int code = 0;
-    const QString said = Run({"verify", "--data", m_folder}, &code);
+    QString said = Run({"verify", "--data", m_folder}, &code);
     if (code != 0) {
         const qsizetype before = faults.size();
         for (const QString& line : said.split('\n'))

@@ -3,8 +3,7 @@
 // customer statement shows each customer's figures once.
 
 #include "controls/grid/grid.h"
-#include "shell/query/report_spec.h"
-#include "tests/modules/partners_fixture.h"
+#include "tests/modules/reports_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +16,7 @@
 namespace pellora {
 namespace {
 
-class AccountReportsTest : public PartnersTest {
+class AccountReportsTest : public ReportsTest {
 protected:
     /// The sale package too, whose deliveries and returns the reports open.
     static void SetUpTestSuite()
@@ -25,25 +24,6 @@ protected:
         PartnersTest::SetUpTestSuite();
         static QLibrary sale(QFileInfo(MODULE_PACKAGE).dir().filePath("qxSale.bpl"));
         ASSERT_TRUE(sale.isLoaded() || sale.load()) << sale.errorString().toStdString();
-    }
-
-    /// Records the user's login on the server, as the login window does: reports are read only for a login.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
-
-    /// Opens a report over every day of the sample chain and queries it.
-    TfrmReport& Queried(const QString& program)
-    {
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(program));
-        report.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&report.Button("spbQuery"), Qt::LeftButton);
-        return report;
     }
 
     /// The class and program of the bill that the report's go button opens on the row, modally; empty for none.
@@ -76,7 +56,6 @@ QString Head(const TfrmCache& cache, const TfrmReport& report, const QString& pr
 
 TEST_F(AccountReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleChain)
 {
-    LogIn("Public");
     struct Case {
         const char* program;
         const char* caption;
@@ -99,7 +78,7 @@ TEST_F(AccountReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleCha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(c.program));
+        TfrmReport& report = OpenReport(c.program);
         EXPECT_TRUE(report.windowTitle().startsWith(c.caption)) << report.windowTitle().toStdString();
         EXPECT_EQ(report.Button("spbGrphic").isHidden(), !c.chart);
         EXPECT_EQ(report.Button("spbGo").isHidden(), !c.drillDown);
@@ -109,8 +88,7 @@ TEST_F(AccountReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleCha
         const bool statement = QString(c.program) == "I15";
         EXPECT_EQ(report.Grid()->ColCount(), statement ? 1 : int(report.Spec().columns.size()) + 1);
 
-        report.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&report.Button("spbQuery"), Qt::LeftButton);
+        QueryAll(report);
         ASSERT_TRUE(report.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
         EXPECT_GT(report.GetDataSet().RecordCount(), 0);
         EXPECT_EQ(report.Grid()->ColCount(), int(report.Spec().columns.size()) + 1);
@@ -123,8 +101,7 @@ TEST_F(AccountReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleCha
 
 TEST_F(AccountReportsTest, TheConditionsGoIntoTheirParameters)
 {
-    LogIn("Public");
-    auto& journal = dynamic_cast<TfrmReport&>(OpenWindow("I13"));
+    TfrmReport& journal = OpenReport("I13");
     const QString customer = Value("Select Top 1 customerID From TslCustomers Order By customerNo", {});
     const QString supplier = Value("Select Top 1 supplierID From TprSuppliers Order By supplierNo", {});
     const QString account = Value("Select Top 1 accountID From TbsBankAccounts Order By accountNo", {});
@@ -153,7 +130,6 @@ TEST_F(AccountReportsTest, TheConditionsGoIntoTheirParameters)
 
 TEST_F(AccountReportsTest, ABalanceLeadsToItsMovementsRunAtOnce)
 {
-    LogIn("Public");
     struct Case {
         const char* from;
         const char* to;
@@ -193,7 +169,6 @@ TEST_F(AccountReportsTest, ABalanceLeadsToItsMovementsRunAtOnce)
 
 TEST_F(AccountReportsTest, AMovementOpensItsBill)
 {
-    LogIn("Public");
     struct Case {
         const char* program;
         int typeColumn;
@@ -222,7 +197,6 @@ TEST_F(AccountReportsTest, AMovementOpensItsBill)
 
 TEST_F(AccountReportsTest, TheStatementShowsEachCustomersFiguresOnce)
 {
-    LogIn("Public");
     auto& statement = Queried("I15");
     ASSERT_TRUE(statement.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
     TqxGrid& grid = *statement.Grid();

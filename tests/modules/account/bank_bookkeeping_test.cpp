@@ -14,19 +14,12 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_NO_FATAL_FAILURE(PartnersTest::SetUpTestSuite());
-        s_server->Enrol(s_port, s_folder->filePath("Installation2.ini"));
+        EnrolInstallations(2);
     }
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ChainTest::SetUp());
-        const QString installation = m_client + "Installation.ini";
-        ASSERT_TRUE(QFile::remove(installation));
-        ASSERT_TRUE(QFile::copy(s_folder->filePath("Installation2.ini"), installation));
-        m_cache = std::make_unique<TfrmCache>();
-        Prepare(*m_cache);
-        LoadOnline(*m_cache);
-        ASSERT_EQ(m_cache->ClientNo(), "002");
+        ASSERT_NO_FATAL_FAILURE(SetUpAsInstallation(2));
         SetEnabled(true);
     }
 
@@ -39,7 +32,7 @@ protected:
     /// A transfer stored open under a number of no installation's, on the day; returns its key.
     QString StoreTransfer(QDate day)
     {
-        const QString key = testing::NewKey();
+        QString key = testing::NewKey();
         Sql(ComposeSql("Insert Into TacBankBookkeeping (bbID, bbNo, dateAccessed, orgID, amount, accountOut, "
                        "accountIn, operator) Values (%K%, %No%, %D%, %O%, 20, %Out%, %In%, %E%)",
                        {{"K", key},
@@ -50,16 +43,6 @@ protected:
                         {"In", Account(1, "accountID")},
                         {"E", m_cache->EmpID()}}));
         return key;
-    }
-    /// Shows the transfer as if its status were the one given, without asking the server.
-    void ShowStatus(const QString& status)
-    {
-        DataSet& rows = *Window().GetDataSet();
-        rows.Edit();
-        rows.Set("status", status);
-        rows.Post();
-        rows.MergeChangeLog();
-        Window().FillText();
     }
     bool Stamped(const char* stamp) const { return Child<QLabel>(stamp).isVisible(); }
 };
@@ -128,7 +111,7 @@ TEST_F(BankBookkeepingTest, ATransferIsAuditedUndoneAndClosedWithinTheOpenPeriod
     // Taken further, as a bill that later bills have drawn on is, a transfer is closed directly.
     Press(Qt::Key_F12);
     ASSERT_EQ(StoredField("status"), "C");
-    ShowStatus("R");
+    ShowStatus(Window(), "R");
     ASSERT_EQ(Button(), "结案F12");
     EXPECT_TRUE(Stamped("imgChecked"));
     Press(Qt::Key_F12);

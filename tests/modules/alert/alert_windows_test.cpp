@@ -178,11 +178,12 @@ protected:
     }
 
     QRadioButton& RadioButton(const QString& name) const { return Child<QRadioButton>(name); }
+    /// The button above the pages that shows a kind's page.
+    QPushButton& PageButton(int index) const { return Child<QPushButton>(QString("btnPage") + kTables[index].second); }
     /// Shows a tab of the dialog as the user does, by clicking it.
     void ShowTab(int index)
     {
-        QTabBar& tabs = *Child<QTabWidget>("PageControl1").tabBar();
-        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+        QTest::mouseClick(&PageButton(index), Qt::LeftButton);
         ASSERT_EQ(Child<QTabWidget>("PageControl1").currentIndex(), index);
     }
     void Click(const QString& name)
@@ -287,6 +288,33 @@ protected:
 };
 
 // The settings
+
+TEST_P(AlertWindows, EveryTabOfTheSettingsIsSeenWholeWithinTheDialogAndShowsItsPage)
+{
+    TfrmBasic& dialog = OpenSettings();
+    const QStringList captions = kAllTabs.split("、");
+    auto& pages = Child<QTabWidget>("PageControl1");
+    ASSERT_EQ(pages.count(), kKinds);
+    for (int index = 0; index < kKinds; ++index) {
+        SCOPED_TRACE(index);
+        QPushButton& tab = PageButton(index);
+        EXPECT_EQ(tab.text(), captions[index]);
+        EXPECT_TRUE(tab.isVisible());
+        EXPECT_GE(tab.width(), tab.sizeHint().width()) << "the caption is cut";
+        EXPECT_TRUE(dialog.rect().contains(QRect(tab.mapTo(&dialog, QPoint()), tab.size())));
+        ShowTab(index);
+        for (int other = 0; other < kKinds; ++other)
+            EXPECT_EQ(PageButton(other).isChecked(), other == index);
+    }
+    Grab("alert-settings-tabs");
+
+    // From the keyboard the pages turn as the page control turns them, and the tabs follow.
+    ShowTab(2);
+    RadioButton("radStopG").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages.currentIndex(), 3);
+    EXPECT_TRUE(PageButton(3).isChecked());
+}
 
 TEST_P(AlertWindows, SettingsOfAUserWithoutRowsStartStoppedAndStoreAllEightKindsAsTyped)
 {
@@ -629,34 +657,49 @@ TEST_P(AlertWindows, OverdueReceivablesTotalTheirFourAmountsButNotTheirDays)
     EXPECT_EQ(ListGrid().ColWidths(2), 125);
 }
 
-TEST_P(AlertWindows, ARowOpensItsBillOrCustomerAndAStockRowNothing)
+TEST_P(AlertWindows, ARowOpensItsBillOrCustomerWithinTheUsersRightsAndAStockRowNothing)
 {
-    OpenList();
     struct Case {
         int kind;
         const char* program;
         const char* table;
         const char* key;
     };
-    for (const Case& c : {Case{1, "C03", "TprOrders", "prOrderID"}, Case{2, "D05", "TslOrders", "slOrderID"},
-                          Case{3, "D06", "TslDelivery", "deliveryID"}, Case{4, "G04", "TdsDelivery", "deliveryID"},
-                          Case{8, "A10", "TbsVipCustomers", "vipID"}}) {
-        SCOPED_TRACE(c.program);
-        const QString key = Value("Select Top 1 %K% From %T% Order By %K%",
-                                  {{"K", SqlText::Name(c.key)}, {"T", SqlText::Name(c.table)}});
-        ASSERT_FALSE(key.isEmpty());
-        Click(QString("SpeedButton%1").arg(c.kind));
-        const QStringList& columns = kKindColumns[static_cast<size_t>(c.kind - 1)].second;
-        std::vector<pellora::Value> row{key};
-        for (qsizetype i = 1; i < columns.size(); ++i)
-            row.push_back(columns[i].contains("ledger") || columns[i].contains("money") ? pellora::Value(Money())
-                          : columns[i].contains("whole")                                ? pellora::Value(qint64(1))
-                                                                                        : pellora::Value("x"));
-        ShowRows(ResultRows(columns, {row}));
-        EXPECT_EQ(OpenFirstRow(ListGrid(), 2), QStringList{QString(c.program) + ' ' + key});
-        if (c.kind == 8) {
-            EXPECT_EQ(OpenFirstRow(ListGrid(), 2, By::Enter), QStringList{QString(c.program) + ' ' + key})
-                << "Enter on a row opens it too";
+    const Case cases[] = {{1, "C03", "TprOrders", "prOrderID"},
+                          {2, "D05", "TslOrders", "slOrderID"},
+                          {3, "D06", "TslDelivery", "deliveryID"},
+                          {4, "G04", "TdsDelivery", "deliveryID"},
+                          {8, "A10", "TbsVipCustomers", "vipID"}};
+    // The administrator holds every right; the shop manager keeps the VIP customers and none of the bills.
+    for (const QString& user : {QStringLiteral("Public"), kUser}) {
+        SCOPED_TRACE(user.toStdString());
+        m_window.reset();
+        m_main.reset();
+        OpenWindow("H02", user);
+        MessageBoxAnswerer answerer;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.program);
+            const bool may = user == "Public" || c.kind == 8;
+            ASSERT_EQ(m_cache->ProgramCanUsed(c.program), may) << "the sample chain's rights";
+            const QString key = Value("Select Top 1 %K% From %T% Order By %K%",
+                                      {{"K", SqlText::Name(c.key)}, {"T", SqlText::Name(c.table)}});
+            ASSERT_FALSE(key.isEmpty());
+            Click(QString("SpeedButton%1").arg(c.kind));
+            const QStringList& columns = kKindColumns[static_cast<size_t>(c.kind - 1)].second;
+            std::vector<pellora::Value> row{key};
+            for (qsizetype i = 1; i < columns.size(); ++i)
+                row.push_back(columns[i].contains("ledger") || columns[i].contains("money") ? pellora::Value(Money())
+                              : columns[i].contains("whole")                                ? pellora::Value(qint64(1))
+                                                                                            : pellora::Value("x"));
+            ShowRows(ResultRows(columns, {row}));
+            const qsizetype told = answerer.Texts().size();
+            const QStringList opened = may ? QStringList{QString(c.program) + ' ' + key} : QStringList();
+            EXPECT_EQ(OpenFirstRow(ListGrid(), 2), opened);
+            EXPECT_EQ(answerer.Texts().mid(told),
+                      may ? QStringList() : QStringList{QStringLiteral("你没有执行此项操作的权限")});
+            if (c.kind == 8) {
+                EXPECT_EQ(OpenFirstRow(ListGrid(), 2, By::Enter), opened) << "Enter on a row opens it too";
+            }
         }
     }
 

@@ -48,6 +48,51 @@ TEST_F(CallsTest, EachAnalysisSendsItsConditionsInTheOrderOfItsCall)
     }
 }
 
+TEST_F(CallsTest, EachGroupByButtonSendsTheFieldsItGroupsBy)
+{
+    const QString captions = "货品,款式,类别,尺码组,尺码,颜色,面料,品牌,年份,布卡,季节";
+    const QStringList goods = {"styleNo,styleName", "classNo,className",
+                               "groupNo,groupName", "sizeNo,sizeName",
+                               "colorNo,colorName", "ingredientNo,ingredientName",
+                               "brandNo,brandName", "year",
+                               "clothCode",         "seasonName"};
+    QStringList perWarehouse;
+    for (const QString& fields : goods)
+        perWarehouse << fields + ",warehouseName";
+    perWarehouse[0] = "styleID,sizeID,colorID,styleNo,styleName,year,seasonName,clothCode,className,groupName,"
+                      "warehouseName";
+    const QString byWarehouse = "warehouseNo,warehouseName";
+    struct Case {
+        const char* program;
+        QString captions;
+        QStringList fields;
+    };
+    for (const Case& each : {
+             Case{"J05", captions, QStringList{"styleNo,colorName,sizeName"} + goods},
+             Case{"J01", captions + ",仓库",
+                  QStringList{"year,clothCode,seasonName,styleName,productName,className,groupName"} + goods +
+                      QStringList{byWarehouse}},
+             Case{"J02", captions + ",仓库",
+                  QStringList{"productNo,productName,styleNo,sizeName,colorName,warehouseName"} + perWarehouse +
+                      QStringList{byWarehouse}},
+         }) {
+        SCOPED_TRACE(each.program);
+        TfrmReport& report = OpenReport(each.program);
+        const QList<QRadioButton*> buttons = Child<QWidget>("GroupBy").findChildren<QRadioButton*>();
+        QStringList shown;
+        for (const QRadioButton* button : buttons)
+            shown << button->text();
+        EXPECT_EQ(shown.join(','), each.captions);
+        ASSERT_EQ(buttons.size(), each.fields.size());
+        for (qsizetype index = 0; index < buttons.size(); ++index) {
+            QTest::mouseClick(buttons[index], Qt::LeftButton, {}, QPoint(6, buttons[index]->height() / 2));
+            EXPECT_TRUE(report.ComposedCall().endsWith(",'" + each.fields[index] + "','0000'"))
+                << report.ComposedCall().toStdString();
+        }
+        m_window.reset();
+    }
+}
+
 TEST_F(CallsTest, ATypedTextIsSentQuotedInItsOwnPlaceAndChangesNoOther)
 {
     TfrmReport& report = OpenReport("J05");

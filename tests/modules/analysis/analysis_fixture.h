@@ -8,30 +8,14 @@
 #include "platform/values/money.h"
 #include "shell/query/report_spec.h"
 #include "tests/controls/library/message_boxes.h"
-#include "tests/modules/partners_fixture.h"
+#include "tests/modules/reports_fixture.h"
 
 #include <QRadioButton>
 
 namespace pellora {
 
-class AnalysisTest : public PartnersTest {
+class AnalysisTest : public ReportsTest {
 protected:
-    /// Records the user's login on the server, as the login window does: reports are read only for a login.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
-
-    TfrmReport& OpenReport(const QString& program, const QString& user = "Public")
-    {
-        LogIn(user);
-        return dynamic_cast<TfrmReport&>(OpenWindow(program, user));
-    }
-
     /// A result of text fields, one list of values per record.
     static Table Result(const QStringList& fields, const std::vector<QStringList>& records)
     {

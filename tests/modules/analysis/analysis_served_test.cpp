@@ -9,6 +9,7 @@
 #include "tests/shell/bill/bill_chain.h"
 
 #include <QLibrary>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 

@@ -224,8 +224,23 @@ TEST_P(TargetActualWindow, ComparesAPlanSavedInThePlanningWindowWithTheTillsSale
     EXPECT_EQ(grid.Cells(col, totalRow + 1), Fixed(monthSold.Scaled(1, month.daysInMonth(), 2)));
     EXPECT_EQ(grid.Cells(col, totalRow + 2), QString::number(month.daysInMonth()));
     EXPECT_TRUE(grid.Cells(col + 1, totalRow + 2).isEmpty());
-    ASSERT_TRUE(m_window->grab().save(QString(MODULE_SCREENS "/target_actual_%1.png")
-                                          .arg(GetParam() == testing::ChainDatabase::Sqlite ? "sqlite" : "postgres")));
+    const QString database = GetParam() == testing::ChainDatabase::Sqlite ? "sqlite" : "postgres";
+    ASSERT_TRUE(m_window->grab().save(QString(MODULE_SCREENS "/target_actual_%1.png").arg(database)));
+
+    // In a narrow window the staff scroll, and the day and its weekday stay beside whichever of them is in view.
+    m_window->resize(560, m_window->height());
+    QTest::qWait(20);
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End);
+    QTest::qWait(20);
+    EXPECT_EQ(grid.Col(), grid.ColCount() - 1);
+    EXPECT_GT(grid.LeftCol(), 2) << "the columns are wider than the window";
+    const QModelIndex weekday = grid.model()->index(DayRow(grid, second) - 1, 0);
+    EXPECT_EQ(grid.visualRect(weekday).left(), 0);
+    EXPECT_EQ(grid.indexAt(grid.visualRect(weekday).center()), weekday);
+    EXPECT_EQ(grid.visualRect(grid.model()->index(0, grid.LeftCol() - 1)).left(), grid.FixedWidth());
+    EXPECT_EQ(grid.FixedWidth(), 60);
+    ASSERT_TRUE(m_window->grab().save(QString(MODULE_SCREENS "/target_actual_scrolled_%1.png").arg(database)));
 }
 
 TEST_P(TargetActualWindow, AnalysesPerChildOrganisationForARegion)

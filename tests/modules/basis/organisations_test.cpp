@@ -10,6 +10,7 @@
 #include "runtime/login/password.h"
 
 #include <QFrame>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
@@ -302,9 +303,22 @@ TEST_F(BasisPeopleTest, TheGiftWindowOfACustomerListsThatCustomersGiftsOnly)
     ASSERT_FALSE(customer.isEmpty());
     const int theirs = Value("Select count(*) From TslVIPPresents Where vipID=%K%", {{"K", customer}}).toInt();
     ASSERT_LT(theirs, Value("Select count(*) From TslVIPPresents Where AspID=%A%", {{"A", m_cache->AspID()}}).toInt());
+    const QString name = Value("Select name From TbsVIPCustomers Where vipID=%K%", {{"K", customer}});
+    ASSERT_FALSE(name.isEmpty());
+    // The list names the customer of a gift, not the customer's key.
+    const auto customerShown = [&](TfrmDocument& gifts) {
+        TqxGrid& list = *gifts.MasterGrid();
+        const int column = list.ColumnIndex("vipID");
+        EXPECT_GE(column, 1);
+        QStringList texts;
+        for (int row = 1; column >= 1 && row <= list.LastDataRow() && !list.Cells(1, row).isEmpty(); ++row)
+            texts << list.CellText(column, row);
+        return texts;
+    };
     Open("A10", "Public", customer);
 
     QStringList shown;
+    QStringList listed;
     QString caption;
     QTimer::singleShot(0, [&] {
         auto* gifts = qobject_cast<TfrmDocument*>(QApplication::activeModalWidget());
@@ -315,12 +329,23 @@ TEST_F(BasisPeopleTest, TheGiftWindowOfACustomerListsThatCustomersGiftsOnly)
         for (const Row& row : rows)
             shown << row.Text("vipID");
         gifts->grab().save(QString(MODULE_SCREENS) + "/vip-gifts.png");
+        gifts->spbShowHide()->click();
+        listed = customerShown(*gifts);
+        gifts->grab().save(QString(MODULE_SCREENS) + "/vip-gifts-list.png");
         gifts->close();
     });
     Button("spbGift").click();
     EXPECT_EQ(caption, "赠品管理/A11");
     EXPECT_EQ(shown.size(), theirs);
     EXPECT_EQ(shown.count(customer), theirs);
+    EXPECT_EQ(listed, QStringList(theirs, name));
+
+    // The gifts' own program names the customer in the same way.
+    m_window.reset();
+    const QString gift = Value("Select Top 1 presentID From TslVIPPresents Where vipID=%K%", {{"K", customer}});
+    TfrmDocument& own = Open("A11", "Public", gift);
+    own.spbShowHide()->click();
+    EXPECT_EQ(customerShown(own), QStringList{name});
 }
 
 TEST_F(BasisPeopleTest, ABankAccountsBalanceIsOfferedOnlyBeforeTheSystemIsSwitchedOn)
@@ -331,6 +356,7 @@ TEST_F(BasisPeopleTest, ABankAccountsBalanceIsOfferedOnlyBeforeTheSystemIsSwitch
         Grab(enabled ? "bank-accounts-enabled" : "bank-accounts");
         EXPECT_EQ(Edit("balance").isVisible(), !enabled);
         EXPECT_EQ(Edit("accountNo").width() == 415, enabled);
+        EXPECT_EQ(FieldsBelowAGap(), QStringList()) << "the hidden balance leaves no empty row";
         EXPECT_FALSE(Edit("bank").text().isEmpty());
         m_window->close();
     }

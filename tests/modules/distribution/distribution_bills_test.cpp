@@ -388,6 +388,8 @@ TEST_F(DistributionBillsTest, EachStageIsConfiguredAsItsPlaceInTheChain)
             EXPECT_EQ(bill.spbSelectBill()->text(), stage.pickCaption);
         }
         EXPECT_EQ(bill.spbGo()->isVisible(), stage.related);
+        // No stage offers related topics: the button is shown but leads nowhere.
+        EXPECT_FALSE(bill.spbGo()->isEnabled());
         if (QString(stage.program) == u"G04")
             Grab("distribution-delivery");
         m_window.reset();

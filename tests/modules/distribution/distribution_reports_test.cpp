@@ -3,8 +3,7 @@
 
 #include "controls/editors/radio_group.h"
 #include "controls/grid/grid.h"
-#include "shell/query/report_spec.h"
-#include "tests/modules/partners_fixture.h"
+#include "tests/modules/reports_fixture.h"
 #include "tests/support/printers.h"
 
 #include <QRadioButton>
@@ -15,24 +14,8 @@
 namespace pellora {
 namespace {
 
-class DistributionReportsTest : public PartnersTest {
+class DistributionReportsTest : public ReportsTest {
 protected:
-    /// Records the user's login on the server, as the login window does: reports are read only for a login.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
-
-    /// Queries the report over all its days, as the user does from the period's menu and the query button.
-    static void QueryAll(TfrmReport& report)
-    {
-        report.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&report.Button("spbQuery"), Qt::LeftButton);
-    }
 };
 
 struct Opening {
@@ -45,7 +28,6 @@ struct Opening {
 
 TEST_F(DistributionReportsTest, EveryReportOpensWithItsDefaultsAndReadsTheSampleChain)
 {
-    LogIn("Public");
     const std::vector<Opening> cases{
         {"G10", "要货申请查询", "SPdsComplementDetails '%1','','%2','%3','%4','','','0','0000'"},
         {"G11", "配送计划查询", "SPdsDistributionDetails '%1','','','%3','%4','','','0000'"},
@@ -57,7 +39,7 @@ TEST_F(DistributionReportsTest, EveryReportOpensWithItsDefaultsAndReadsTheSample
     };
     for (const Opening& c : cases) {
         SCOPED_TRACE(c.program);
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(c.program));
+        TfrmReport& report = OpenReport(c.program);
         EXPECT_TRUE(report.windowTitle().startsWith(c.caption)) << report.windowTitle().toStdString();
         EXPECT_TRUE(report.Button("spbGrphic").isHidden());
         EXPECT_FALSE(report.Button("spbGo").isHidden());
@@ -81,7 +63,6 @@ TEST_F(DistributionReportsTest, EveryReportOpensWithItsDefaultsAndReadsTheSample
 
 TEST_F(DistributionReportsTest, TheRadioGroupsPassTheChosenItemsPosition)
 {
-    LogIn("Public");
     struct Case {
         const char* program;
         const char* group;
@@ -94,7 +75,7 @@ TEST_F(DistributionReportsTest, TheRadioGroupsPassTheChosenItemsPosition)
                                            {"G14", "isqtyWay", "isqtyWay"},
                                            {"G16", "isStatus", "isStatus"}}) {
         SCOPED_TRACE(std::string(c.program) + " " + c.group);
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(c.program));
+        TfrmReport& report = OpenReport(c.program);
         auto& group = Child<TqxRadioGroup>(QString("rad") + c.group);
         EXPECT_EQ(report.ParameterValue(c.parameter), "0") << "a group opens on 全显";
         for (const int item : {2, 1}) {
@@ -106,7 +87,6 @@ TEST_F(DistributionReportsTest, TheRadioGroupsPassTheChosenItemsPosition)
 
 TEST_F(DistributionReportsTest, ARowOpensItsBill)
 {
-    LogIn("Public");
     struct Case {
         const char* program;
         /// The bill's program, and its field that shows the bill's number.
@@ -121,7 +101,7 @@ TEST_F(DistributionReportsTest, ARowOpensItsBill)
                                            {"G15", "G06", "rejectNo"},
                                            {"G16", "G08", "rejectDeliveryNo"}}) {
         SCOPED_TRACE(c.program);
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(c.program));
+        TfrmReport& report = OpenReport(c.program);
         QueryAll(report);
         ASSERT_TRUE(report.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
         TqxGrid& grid = *report.Grid();

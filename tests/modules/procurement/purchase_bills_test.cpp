@@ -395,6 +395,7 @@ protected:
         TypeCell(1, 1, m_styleNo);
         const int row = ColourRow();
         std::vector<std::pair<int, QString>> cells;
+        cells.reserve(lines.size() + 3);
         for (const Line& line : lines)
             cells.emplace_back(SizeCol(m_groupID, m_products[line.product].Text("sizeID")), QString::number(line.qty));
         cells.emplace_back(bill.Grid()->ColumnIndex("unitPrice"), price);
@@ -405,7 +406,7 @@ protected:
             TypeCell(col, row, text);
         }
         Grab(program + "-typed");
-        const QString key = SaveAndAudit(audit, answerer);
+        QString key = SaveAndAudit(audit, answerer);
         m_window.reset();
         return key;
     }
@@ -424,7 +425,7 @@ protected:
         TfrmBill& bill = Bill();
         Key(Qt::Key_F3);
         EXPECT_EQ(bill.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
-        const QString key = bill.GetDataSet()->Get(bill.KeyField()).Text();
+        QString key = bill.GetDataSet()->Get(bill.KeyField()).Text();
         if (!audit)
             return key;
         Key(Qt::Key_F12);

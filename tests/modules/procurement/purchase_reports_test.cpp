@@ -6,7 +6,7 @@
 #include "controls/grid/column.h"
 #include "controls/grid/grid.h"
 #include "modules/procurement/reports/purchase_reports.h"
-#include "tests/modules/partners_fixture.h"
+#include "tests/modules/reports_fixture.h"
 #include "tests/support/printers.h"
 
 #include <QTimer>
@@ -14,23 +14,12 @@
 namespace pellora {
 namespace {
 
-class PurchaseReportsTest : public PartnersTest {
+class PurchaseReportsTest : public ReportsTest {
 protected:
-    /// Records the user's login on the server, as the login window does: reports are read only for a login.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
-
     /// Opens the report for the user, logged in, with every day of the chain.
     TfrmReport& OpenReport(const QString& program, const QString& user = "Public")
     {
-        LogIn(user);
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(program, user));
+        TfrmReport& report = ReportsTest::OpenReport(program, user);
         report.PopTime().findChild<QAction*>("I1")->trigger();
         return report;
     }
@@ -199,7 +188,7 @@ TEST_F(PurchaseReportsTest, ARowLeadsToItsBillByItsType)
     }
 }
 
-TEST_F(PurchaseReportsTest, ARowOfAProgramTheUserHoldsNoRightInOpensNothing)
+TEST_F(PurchaseReportsTest, ARowOfAProgramTheUserHoldsNoRightInSaysSoAndOpensNothing)
 {
     static QLibrary accounts(ACCOUNT_PACKAGE);
     ASSERT_TRUE(accounts.isLoaded() || accounts.load()) << accounts.errorString().toStdString();
@@ -210,7 +199,14 @@ TEST_F(PurchaseReportsTest, ARowOfAProgramTheUserHoldsNoRightInOpensNothing)
     TqxGrid& grid = *report.Grid();
     const int payment = grid.FindRow(2, "付款单");
     ASSERT_GT(payment, 0);
-    EXPECT_EQ(DrillToBill(report, payment, "payingNo"), "") << "no window and no message, as the menu offers none";
+    {
+        MessageBoxAnswerer answers;
+        grid.FocusCellEdit(2, payment);
+        QTest::mouseClick(&report.Button("spbGo"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(answers.Texts(), QStringList{"你没有执行此项操作的权限"}) << "once, as every missing right says";
+        EXPECT_TRUE(report.findChildren<TfrmBasic*>().isEmpty()) << "and no window opens";
+    }
 
     // A bill of a program the buyer keeps opens as before.
     const int purchaseReturn = grid.FindRow(2, "采购退货单");

@@ -71,6 +71,7 @@ TEST_F(SuppliersTest, TheAmountOwedIsShownOnlyBeforeTheSystemIsInUse)
             EXPECT_EQ(control->isVisible(), !enabled) << prefix;
         }
         EXPECT_FALSE(Edit("amountPayable").isReadOnly());
+        EXPECT_EQ(FieldsBelowAGap(), QStringList()) << "the hidden amount leaves no empty row";
         if (!enabled)
             Grab("A06-opening");
         m_window.reset();

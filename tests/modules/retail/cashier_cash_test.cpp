@@ -31,21 +31,12 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_NO_FATAL_FAILURE(PartnersTest::SetUpTestSuite());
-        for (int others = 2; others < 7; ++others)
-            s_server->Enrol(s_port, s_folder->filePath(QString("Installation%1.ini").arg(others)));
-        s_server->Enrol(s_port, s_folder->filePath("Installation7.ini"));
+        EnrolInstallations(7);
     }
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ChainTest::SetUp());
-        const QString installation = m_client + "Installation.ini";
-        ASSERT_TRUE(QFile::remove(installation));
-        ASSERT_TRUE(QFile::copy(s_folder->filePath("Installation7.ini"), installation));
-        m_cache = std::make_unique<TfrmCache>();
-        Prepare(*m_cache);
-        LoadOnline(*m_cache);
-        ASSERT_EQ(m_cache->ClientNo(), "007");
+        ASSERT_NO_FATAL_FAILURE(SetUpAsInstallation(7));
         m_cache->SetUserName("Public");
     }
 
@@ -107,7 +98,7 @@ protected:
     /// A borrowing stored open under a number of no installation's, on the day; returns its key.
     QString StoreBorrowing(QDate day)
     {
-        const QString key = testing::NewKey();
+        QString key = testing::NewKey();
         Sql(ComposeSql("Insert Into TrtCashierBorrowing (cbID, cbNo, timeBorrowed, orgID, cashier, amountBorrowed) "
                        "Values (%K%, %No%, %D%, %O%, %C%, 200)",
                        {{"K", key},
@@ -116,16 +107,6 @@ protected:
                         {"O", m_cache->OrgID()},
                         {"C", m_cache->EmpID()}}));
         return key;
-    }
-    /// Shows the document as if its status were the one given, without asking the server.
-    void ShowStatus(const QString& status)
-    {
-        DataSet& rows = *Window().GetDataSet();
-        rows.Edit();
-        rows.Set("status", status);
-        rows.Post();
-        rows.MergeChangeLog();
-        Window().FillText();
     }
 
     CashDocument m_kind;
@@ -194,7 +175,7 @@ TEST_F(CashierCashTest, TheStatusButtonFollowsTheStatusAndAClosedPeriodRefusesBo
     for (const Look& look :
          {Look{"U", "审核F12", false, false}, Look{"C", "反审核F12", true, false}, Look{"R", "结案F12", true, false},
           Look{"M", "", false, true}, Look{"A", "", false, true}}) {
-        ShowStatus(look.status);
+        ShowStatus(Window(), look.status);
         EXPECT_EQ(Button(), look.button) << look.status;
         EXPECT_EQ(Stamped("imgChecked"), look.checked) << look.status;
         EXPECT_EQ(Stamped("imgFinished"), look.finished) << look.status;
@@ -203,10 +184,10 @@ TEST_F(CashierCashTest, TheStatusButtonFollowsTheStatusAndAClosedPeriodRefusesBo
     Press(Qt::Key_F12);
     EXPECT_EQ(answerer.Texts().size(), said) << "a closed document has no step";
 
-    ShowStatus("U");
+    ShowStatus(Window(), "U");
     Press(Qt::Key_F12);
     EXPECT_EQ(Last(answerer), "单据日期不在当前的会计区间内，不允许审核！");
-    ShowStatus("C");
+    ShowStatus(Window(), "C");
     Press(Qt::Key_F12);
     EXPECT_EQ(Last(answerer), "本单据已结帐，不允许反审核！");
     EXPECT_EQ(Stored("status"), "U") << "nothing reached the server";
@@ -289,7 +270,7 @@ TEST_F(CashierCashTest, EachStepNeedsItsRightOfTheProgram)
     Press(Qt::Key_F12);
     EXPECT_EQ(answerer.Texts().size(), 2);
     EXPECT_EQ(Last(answerer), noRight);
-    ShowStatus("R");
+    ShowStatus(Window(), "R");
     ASSERT_EQ(Button(), "结案F12");
     Press(Qt::Key_F12);
     EXPECT_EQ(answerer.Texts().size(), 3);

@@ -7,8 +7,8 @@
 #include "shell/closing/blocking_bills.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <algorithm>
 #include <tuple>
@@ -24,16 +24,6 @@ QString NumberField(const QString& program)
 
 class DailyClosingWindow : public PartnersTest {
 protected:
-    /// Records the user's login on the server, as the login window does, so that the server knows who asks.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
-
     /// The closing as the main window's factory opens it for the user, shown: its question is asked as it shows.
     TfrmBasic& OpenClosing(const QString& user)
     {
@@ -74,43 +64,19 @@ protected:
     QStringList OpenEach(std::initializer_list<int> rows)
     {
         TqxGrid& grid = Bills().Grid();
-        QStringList opened;
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* shown = qobject_cast<TfrmBasic*>(QApplication::activeModalWidget());
-            if (shown == nullptr || shown == m_window.get() || !shown->isVisible())
-                return;
-            auto* editor = qobject_cast<TfrmEditor*>(shown);
+        ModalWindows opened(m_window.get(), [](TfrmBasic& shown) {
+            auto* editor = qobject_cast<TfrmEditor*>(&shown);
             const DataSet* bill = editor != nullptr ? editor->GetDataSet() : nullptr;
-            opened << QStringList{shown->ProgramName(), QString(shown->metaObject()->className()).section("::", -1),
-                                  bill != nullptr ? bill->Text(editor->KeyField()) : QString(),
-                                  bill != nullptr ? bill->Text(NumberField(shown->ProgramName())) : QString()}
-                          .join(' ');
-            shown->reject();
+            return QStringList{shown.ProgramName(), QString(shown.metaObject()->className()).section("::", -1),
+                               bill != nullptr ? bill->Text(editor->KeyField()) : QString(),
+                               bill != nullptr ? bill->Text(NumberField(shown.ProgramName())) : QString()}
+                .join(' ');
         });
-        watch.start();
-        for (int row : rows) {
-            const QPoint at = grid.visualRect(grid.model()->index(row - 1, 3)).center();
-            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
-            QTest::qWait(50);
-        }
-        watch.stop();
-        return opened;
+        for (int row : rows)
+            DoubleClickCell(grid, row, 3);
+        return opened.Opened();
     }
 };
-
-/// Answers the question with `yes`, and every notice with its button.
-MessageBoxAnswerer::Answer Answering(bool yes)
-{
-    return [yes](QMessageBox& box) {
-        if (box.button(QMessageBox::No) != nullptr && !yes)
-            box.button(QMessageBox::No)->click();
-        else
-            AnswerYes(box);
-    };
-}
 
 TEST_F(DailyClosingWindow, OpenBillsHoldTheDayUpUntilTheyAreAudited)
 {

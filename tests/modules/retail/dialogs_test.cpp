@@ -4,12 +4,12 @@
 #include "controls/grid/grid.h"
 #include "modules/retail/windows/numeric_dialog.h"
 #include "modules/retail/windows/pay_dialog.h"
-#include "modules/retail/windows/retail_details.h"
 #include "modules/retail/windows/shortcut_dialog.h"
 #include "platform/data/data_set.h"
 #include "platform/error.h"
 #include "platform/files/file_io.h"
 #include "platform/text/code_page.h"
+#include "shell/query/sale_details.h"
 #include "tests/controls/library/message_boxes.h"
 #include "tests/shell/bill/bill_typing.h"
 

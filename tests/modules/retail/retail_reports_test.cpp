@@ -1,12 +1,12 @@
 // The shop's reports over the sample chain through their real windows: the call that each composes from its editors,
-// its rows, and where a double-click on a row leads: a bill in its program or a till sale in the sale viewer, and a
-// summary's row to its details for the same conditions, which add up to the row.
+// the organisations it offers, its rows, and where a double-click on a row leads: a bill in its program or a till
+// sale in the sale viewer, and a summary's row to its details for the same conditions, which add up to the row.
 
 #include "controls/editors/inplace_edit.h"
+#include "controls/editors/tree_edit.h"
 #include "controls/grid/grid.h"
 #include "shell/print/print_engine.h"
-#include "shell/query/report_spec.h"
-#include "tests/modules/partners_fixture.h"
+#include "tests/modules/reports_fixture.h"
 #include "tests/support/printers.h"
 
 #include <QDate>
@@ -17,35 +17,15 @@
 namespace pellora {
 namespace {
 
-class RetailReportsTest : public PartnersTest {
+class RetailReportsTest : public ReportsTest {
 protected:
-    /// Records the user's login on the server, as the login window does: reports are read only for a login.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
-
-    /// The report of the program, opened by the administrator and queried over all days.
-    TfrmReport& Queried(const QString& program)
-    {
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(program));
-        report.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&report.Button("spbQuery"), Qt::LeftButton);
-        return report;
-    }
-
     /// The organisations of the shop bills that the user, logged in, sees over all days with no condition at all,
     /// each with the number of its bills.
     QMap<QString, int> BillsOfEveryOrganisation(const QString& user)
     {
         auto& bills = dynamic_cast<TfrmReport&>(OpenWindow("F14", user));
         QTest::mouseClick(&bills.Button("spbClear"), Qt::LeftButton);
-        bills.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&bills.Button("spbQuery"), Qt::LeftButton);
+        QueryAll(bills);
         EXPECT_TRUE(bills.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
         QMap<QString, int> organisations;
         for (const Row row : bills.GetDataSet())
@@ -63,7 +43,7 @@ protected:
             if (window == nullptr)
                 return;
             opened = QString::fromLatin1(window->metaObject()->className()) + " " + window->ProgramName();
-            // The viewer's class is also in the tests' own program, so it is known by its name.
+            // The sale viewer, which opens no program, names the sale it shows in its caption.
             if (opened.contains("TfrmRetailDetails"))
                 opened += window->windowTitle();
             window->close();
@@ -96,7 +76,6 @@ Money Total(const DataSet& rows, const QString& field)
 
 TEST_F(RetailReportsTest, EachReportComposesItsCallFromItsEditorsAndHasRowsOnTheSampleChain)
 {
-    LogIn("Public");
     const QString empty11 = QString(",''").repeated(11);
     const struct {
         const char* program;
@@ -110,9 +89,17 @@ TEST_F(RetailReportsTest, EachReportComposesItsCallFromItsEditorsAndHasRowsOnThe
         {"F16", "营业员业绩", "'','0'", 6},          {"F17", "零售畅销排行", "'','0'" + empty11, 6},
     };
     for (const auto& each : reports) {
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(each.program));
+        TfrmReport& report = OpenReport(each.program);
         EXPECT_TRUE(report.windowTitle().startsWith(each.caption)) << each.program;
         EXPECT_EQ(KeyHint(Edit("orgID")), m_cache->OrgID()) << each.program;
+        // The organisations offered are the user's own and those below it.
+        QLineEdit& org = Edit("orgID");
+        org.setFocus();
+        QTest::keyClick(&org, Qt::Key_Down);
+        const auto* tree = report.findChild<TqxTreeEdit*>();
+        ASSERT_NE(tree, nullptr) << each.program;
+        EXPECT_EQ(tree->TreeType(), ttCurrentSub) << each.program;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_EQ(report.Grid()->ColCount(), each.columns) << each.program << ": the columns show before a query";
         const QString call = report.Spec().call.section(' ', 0, 0);
         EXPECT_EQ(report.ComposedCall().toStdString(),
@@ -121,8 +108,7 @@ TEST_F(RetailReportsTest, EachReportComposesItsCallFromItsEditorsAndHasRowsOnThe
                            each.further)
                       .toStdString());
 
-        report.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&report.Button("spbQuery"), Qt::LeftButton);
+        QueryAll(report);
         ASSERT_TRUE(report.GetDataSet().IsOpen()) << each.program << m_cache->LastError().toStdString();
         EXPECT_GT(report.GetDataSet().RecordCount(), 0) << each.program << ": the sample chain has rows for it";
         EXPECT_FALSE(report.Grid()->Cells(1, 1).isEmpty()) << each.program;
@@ -131,11 +117,11 @@ TEST_F(RetailReportsTest, EachReportComposesItsCallFromItsEditorsAndHasRowsOnThe
     }
 
     // A ranking by quantity sends the list's position; the bill list sends the type's text.
-    auto& ranking = dynamic_cast<TfrmReport&>(OpenWindow("F16"));
+    TfrmReport& ranking = OpenReport("F16");
     Choose("isOrderBy", 1);
     ASSERT_EQ(Edit("isOrderBy").text(), "数量");
     EXPECT_EQ(ranking.ParameterValue("orderBy"), "1");
-    auto& bills = dynamic_cast<TfrmReport&>(OpenWindow("F14"));
+    TfrmReport& bills = OpenReport("F14");
     Choose("billType", 2);
     ASSERT_EQ(Edit("billType").text(), "零售退货单");
     EXPECT_EQ(bills.ParameterValue("BillName"), "零售退货单");
@@ -158,7 +144,6 @@ TEST_F(RetailReportsTest, AShopsClerkSeesTheBillsOfHerOwnShopAlone)
 
 TEST_F(RetailReportsTest, ASummarysRowOpensItsDetailsForTheSameConditionsAndRunsThem)
 {
-    LogIn("Public");
     const struct {
         const char* program;
         const char* target;
@@ -209,7 +194,6 @@ TEST_F(RetailReportsTest, ASummarysRowOpensItsDetailsForTheSameConditionsAndRuns
 
 TEST_F(RetailReportsTest, ABillsRowOpensItsProgramAndATillSaleOpensInTheViewer)
 {
-    LogIn("Public");
     TfrmReport& bills = Queried("F14");
     const struct {
         const char* type;
@@ -229,20 +213,19 @@ TEST_F(RetailReportsTest, ABillsRowOpensItsProgramAndATillSaleOpensInTheViewer)
     ASSERT_GT(sale, 0);
     const QString number = grid.Cells(4, sale);
     EXPECT_EQ(Follow(bills, sale).toStdString(),
-              ("pellora::retail::TfrmRetailDetails [ " + number + " ] - 销售单明细").toStdString());
+              ("pellora::TfrmRetailDetails [ " + number + " ] - 销售单明细").toStdString());
 
     // The cashier's details show a till sale the same way.
     TfrmReport& cashier = Queried("F13");
     const int cashierSale = cashier.Grid()->FindRow(2, "零售单");
     ASSERT_GT(cashierSale, 0);
-    EXPECT_EQ(Follow(cashier, cashierSale).toStdString(),
-              ("pellora::retail::TfrmRetailDetails [ " + cashier.Grid()->Cells(4, cashierSale) + " ] - 销售单明细")
-                  .toStdString());
+    EXPECT_EQ(
+        Follow(cashier, cashierSale).toStdString(),
+        ("pellora::TfrmRetailDetails [ " + cashier.Grid()->Cells(4, cashierSale) + " ] - 销售单明细").toStdString());
 }
 
 TEST_F(RetailReportsTest, TheProfitRatioKeepsItsNarrowColumnAndPrintsWholeInIt)
 {
-    LogIn("Public");
     TfrmReport& report = Queried("F15");
     ASSERT_TRUE(report.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
     TqxGrid& grid = *report.Grid();

@@ -22,7 +22,6 @@ namespace pellora {
 namespace {
 
 using retail::RetailSale;
-using retail::RetailSaleLine;
 using testing::PickerHandler;
 
 /// A line of a till sale: the product, its quantity and the price paid.

@@ -327,7 +327,7 @@ protected:
         m_folder = std::make_unique<WaitingFolder>(*m_cache);
         const QJsonArray products = Chain(GetParam()).Sql("Select Top 3 productID From TbsProducts Order By productNo");
         ASSERT_EQ(products.size(), 3);
-        for (const QJsonValue& product : products)
+        for (const QJsonValue product : products)
             m_products << product["productID"].toString();
     }
 
@@ -335,6 +335,7 @@ protected:
     RetailSale ChainSale(const QString& number, int lines)
     {
         std::vector<RetailSaleLine> made;
+        made.reserve(lines);
         for (int n = 0; n < lines; ++n)
             made.push_back(Line(m_products[n % 3], 100, 100, 100, 100 - 10 * (n % 3), 1));
         return Sale(NewGuid(), number, std::move(made));
@@ -344,7 +345,7 @@ protected:
     QString Select(const QString& pattern, const std::vector<SqlArgument>& arguments, const QStringList& fields)
     {
         QStringList rows;
-        for (const QJsonValue& row : Chain(GetParam()).Sql(ComposeSql(pattern, arguments))) {
+        for (const QJsonValue row : Chain(GetParam()).Sql(ComposeSql(pattern, arguments))) {
             QStringList values;
             for (const QString& field : fields)
                 values << (row[field].isNull() ? "null" : row[field].toString());

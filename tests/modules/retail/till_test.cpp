@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -623,26 +624,33 @@ TEST_F(TillTest, CommandCodesRunTheirCommandWithoutRegardToCaseAndUnknownOnesOnl
     EXPECT_FALSE(till.isVisible());
 }
 
-TEST_F(TillTest, TheGridKeepsTwoEmptyRowsAboveItsTotals)
+TEST_F(TillTest, TheRowsFillTheGridAndTwoEmptyOnesStayAboveItsTotals)
 {
     Answers answers;
     Open();
+    // As many rows as the grid's height holds: no blank band below them, and nothing to scroll.
+    TqxGrid& grid = Lines();
+    const int rows = grid.RowCount();
+    EXPECT_GT(rows, 20) << "the till covers the screen";
+    EXPECT_EQ(grid.LastDataRow(), grid.viewport()->height() / grid.DefaultRowHeight());
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), 0);
+
     const QString product = ProductNo(Products("TX0001").value(0));
-    for (int line = 0; line < 16; ++line)
+    for (int line = 0; line < rows - 4; ++line)
         Scan(product);
-    EXPECT_EQ(Lines().RowCount(), 20);
+    EXPECT_EQ(grid.RowCount(), rows);
     Scan(product);
-    EXPECT_EQ(LineCount(), 17);
-    EXPECT_EQ(Lines().RowCount(), 21);
-    EXPECT_EQ(Lines().Row(), 17);
-    EXPECT_EQ(Total(kQty), "17");
-    for (const int row : {18, 19})
-        EXPECT_EQ(Lines().Cells(kName, row), "") << row;
+    EXPECT_EQ(LineCount(), rows - 3);
+    EXPECT_EQ(grid.RowCount(), rows + 1);
+    EXPECT_EQ(grid.Row(), rows - 3);
+    EXPECT_EQ(Total(kQty), QString::number(rows - 3));
+    for (const int row : {rows - 2, rows - 1})
+        EXPECT_EQ(grid.Cells(kName, row), "") << row;
 
     Click("spbDelete");
-    EXPECT_EQ(LineCount(), 16);
-    EXPECT_EQ(Lines().RowCount(), 20);
-    EXPECT_EQ(Total(kQty), "16");
+    EXPECT_EQ(LineCount(), rows - 4);
+    EXPECT_EQ(grid.RowCount(), rows);
+    EXPECT_EQ(Total(kQty), QString::number(rows - 4));
 }
 
 TEST_F(TillTest, AStyleNumberOpensItsMatrixWhoseQuantitiesBecomeLinesSizeFirstColourSecond)

@@ -80,6 +80,27 @@ TEST_F(CustomersTest, ATypeBringsItsDiscountAndStaysWhileACustomerHasIt)
     EXPECT_EQ(again.State(), TqxState::isBrowser);
 }
 
+TEST_F(CustomersTest, TheListShowsCreditLimitsAsMoneyAndTotalsOnlyTheDeposits)
+{
+    TfrmDocument& customers = Open("A08");
+    customers.spbShowHide()->click();
+    TqxGrid& list = *customers.MasterGrid();
+    const int limit = list.ColumnIndex("creditLimit");
+    const int deposit = list.ColumnIndex("depositSL");
+    ASSERT_GE(limit, 1);
+    ASSERT_GE(deposit, 1);
+    const int row = list.FindRow(list.ColumnIndex("customerNameBrief"), "白马批发");
+    ASSERT_GE(row, 1);
+    EXPECT_EQ(list.CellText(limit, row), "100,000.00");
+    // Limits do not add up; what the customers have paid ahead does.
+    EXPECT_EQ(list.CellText(limit, list.SumRow()), "");
+    const auto amount = [&](int each) { return Money::Parse(list.CellText(deposit, each).remove(',')); };
+    Money deposits;
+    for (int each = 1; each <= list.LastDataRow() && !list.Cells(1, each).isEmpty(); ++each)
+        deposits += amount(each).value_or(Money());
+    EXPECT_EQ(amount(list.SumRow()), deposits);
+}
+
 TEST_F(CustomersTest, OpeningBalancesAreTypedOnlyBeforeTheSystemIsInUse)
 {
     for (const bool enabled : {false, true}) {

@@ -179,6 +179,25 @@ TEST_F(SaleBillsTest, EachBillIsConfiguredAndANewOneBelongsToTheUsersOrganisatio
         Grab(each.program);
         Key(Qt::Key_F4);
         m_window.reset();
+
+        // The list names a stored bill's organisation, not its key.
+        const QString key = Value("Select Top 1 %K% From %T% Where orgID Is Not Null Order By %K%",
+                                  {{"K", SqlText::Name(each.key)}, {"T", SqlText::Name(each.table)}});
+        ASSERT_FALSE(key.isEmpty());
+        const QString orgID = Value("Select orgID From %T% Where %K%=%V%",
+                                    {{"T", SqlText::Name(each.table)}, {"K", SqlText::Name(each.key)}, {"V", key}});
+        const QString organisation = Value("Select orgName From TbsOrganizations Where orgID=%O%", {{"O", orgID}});
+        ASSERT_FALSE(organisation.isEmpty());
+        TfrmDocument& stored = Open(each.program, "Public", key);
+        stored.spbShowHide()->click();
+        TqxGrid& list = *stored.MasterGrid();
+        const int org = list.ColumnIndex("orgID");
+        ASSERT_GE(org, 1);
+        const int row = list.FindRow(1, stored.GetDataSet()->Get(each.number).Text());
+        ASSERT_GE(row, 1);
+        EXPECT_EQ(list.CellText(org, row), organisation);
+        Grab(each.program + "-list");
+        m_window.reset();
     }
 }
 
@@ -489,7 +508,7 @@ protected:
     QString Order(const QString& customer, const QString& number, const std::vector<std::pair<QString, int>>& lines,
                   int price, int deposit = 0)
     {
-        const QString key = NewKey();
+        QString key = NewKey();
         QStringList statements{
             ComposeSql("Insert Into TslOrders (slOrderID, aspID, slOrderNo, dateOrdered, customerID, deposit, status) "
                        "Values (%K%, 'Zero', %No%, %D%, %C%, %Deposit%, 'U')",
@@ -545,7 +564,7 @@ protected:
         TfrmBill& bill = Bill();
         Key(Qt::Key_F3);
         EXPECT_EQ(bill.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
-        const QString key = bill.GetDataSet()->Text(bill.KeyField()).trimmed();
+        QString key = bill.GetDataSet()->Text(bill.KeyField()).trimmed();
         Key(Qt::Key_F12);
         return key;
     }

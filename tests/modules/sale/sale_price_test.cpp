@@ -333,7 +333,12 @@ TEST_F(SalePriceTest, TheListShowsEachVipPriceInViewBesideTheTree)
     const auto inView = [&] { return vip >= list.LeftCol() && vip < list.LeftCol() + list.VisibleColCount(); };
     using Prices = std::map<QString, QString>;
     EXPECT_EQ(shown(), (Prices{{"BSQ2001", "219.00"}, {"LYQ2001", "369.00"}, {"LYQ2002", "429.00"}}));
-    EXPECT_EQ(list.CellText(vip, list.SumRow()), "1,017.00");
+    // A sum of prices means nothing: the totals row leaves them out.
+    for (const char* price : {"brandPrice", "wholesalePrice", "retailPrice", "vipPrice"}) {
+        const int col = list.ColumnIndex(price);
+        ASSERT_GE(col, 1) << price;
+        EXPECT_EQ(list.CellText(col, list.SumRow()), "") << price;
+    }
     EXPECT_TRUE(inView());
     Grab("D01-vip");
 
@@ -348,7 +353,7 @@ TEST_F(SalePriceTest, TheListShowsEachVipPriceInViewBesideTheTree)
     ASSERT_EQ(window.State(), TqxState::isBrowser) << answerer.Texts().join('\n').toStdString();
     window.spbShowHide()->click();
     EXPECT_EQ(shown(), (Prices{{"BSQ2001", "219.00"}, {"LYQ2001", "1,288.50"}, {"LYQ2002", "429.00"}}));
-    EXPECT_EQ(list.CellText(vip, list.SumRow()), "1,936.50");
+    EXPECT_EQ(list.CellText(vip, list.SumRow()), "");
     EXPECT_TRUE(inView());
     window.resize(1000, 500);
     EXPECT_TRUE(inView());

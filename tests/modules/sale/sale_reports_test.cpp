@@ -4,10 +4,10 @@
 
 #include "controls/editors/inplace_edit.h"
 #include "controls/grid/grid.h"
-#include "shell/query/report_spec.h"
-#include "tests/modules/partners_fixture.h"
+#include "tests/modules/reports_fixture.h"
 #include "tests/support/printers.h"
 
+#include <QMenu>
 #include <QTimer>
 
 #include <vector>
@@ -15,17 +15,8 @@
 namespace pellora {
 namespace {
 
-class SaleReportsTest : public PartnersTest {
+class SaleReportsTest : public ReportsTest {
 protected:
-    /// Records the user's login on the server, as the login window does: reports are read only for a login.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
 };
 
 /// A report's call with the head that the window fills as it opens: the user, no organisation type, the user's
@@ -54,8 +45,7 @@ Money Total(const DataSet& rows, const QString& field)
 
 TEST_F(SaleReportsTest, ACustomersSaleLeadsToItsLinesForTheSameConditions)
 {
-    LogIn("Public");
-    auto& summary = dynamic_cast<TfrmReport&>(OpenWindow("D21"));
+    TfrmReport& summary = OpenReport("D21");
     EXPECT_TRUE(summary.windowTitle().startsWith("客户销售汇总"));
     EXPECT_FALSE(summary.Button("spbGo").isHidden());
     EXPECT_FALSE(summary.Button("spbGrphic").isHidden());
@@ -66,8 +56,7 @@ TEST_F(SaleReportsTest, ACustomersSaleLeadsToItsLinesForTheSameConditions)
     EXPECT_EQ(summary.Grid()->Columns(2)->Title(), "客户编号");
     EXPECT_EQ(summary.Grid()->Columns(6)->Title(), "价税合计");
 
-    summary.PopTime().findChild<QAction*>("I1")->trigger();
-    QTest::mouseClick(&summary.Button("spbQuery"), Qt::LeftButton);
+    QueryAll(summary);
     ASSERT_TRUE(summary.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
     ASSERT_GT(summary.GetDataSet().RecordCount(), 0) << "the sample chain sells to its customers";
     TqxGrid& grid = *summary.Grid();
@@ -121,7 +110,6 @@ TEST_F(SaleReportsTest, ACustomersSaleLeadsToItsLinesForTheSameConditions)
 
 TEST_F(SaleReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleChain)
 {
-    LogIn("Public");
     struct Case {
         const char* program;
         const char* caption;
@@ -143,7 +131,7 @@ TEST_F(SaleReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleChain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(c.program));
+        TfrmReport& report = OpenReport(c.program);
         EXPECT_TRUE(report.windowTitle().startsWith(c.caption)) << report.windowTitle().toStdString();
         EXPECT_EQ(report.Button("spbGrphic").isHidden(), !c.chart);
         EXPECT_EQ(report.Button("spbGo").isHidden(), !c.drillDown);
@@ -152,8 +140,7 @@ TEST_F(SaleReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleChain)
         // The titles show before the first query.
         EXPECT_EQ(report.Grid()->ColCount(), int(report.Spec().columns.size()) + 1);
 
-        report.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&report.Button("spbQuery"), Qt::LeftButton);
+        QueryAll(report);
         ASSERT_TRUE(report.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
         EXPECT_GT(report.GetDataSet().RecordCount(), 0);
         EXPECT_FALSE(report.Grid()->Cells(1, 1).isEmpty());
@@ -164,8 +151,7 @@ TEST_F(SaleReportsTest, EveryReportOpensWithItsConditionsAndReadsTheSampleChain)
 
 TEST_F(SaleReportsTest, TheOrderStatusPassesTheListsPosition)
 {
-    LogIn("Public");
-    auto& report = dynamic_cast<TfrmReport&>(OpenWindow("D39"));
+    TfrmReport& report = OpenReport("D39");
     QLineEdit& status = Edit("isStatus");
     EXPECT_EQ(status.text(), "全部显示");
     for (const QString expected : {"1", "2"}) {
@@ -183,10 +169,9 @@ TEST_F(SaleReportsTest, TheOrderStatusPassesTheListsPosition)
 
 TEST_F(SaleReportsTest, AProductSummaryLeadsToItsLinesWithTheProductsGroups)
 {
-    LogIn("Public");
     for (const auto& [from, to] : {std::pair{"D23", "D24"}, std::pair{"D35", "D36"}}) {
         SCOPED_TRACE(from);
-        auto& summary = dynamic_cast<TfrmReport&>(OpenWindow(from));
+        TfrmReport& summary = OpenReport(from);
         summary.PopTime().findChild<QAction*>("I1")->trigger();
         // Keys of the product's groups, as a lookup leaves them; the drill-down hands over the keys alone.
         const QString style = Value("Select Top 1 styleID From TbsStyles Order By styleNo", {});
@@ -220,7 +205,6 @@ TEST_F(SaleReportsTest, AProductSummaryLeadsToItsLinesWithTheProductsGroups)
 
 TEST_F(SaleReportsTest, ABillOrAnOrderRowOpensItsBill)
 {
-    LogIn("Public");
     struct Case {
         const char* program;
         const char* billType;
@@ -231,9 +215,8 @@ TEST_F(SaleReportsTest, ABillOrAnOrderRowOpensItsBill)
                                            {"D38", nullptr, "pellora::TfrmTslOrders D05"},
                                            {"D39", nullptr, "pellora::TfrmTslOrders D05"}}) {
         SCOPED_TRACE(std::string(c.program) + " " + (c.billType ? c.billType : ""));
-        auto& report = dynamic_cast<TfrmReport&>(OpenWindow(c.program));
-        report.PopTime().findChild<QAction*>("I1")->trigger();
-        QTest::mouseClick(&report.Button("spbQuery"), Qt::LeftButton);
+        TfrmReport& report = OpenReport(c.program);
+        QueryAll(report);
         ASSERT_TRUE(report.GetDataSet().IsOpen()) << m_cache->LastError().toStdString();
         TqxGrid& grid = *report.Grid();
         const int row = c.billType ? grid.FindRow(2, c.billType) : 1;

@@ -10,8 +10,11 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace pellora {
 namespace {
@@ -162,6 +165,24 @@ TEST_F(SaleTargetsWindow, PlansPerChildOrganisationOrPerEmployee)
     // January 2031 starts on a Wednesday.
     EXPECT_EQ(Plan().Cells(1, 1), "三");
     EXPECT_EQ(Plan().Cells(2, Plan().RowCount() - 1), "31");
+
+    // Beside the trial the plan scrolls, and both keep the day and its weekday in view.
+    Child<QToolButton>("SpeedButton1").click();
+    QTest::qWait(20);
+    for (TqxGrid* grid : {&Plan(), &Trial()})
+        EXPECT_EQ(grid->FixedCols(), 2) << grid->objectName().toStdString();
+    Plan().SetLeftCol(Plan().ColCount() - 1);
+    QTest::qWait(20);
+    EXPECT_GT(Plan().LeftCol(), 2) << "the plan is wider than its part of the window";
+    const QModelIndex weekday = Plan().model()->index(0, 0);
+    EXPECT_EQ(Plan().visualRect(weekday).left(), 0);
+    EXPECT_EQ(Plan().visualRect(Plan().model()->index(0, Plan().LeftCol() - 1)).left(), Plan().FixedWidth());
+    Grab("sale_targets_scrolled");
+    // The connection's glyph stands clear of the frame round the conditions.
+    const QRect glyph = Child<QToolButton>("spbConnect").geometry();
+    const QRect frame = Child<QFrame>("Shape1").geometry();
+    EXPECT_GT(glyph.top(), frame.top());
+    EXPECT_LT(glyph.bottom(), frame.bottom());
 }
 
 TEST_F(SaleTargetsWindow, ShowsTheStoredPlanOfTheMonth)
@@ -492,7 +513,24 @@ TEST_F(SaleTargetsWindow, DeleteRemovesTheMonthAndItsWaitingFile)
     waiting.write("2031-07-01," + OrgKey("广州北京路店").toLatin1() + ",0\r\n");
     waiting.close();
 
-    Press(Qt::Key_F5);
+    {
+        // The whole month goes only once the user says so: the question's default keeps it.
+        MessageBoxAnswerer keep;
+        Press(Qt::Key_F5);
+        QTest::qWait(50);
+        ASSERT_EQ(keep.Shown().size(), 1);
+        EXPECT_EQ(keep.Shown().front().text, "确定要删除当前资料？");
+        EXPECT_EQ(keep.Shown().front().buttons, (QStringList{"是(&Y)", "否(&N)"}));
+        EXPECT_EQ(StoredPerEmployee("广州北京路店", QDate(2031, 7, 1)), QStringList{"罗晓燕|1|200"});
+        EXPECT_EQ(WaitingFiles(), QStringList{name});
+        EXPECT_EQ(Plan().Cells(2, DayRow(Plan(), 1)), "200");
+    }
+    {
+        MessageBoxAnswerer yes(AnswerYes);
+        Press(Qt::Key_F5);
+        QTest::qWait(50);
+        EXPECT_EQ(yes.Texts(), QStringList{"确定要删除当前资料？"});
+    }
     EXPECT_TRUE(StoredPerEmployee("广州北京路店", QDate(2031, 7, 1)).isEmpty());
     EXPECT_TRUE(WaitingFiles().isEmpty());
     EXPECT_EQ(Plan().Cells(2, DayRow(Plan(), 1)), "");
@@ -500,11 +538,29 @@ TEST_F(SaleTargetsWindow, DeleteRemovesTheMonthAndItsWaitingFile)
 
     // Offline the server deletes nothing, and the user is told.
     m_cache->SetHost(QString("127.0.0.1:%1").arg(testing::ServerProcess::FreePort()));
-    MessageBoxAnswerer answer;
+    MessageBoxAnswerer answer(AnswerYes);
     Press(Qt::Key_F5);
     QTest::qWait(50);
-    ASSERT_EQ(answer.Texts().size(), 1);
-    EXPECT_TRUE(answer.Texts().front().startsWith("删除销售目标失败"));
+    ASSERT_EQ(answer.Texts().size(), 2);
+    EXPECT_TRUE(answer.Texts().back().startsWith("删除销售目标失败"));
+}
+
+TEST_F(SaleTargetsWindow, EveryChangeOfThePlanNeedsItsRight)
+{
+    // A shop clerk's role grants nothing of the targets.
+    OpenTargets("zhaomin");
+    ASSERT_GT(Plan().ColCount(), 3);
+    const QString plan = Planned(Plan()).join(',');
+    for (const Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5}) {
+        MessageBoxAnswerer answer(AnswerYes);
+        Press(key);
+        QTest::qWait(30);
+        EXPECT_EQ(answer.Texts(), QStringList{"你没有执行此项操作的权限"}) << key;
+        EXPECT_EQ(Child<QLabel>("Panel2").text(), "状态[ 浏览 ] ") << key;
+        EXPECT_TRUE(Plan().ReadOnly()) << key;
+    }
+    EXPECT_EQ(Planned(Plan()).join(','), plan);
+    EXPECT_TRUE(WaitingFiles().isEmpty()) << "no plan was written to be sent";
 }
 
 // The plan's statements on each database: the month written, read back, refused whole, and deleted.
@@ -598,8 +654,12 @@ TEST_P(SaleTargetsBooks, WritesReadsAndDeletesTheMonthWhole)
     EXPECT_TRUE(QFile::exists(m_client + "Cache/Update/" + name));
     EXPECT_FALSE(m_notices.isEmpty());
 
-    // Deleting the month takes the waiting file with it.
-    Press(Qt::Key_F5);
+    // Deleting the month, once confirmed, takes the waiting file with it.
+    {
+        MessageBoxAnswerer yes(AnswerYes);
+        Press(Qt::Key_F5);
+        EXPECT_EQ(yes.Texts(), QStringList{"确定要删除当前资料？"});
+    }
     EXPECT_EQ(Stored(), "0");
     EXPECT_FALSE(QFile::exists(m_client + "Cache/Update/" + name));
 }

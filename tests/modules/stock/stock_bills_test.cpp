@@ -9,6 +9,7 @@
 #include "tests/support/printers.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace pellora {
 namespace {
@@ -101,6 +102,9 @@ struct BillConfiguration {
     QStringList header;
     QStringList list;
     QStringList lines;
+    /// The type's key field and its table, whose name the list shows.
+    const char* typeField = "";
+    const char* typeTable = "";
 };
 
 TEST_F(StockBillsTest, EachBillIsConfiguredAsItsKindOfStockMovement)
@@ -123,7 +127,9 @@ TEST_F(StockBillsTest, EachBillIsConfiguredAsItsKindOfStockMovement)
          true,
          QStringList{"warehouseID", "orgID", "siTypeID", "remark"} + tail,
          {"siNo", "dateIn", "warehouseID", "siTypeID", "remark"},
-         {"styleID", "unitID", "qtyIn", "stockPrice", "amountStocked", "remark"}},
+         {"styleID", "unitID", "qtyIn", "stockPrice", "amountStocked", "remark"},
+         "siTypeID",
+         "TstStockInTypes"},
         {"E04",
          "TfrmTstStockOut",
          "TstStockOut",
@@ -138,7 +144,9 @@ TEST_F(StockBillsTest, EachBillIsConfiguredAsItsKindOfStockMovement)
          true,
          QStringList{"warehouseID", "orgID", "soTypeID", "remark"} + tail,
          {"soNo", "dateOut", "warehouseID", "soTypeID", "remark"},
-         {"styleID", "unitID", "qtyOut", "stockPrice", "amountStocked", "remark"}},
+         {"styleID", "unitID", "qtyOut", "stockPrice", "amountStocked", "remark"},
+         "soTypeID",
+         "TstStockOutTypes"},
         {"E05",
          "TfrmTstStockTransfer",
          "TstStockTransfer",
@@ -201,6 +209,8 @@ TEST_F(StockBillsTest, EachBillIsConfiguredAsItsKindOfStockMovement)
         EXPECT_EQ(window.OrgField(), "orgID");
         EXPECT_EQ(window.BillGridType(), bill.layout);
         EXPECT_EQ(window.spbGo()->isVisible(), bill.related);
+        // Its menu has no items: the button is shown but leads nowhere.
+        EXPECT_FALSE(window.spbGo()->isEnabled());
         for (const QString& field : bill.header)
             EXPECT_NE(window.findChild<QLineEdit*>("edt" + field), nullptr) << field.toStdString();
         EXPECT_TRUE(Edit("orgID").isReadOnly());
@@ -208,6 +218,23 @@ TEST_F(StockBillsTest, EachBillIsConfiguredAsItsKindOfStockMovement)
         EXPECT_FALSE(Edit("operator").isReadOnly());
         EXPECT_EQ(ListFields(*window.MasterGrid()), bill.list);
         EXPECT_EQ(window.MasterGrid()->Columns(1)->Width(), 120);
+        if (*bill.typeField != '\0') {
+            // The list of the bills found names each one's type, not its key.
+            TqxGrid& list = *window.MasterGrid();
+            const int type = list.ColumnIndex(bill.typeField);
+            ASSERT_GE(type, 1);
+            EXPECT_EQ(list.Columns(type)->Width(), 120);
+            window.Clear();
+            window.popFind()->findChild<QAction*>("N1")->trigger();
+            ASSERT_GT(window.GetDataSet()->RecordCount(), 0) << "the sample chain has such bills";
+            window.spbShowHide()->click();
+            QStringList names;
+            for (const Row row : m_cache->DataSets(bill.typeTable)->Unfiltered())
+                names << row.Text(QString(bill.typeField).replace("ID", "Name"));
+            for (int row = 1; row <= window.GetDataSet()->RecordCount(); ++row)
+                EXPECT_TRUE(names.contains(list.CellText(type, row))) << list.CellText(type, row).toStdString();
+            window.spbShowHide()->click();
+        }
         EXPECT_EQ(Fields(*window.Grid()), bill.lines);
         const TqxColumn& first = *window.Grid()->Columns(1);
         EXPECT_FALSE(first.AllowNull());

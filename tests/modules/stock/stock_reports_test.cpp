@@ -3,8 +3,7 @@
 
 #include "controls/editors/inplace_edit.h"
 #include "controls/grid/grid.h"
-#include "shell/query/report_spec.h"
-#include "tests/modules/partners_fixture.h"
+#include "tests/modules/reports_fixture.h"
 
 #include <QTimer>
 
@@ -15,24 +14,8 @@ namespace {
 constexpr char kFirstDay[] = "2000-01-01";
 constexpr char kLastDay[] = "2099-12-31";
 
-class StockReportsTest : public PartnersTest {
+class StockReportsTest : public ReportsTest {
 protected:
-    /// Records the user's login on the server, as the login window does: reports are read only for a login.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
-    }
-
-    TfrmReport& OpenReport(const QString& program)
-    {
-        LogIn("Public");
-        return dynamic_cast<TfrmReport&>(OpenWindow(program));
-    }
-
     /// Queries the report over all the chain's days, as the user does.
     static void QueryAllDays(TfrmReport& report)
     {
@@ -215,6 +198,31 @@ TEST_F(StockReportsTest, AMovementOpensItsBillByItsType)
         EXPECT_EQ(opened, QString(bill.window));
         m_window.reset();
     }
+}
+
+// A till sale has no program that opens it: its row shows the sale and its lines in the sale viewer, as the shop's
+// reports show it.
+TEST_F(StockReportsTest, ATillSalesMovementShowsTheSaleInTheSaleViewer)
+{
+    TfrmReport& report = OpenReport("E23");
+    QueryAllDays(report);
+    TqxGrid& grid = *report.Grid();
+    const int row = grid.FindRow(2, "零售单");
+    ASSERT_GT(row, 0) << "the sample chain's tills have sold";
+    const QString number = grid.Cells(grid.ColumnIndex("billNo"), row).trimmed();
+    QString opened;
+    int lines = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* window = qobject_cast<TfrmBasic*>(QApplication::activeModalWidget())) {
+            opened = QString::fromLatin1(window->metaObject()->className()) + " " + window->windowTitle();
+            if (auto* lower = window->findChild<TqxGrid*>("LowerGrid"))
+                lines = lower->LastDataRow();
+            window->close();
+        }
+    });
+    GoFrom(report, row);
+    EXPECT_EQ(opened.toStdString(), ("pellora::TfrmRetailDetails [ " + number + " ] - 销售单明细").toStdString());
+    EXPECT_GT(lines, 0) << "the sale's lines";
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QTimer>
 
 namespace pellora {
 namespace {
@@ -21,16 +20,6 @@ protected:
         // The list opens receipts of goods in the procurement package, which the program loads with the others.
         static QLibrary procurement(QFileInfo(MODULE_PACKAGE).dir().filePath("qxProcurement.bpl"));
         ASSERT_TRUE(procurement.isLoaded() || procurement.load()) << procurement.errorString().toStdString();
-    }
-
-    /// Records the user's login on the server, as the login window does, so that the server knows who closes.
-    void LogIn(const QString& user)
-    {
-        m_cache->SetUserName(user);
-        ASSERT_TRUE(m_cache->ExeSql(ComposeSql(
-            " Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),%AspID%,%UserName%,'pc')",
-            {{"AspID", m_cache->AspID()}, {"UserName", user}})))
-            << m_cache->LastError().toStdString();
     }
 
     /// The closing as the main window's factory opens it for the user, shown: its questions are asked as it shows.
@@ -70,17 +59,6 @@ protected:
         configuration.MergeChangeLog();
     }
 };
-
-/// Answers the closing's question with `yes`, and every notice with its button.
-MessageBoxAnswerer::Answer Answering(bool yes)
-{
-    return [yes](QMessageBox& box) {
-        if (box.button(QMessageBox::No) != nullptr && !yes)
-            box.button(QMessageBox::No)->click();
-        else
-            AnswerYes(box);
-    };
-}
 
 TEST_F(MonthlyClosingWindow, NegativeStockRefusesBeforeAnyQuestion)
 {
@@ -173,34 +151,21 @@ TEST_F(MonthlyClosingWindow, OpenBillsStayListedAndOpenInTheirOwnPrograms)
     EXPECT_EQ(grid.Columns(3)->Title(), "类别");
 
     // A double-click opens the receipt of goods on that bill, modally; the float opens nothing here.
-    QStringList opened;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* shown = qobject_cast<TfrmBasic*>(QApplication::activeModalWidget());
-        if (shown == nullptr || shown == m_window.get() || !shown->isVisible())
-            return;
-        auto* editor = qobject_cast<TfrmEditor*>(shown);
+    ModalWindows opened(m_window.get(), [](TfrmBasic& shown) {
+        auto* editor = qobject_cast<TfrmEditor*>(&shown);
         const DataSet* rows = editor != nullptr ? editor->GetDataSet() : nullptr;
-        opened << shown->ProgramName() + ' ' + (rows != nullptr ? rows->Text(editor->KeyField()) : QString());
-        shown->reject();
+        return shown.ProgramName() + ' ' + (rows != nullptr ? rows->Text(editor->KeyField()) : QString());
     });
-    watch.start();
-    for (int row : {2, 1}) {
-        const QPoint at = grid.visualRect(grid.model()->index(row - 1, 2)).center();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
-        QTest::qWait(50);
-    }
-    EXPECT_EQ(opened, QStringList{"C04 " + receival});
+    for (int row : {2, 1})
+        DoubleClickCell(grid, row, 2);
+    EXPECT_EQ(opened.Opened(), QStringList{"C04 " + receival});
     // Nor does a row open a program that the user may not use, as the menu offers none.
     m_cache->SetUserName("huangli");
     ASSERT_FALSE(m_cache->ProgramCanUsed("C04"));
     const QPoint receipt = grid.visualRect(grid.model()->index(1, 2)).center();
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, receipt);
     QTest::qWait(50);
-    watch.stop();
-    EXPECT_EQ(opened, QStringList{"C04 " + receival});
+    EXPECT_EQ(opened.Opened(), QStringList{"C04 " + receival});
     m_cache->SetUserName("Public");
     EXPECT_EQ(m_cache->GetConfig().ClosingMonth, month);
 

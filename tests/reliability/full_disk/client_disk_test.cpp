@@ -79,7 +79,7 @@ protected:
         m_disk = std::make_unique<SmallDisk>(64 << 20);
         if (!m_disk->Failure().isEmpty())
             GTEST_SKIP() << m_disk->Failure().toStdString();
-        m_chain = std::make_unique<DiskChain>();
+        m_chain = std::make_unique<ServedChain>(ChainDatabase::Sqlite);
         ASSERT_TRUE(m_chain->Ready());
         m_folder = m_disk->Path() + "/client/";
         ASSERT_TRUE(QDir().mkpath(m_folder));
@@ -156,7 +156,7 @@ protected:
     QString DayFile() const { return m_folder + "Cache/Update/" + retail::PendingSalesFileName(QDate::currentDate()); }
 
     std::unique_ptr<SmallDisk> m_disk;
-    std::unique_ptr<DiskChain> m_chain;
+    std::unique_ptr<ServedChain> m_chain;
     QString m_folder;
     std::unique_ptr<DiskClient> m_client;
     std::unique_ptr<TfrmMain> m_main;

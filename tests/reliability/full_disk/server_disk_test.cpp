@@ -24,7 +24,7 @@ protected:
         m_disk = std::make_unique<SmallDisk>(64 << 20);
         if (!m_disk->Failure().isEmpty())
             GTEST_SKIP() << m_disk->Failure().toStdString();
-        m_chain = std::make_unique<DiskChain>(m_disk.get());
+        m_chain = ChainOnDisk(*m_disk);
         ASSERT_TRUE(m_chain->Ready());
         ASSERT_TRUE(m_client.isValid());
         m_till = std::make_unique<DiskClient>(*m_chain, m_client.path());
@@ -38,7 +38,7 @@ protected:
     }
 
     std::unique_ptr<SmallDisk> m_disk;
-    std::unique_ptr<DiskChain> m_chain;
+    std::unique_ptr<ServedChain> m_chain;
     QTemporaryDir m_client;
     std::unique_ptr<DiskClient> m_till;
 };
@@ -127,7 +127,7 @@ TEST(FullServerFolder, AnInitThatFindsNoRoomSaysWhyAndSucceedsOnceThereIsRoom)
     SmallDisk disk(64 << 20);
     if (!disk.Failure().isEmpty())
         GTEST_SKIP() << disk.Failure().toStdString();
-    ServerProcess server(disk.InsidePath() + "/data", DiskChain::kPassword);
+    ServerProcess server(disk.InsidePath() + "/data", ServedChain::kPassword);
     server.SetLauncher(disk.Within());
     disk.Fill(64 << 10);
     const Ran full = server.RunOnData({"init"}, {"--sample"});
@@ -163,7 +163,10 @@ protected:
         m_tablespace = QString("pellora_disk%1").arg(QCoreApplication::applicationPid());
         ASSERT_TRUE(Run(m_console, QString("CREATE TABLESPACE %1 LOCATION '%2'").arg(m_tablespace, m_disk->Path())));
 
-        m_chain = std::make_unique<DiskChain>(nullptr, url.toString(), false);
+        m_chain = std::make_unique<ServedChain>(
+            QStringList{"--database", url.toString(), "--prefix",
+                        QString("pellora_disk%1_").arg(QCoreApplication::applicationPid())},
+            QString());
         ASSERT_TRUE(m_chain->Ready());
         QSqlQuery tenants(m_console);
         ASSERT_TRUE(tenants.exec(QString("SELECT datname FROM pg_database WHERE datname LIKE 'pellora_disk%1_%'")
@@ -221,7 +224,7 @@ protected:
     QSqlDatabase m_console;
     QString m_tablespace;
     QStringList m_databases;
-    std::unique_ptr<DiskChain> m_chain;
+    std::unique_ptr<ServedChain> m_chain;
     QTemporaryDir m_client;
     std::unique_ptr<DiskClient> m_office;
 };

@@ -13,13 +13,19 @@
 #include "tests/runtime/forms/forms_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace pellora {
@@ -259,6 +265,8 @@ TEST_F(FieldsTest, NumberAndDateFieldsTakeOnlyWhatFits)
         int caret;
         QString typed;
         QString result;
+        /// The text from the caret to the end is selected, as when the field is entered by Tab.
+        bool selectedToEnd = false;
     };
     for (const Case& c : std::vector<Case>{
              {"qty", "", 0, "-12a3", "-123"},
@@ -268,15 +276,112 @@ TEST_F(FieldsTest, NumberAndDateFieldsTakeOnlyWhatFits)
              {"price", "", 0, "-2.5.0", "2.50"},
              {"billDate", "", 0, "20240507", "2024-05-07"},
              {"billDate", "", 0, "2024x13", "2024-1"},
+             {"billDate", "2024-05-07", 0, "20230101", "2023-01-01", true},
+             {"billDate", "2024-05-07", 8, "31", "2024-05-31", true},
+             {"billDate", "2024-05-07", 8, "4", "2024-05-07", true},
+             {"billTime", "10:15:00", 0, "2359", "23:59", true},
              {"billNo", "", 0, "A-1.", "A-1."},
          }) {
         QLineEdit& edit = Edit(*window, c.field);
         Focus(edit);
         edit.setText(c.start);
         edit.setCursorPosition(c.caret);
+        if (c.selectedToEnd)
+            edit.setSelection(c.caret, static_cast<int>(c.start.size()) - c.caret);
         QTest::keyClicks(&edit, c.typed);
         EXPECT_EQ(edit.text(), c.result) << c.field << " " << c.typed.toStdString();
     }
+}
+
+TEST_F(FieldsTest, PastedOrDroppedTextPassesTheFieldsRuleByEveryRoute)
+{
+    auto window = MakeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    enum class Route { CtrlV, ShiftInsert, ContextMenu, Drop };
+    // Each route puts the text at the caret, at the end of the field.
+    const auto paste = [](QLineEdit& edit, Route route, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        switch (route) {
+        case Route::CtrlV:
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Route::ShiftInsert:
+            QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case Route::ContextMenu: {
+            bool triggered = false;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                // The item that shows the paste shortcut.
+                const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+                for (QAction* action : menu->actions())
+                    if (action->isEnabled() && action->text().endsWith('\t' + shortcut)) {
+                        triggered = true;
+                        action->trigger();
+                    }
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), edit.mapToGlobal(QPoint(4, 4)));
+            QApplication::sendEvent(&edit, &event);
+            // A text field's own menu does not wait for its choice.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return triggered; }, 1000)) << "the menu offers no paste";
+            break;
+        }
+        case Route::Drop: {
+            QMimeData dragged;
+            dragged.setText(text);
+            // A drag comes in before it is dropped.
+            const QPoint end(edit.width() - 2, edit.height() / 2);
+            QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&edit, &enter);
+            QDropEvent drop(end, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&edit, &drop);
+            break;
+        }
+        }
+    };
+    struct Case {
+        const char* field;
+        QString start;
+        QString pasted;
+        QString result;
+    };
+    const std::vector<Case> cases{
+        {"qty", "", "abc", ""},
+        {"qty", "", " 1,234 ", "1234"},
+        {"qty", "5", "-7", "5"},
+        {"price", "", "-2.5", ""},
+        {"price", "1", ".25", "1.25"},
+        {"price", "1", ".2.5", "1"},
+        {"billDate", "", "2024-13-40", ""},
+        {"billDate", "", "2024-02-29", "2024-02-29"},
+        {"billTime", "", "25:00:00", ""},
+        {"billNo", "A", "-1.x", "A-1.x"},
+    };
+    for (const Route route : {Route::CtrlV, Route::ShiftInsert, Route::ContextMenu, Route::Drop}) {
+        for (const Case& c : cases) {
+            QLineEdit& edit = Edit(*window, c.field);
+            Focus(edit);
+            edit.setText(c.start);
+            edit.setCursorPosition(static_cast<int>(c.start.size()));
+            paste(edit, route, c.pasted);
+            EXPECT_EQ(edit.text(), c.result)
+                << c.field << " " << c.pasted.toStdString() << " by route " << static_cast<int>(route);
+        }
+    }
+
+    // A pasted number takes the selection's place, as one edit that Ctrl+Z takes back.
+    QLineEdit& qty = Edit(*window, "qty");
+    Focus(qty);
+    qty.setText("12");
+    qty.selectAll();
+    QApplication::clipboard()->setText("-7");
+    QTest::keyClick(&qty, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(qty.text(), "-7");
+    QTest::keyClick(&qty, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(qty.text(), "12");
 }
 
 TEST_F(FieldsTest, ALookUpFieldGoesByTheKeyItKeeps)

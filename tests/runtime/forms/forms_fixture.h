@@ -28,6 +28,7 @@ inline void WriteCacheTable(const QString& folder, const QString& table, const Q
     Table content(columns);
     for (const QStringList& row : rows) {
         std::vector<Value> values;
+        values.reserve(row.size());
         for (int i = 0; i < row.size(); ++i)
             values.push_back(fields[i].startsWith(u"is") ? Value(row[i] == u"1") : Value(row[i]));
         content.AppendRow(values);

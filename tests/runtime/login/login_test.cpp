@@ -35,7 +35,7 @@ const QString kWrong = "用户名、密码错误，请重新输入！";
 
 QString Screens()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screens/login/";
+    QString folder = QCoreApplication::applicationDirPath() + "/../screens/login/";
     QDir().mkpath(folder);
     return folder;
 }

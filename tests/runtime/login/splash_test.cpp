@@ -19,7 +19,7 @@ namespace {
 /// Where the pictures of windows go, to be looked at: "screens" in the build folder.
 QString Screens()
 {
-    const QString folder = QCoreApplication::applicationDirPath() + "/../screens/login/";
+    QString folder = QCoreApplication::applicationDirPath() + "/../screens/login/";
     QDir().mkpath(folder);
     return folder;
 }

@@ -95,7 +95,7 @@ protected:
     {
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(color);
-        const QString path = m_files.filePath(name + ".png");
+        QString path = m_files.filePath(name + ".png");
         EXPECT_TRUE(picture.save(path));
         return path;
     }

@@ -349,6 +349,7 @@ TEST_P(Books, TwoAuditsAtOnceCannotBothTakeTheLastPiece)
     std::atomic<int> audited = 0;
     std::atomic<int> refused = 0;
     std::vector<std::thread> clients;
+    clients.reserve(kClients);
     for (int client = 0; client < kClients; ++client)
         clients.emplace_back([&, client] {
             auto connection = Connect(m_a, "Acme");

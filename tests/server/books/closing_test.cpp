@@ -28,7 +28,7 @@ protected:
             return;
         // The keeper may audit stock bills, and close months through a role; the clerk may not close.
         ServerWrites([](Writer& writer) {
-            const auto add = [&](const char* table, ColumnValues values) {
+            const auto add = [&](const char* table, const ColumnValues& values) {
                 writer.Insert(writer.TableNamed(QString::fromUtf8(table)), values);
             };
             add("TscUsers", {{"userID", "{U-KEEPER}"}, {"userName", "keeper"}});

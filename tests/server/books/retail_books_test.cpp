@@ -373,6 +373,7 @@ TEST_P(RetailBooks, TwoTillsCannotSpendTheSameMarks)
     std::atomic<int> redeemed = 0;
     std::atomic<int> refused = 0;
     std::vector<std::thread> tills;
+    tills.reserve(kTills);
     for (int till = 0; till < kTills; ++till)
         tills.emplace_back([&] {
             auto connection = Connect(m_a, "Acme");

@@ -26,7 +26,7 @@ protected:
         // Users and their rights are the administration's, which clients only read.
         std::unique_ptr<Database> database = m_store->Open(u"Acme");
         Writer writer(*database, Product::Get().Schemas().others, "Acme", Writer::Author::Server);
-        const auto add = [&](const char* table, ColumnValues values) {
+        const auto add = [&](const char* table, const ColumnValues& values) {
             writer.Insert(writer.TableNamed(QString::fromUtf8(table)), values);
         };
         Transaction transaction(*database);

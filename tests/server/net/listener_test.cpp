@@ -72,7 +72,7 @@ Table Products()
     for (int i = 0; i < 200'000; ++i) {
         products.AppendRow({QString("{%1-0000-0000-0000-000000000000}").arg(i, 8, 16, QChar(u'0')),
                             QString("S%1").arg(i / 60, 5, 10, QChar(u'0')), QString::number(i % 12),
-                            QString::number(i % 5 + 36), Money::FromUnits(i * 100)});
+                            QString::number(i % 5 + 36), Money::FromUnits(qint64{i} * 100)});
     }
     return products;
 }

@@ -122,25 +122,24 @@ TEST_P(AccountReports, BankJournalListsEveryEntryByBillAndFiltersByEveryParamete
     const QString bbIn = "{BB1}|2024-05-08|银行存款单|BB-1||工行 001|50";
     const QString bbOut = "{BB1}|2024-05-08|银行取款单|BB-1||建行 002|-50";
     const QString py1 = "{PY1}|2024-05-08|付款单|PY-1|丙|工行 001|-200";
-    const auto rows = [](const QStringList& each) { return each.join("; "); };
     Expect("SPacBankAccountDaily", kBankDaily,
            {
-               {"the three days", {}, rows({pr1, ga1, bbIn, bbOut, py1})},
+               {"the three days", {}, Join({pr1, ga1, bbIn, bbOut, py1})},
                {"every day",
                 {{"@dateBegin", ""}, {"@dateEnd", ""}},
-                rows({"{OG1}|2024-05-05|其它收入单|OG-1||工行 001|1000", pr1, ga1, bbIn, bbOut, py1,
+                Join({"{OG1}|2024-05-05|其它收入单|OG-1||工行 001|1000", pr1, ga1, bbIn, bbOut, py1,
                       "{OP1}|2024-05-09|费用支出单|OP-1||建行 002|-80"})},
-               {"from the 7th", {{"@dateBegin", "2024-05-07"}}, rows({ga1, bbIn, bbOut, py1})},
-               {"to the 7th", {{"@dateEnd", "2024-05-07"}}, rows({pr1, ga1})},
+               {"from the 7th", {{"@dateBegin", "2024-05-07"}}, Join({ga1, bbIn, bbOut, py1})},
+               {"to the 7th", {{"@dateEnd", "2024-05-07"}}, Join({pr1, ga1})},
                {"a customer", {{"@customerID", "{C1}"}}, ga1},
-               {"a supplier", {{"@supplierID", "{V1}"}}, rows({pr1, py1})},
-               {"an account", {{"@accountID", "{A2}"}}, rows({ga1, bbOut})},
-               {"two accounts", {{"@accountID", "{A1}, {A2}"}}, rows({pr1, ga1, bbIn, bbOut, py1})},
+               {"a supplier", {{"@supplierID", "{V1}"}}, Join({pr1, py1})},
+               {"an account", {{"@accountID", "{A2}"}}, Join({ga1, bbOut})},
+               {"two accounts", {{"@accountID", "{A1}, {A2}"}}, Join({pr1, ga1, bbIn, bbOut, py1})},
                {"a bill type by its text", {{"@nameOrder", "采购收货单"}}, pr1},
                {"a bill type by its position", {{"@nameOrder", "2"}}, pr1},
-               {"all bill types", {{"@nameOrder", "所有单据"}}, rows({pr1, ga1, bbIn, bbOut, py1})},
-               {"a bill number in part", {{"@OrderNo", "bb"}}, rows({bbIn, bbOut})},
-               {"the clerk sees his shop", {}, rows({pr1, ga1}), true},
+               {"all bill types", {{"@nameOrder", "所有单据"}}, Join({pr1, ga1, bbIn, bbOut, py1})},
+               {"a bill number in part", {{"@OrderNo", "bb"}}, Join({bbIn, bbOut})},
+               {"the clerk sees his shop", {}, Join({pr1, ga1}), true},
            });
 }
 

@@ -46,7 +46,7 @@
 #include "server/seed/stages.h"
 #include "server/service/product.h"
 #include "server/store/tables/tables.h"
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/reports/report_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -71,41 +71,34 @@ struct Setting {
     QString amount = "0";
 };
 
-/// A case of one kind: whose alert, with which settings, on which day, and what it lists.
-struct Case {
+/// A case of one kind: whose alert, with which settings, on which day, and what it lists, in the kind's usual fields
+/// unless the case names others.
+struct AlertCase {
     QString user;
     Setting setting;
     QDate today;
     QString expected;
+    QStringList fields = {};
 };
 
-class Alerts : public ServedTenants {
+/// Beside the administrator and the clerk, "boss" ({U-BOSS}, employee {E0}) and "region" ({U-REGION}, {E2}), each
+/// logged in on a connection of their own, and a connection without a login.
+class Alerts : public ReportHarness {
 protected:
     void SetUp() override
     {
-        ServedTenants::SetUp();
+        ReportHarness::SetUp();
         if (HasFatalFailure())
             return;
-        m_admin = Connect(m_a, "Acme");
         m_boss = Connect(m_a, "Acme");
-        m_clerk = Connect(m_a, "Acme");
         m_region = Connect(m_a, "Acme");
         m_nobody = Connect(m_a, "Acme");
-        for (const QString tenant : {"Acme", "Other"})
-            ServerWrites(tenant, [&](Writer& writer) {
-                ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), tenant,
-                                          {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
-            });
         ServerWrites("Acme", [](Writer& writer) {
             const TableSpec& users = writer.TableNamed(u"TscUsers");
-            writer.Insert(users, {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
             writer.Insert(users, {{"userID", "{U-BOSS}"}, {"userName", "boss"}, {"empID", "{E0}"}});
-            writer.Insert(users, {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
             writer.Insert(users, {{"userID", "{U-REGION}"}, {"userName", "region"}, {"empID", "{E2}"}});
         });
-        LogIn(*m_admin, "admin", "{U-ADMIN}");
         LogIn(*m_boss, "boss", "{U-BOSS}");
-        LogIn(*m_clerk, "clerk", "{U-CLERK}");
         LogIn(*m_region, "region", "{U-REGION}");
         WriteBooks();
     }
@@ -153,11 +146,11 @@ protected:
 
     /// Each case in turn: the user's settings of the kind stored, then what the alert lists on the day.
     void Expect(const QString& table, const QString& procedure, const QStringList& fields,
-                const std::vector<Case>& cases)
+                const std::vector<AlertCase>& cases)
     {
-        for (const Case& c : cases) {
+        for (const AlertCase& c : cases) {
             Set(table, c.user, c.setting);
-            EXPECT_EQ(Alert(procedure, c.user, c.today, fields), c.expected)
+            EXPECT_EQ(Alert(procedure, c.user, c.today, c.fields.isEmpty() ? fields : c.fields), c.expected)
                 << QString("%1 %2 on %3, days %4, amount %5%6%7")
                        .arg(procedure, c.user, c.today.toString(Qt::ISODate), c.setting.days, c.setting.amount,
                             c.setting.onlyOwn ? " own" : " subtree", c.setting.enabled ? "" : " off")
@@ -165,6 +158,7 @@ protected:
         }
     }
 
+    /// The refusal of a call as the alert list makes it; empty when the server answered.
     QString Refusal(wire::Connection& connection, const QString& call)
     {
         try {
@@ -173,11 +167,6 @@ protected:
             return error.Message();
         }
         return {};
-    }
-
-    void Run(wire::Connection& connection, const QStringList& statements)
-    {
-        connection.Call<wire::Done>(wire::Batch{statements}, kAnswerLimit);
     }
 
     /// The refusal of the statements as one batch; empty when the server ran them.
@@ -191,49 +180,11 @@ protected:
         return {};
     }
 
-    std::unique_ptr<wire::Connection> m_admin;
     std::unique_ptr<wire::Connection> m_boss;
-    std::unique_ptr<wire::Connection> m_clerk;
     std::unique_ptr<wire::Connection> m_region;
     std::unique_ptr<wire::Connection> m_nobody;
 
 private:
-    void LogIn(wire::Connection& connection, const QString& user, const QString& userID)
-    {
-        Run(connection,
-            {QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
-             QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
-                 .arg(user)});
-    }
-
-    void ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)
-    {
-        std::unique_ptr<Database> database = m_store->Open(tenant);
-        Writer writer(*database, Product::Get().Schemas().others, tenant, Writer::Author::Server);
-        Transaction transaction(*database);
-        work(writer);
-        transaction.Commit();
-    }
-
-    /// A bill as its window saves it: the header's columns and values after its key and tenant, its lines' columns
-    /// after the key and item number and each line's values, then its audit unless it is left open.
-    void Bill(const QString& header, const QString& key, const QString& id, const QString& columns,
-              const QString& values, const QString& lineColumns, const QStringList& lines, bool audited = true)
-    {
-        QStringList batch{
-            QString("Insert Into %1 (%2,aspID,%3) Values ('%4','Acme',%5)").arg(header, key, columns, id, values)};
-        // The lines of "TprOrders" are "TprOrderDetails".
-        const QString lineTable = (header.endsWith("Orders") ? header.chopped(1) : header) + "Details";
-        for (int item = 0; item < lines.size(); ++item)
-            batch << QString("Insert Into %1 (%2,itemNo,%3) Values ('%4','%5',%6)")
-                         .arg(lineTable, key, lineColumns, id)
-                         .arg(item + 1, 4, 10, QChar('0'))
-                         .arg(lines[item]);
-        if (audited)
-            batch << QString("Update %1 Set status='C' Where %2='%3'").arg(header, key, id);
-        Run(*m_admin, batch);
-    }
-
     void WriteBooks()
     {
         Run(*m_admin,
@@ -292,75 +243,87 @@ private:
                 "('{V05}','Acme','V05','钱五','{S1}',1,'女士')",
             });
 
-        const QString stockIn = "siNo,dateIn,orgID,warehouseID";
-        Bill("TstStockIn", "siID", "{SI1}", stockIn, "'SI-1','2024-05-01','{H}','{W0}'",
-             "productID,unitID,qtyIn,stockPrice", {"'{P1}','{UJ}',5,40", "'{P5}','{UJ}',2,40"});
-
-        const QString purchase = "prOrderNo,dateOrdered,orgID,supplierID,requiredDate,deposit";
-        const QString lines = "productID,unitID,qty,unitPrice";
-        Bill("TprOrders", "prOrderID", "{PO1}", purchase, "'PO-1','2024-05-01','{H}','{V1}','2024-05-10',50", lines,
-             {"'{P1}','{UJ}',10,40"});
-        Bill("TprOrders", "prOrderID", "{PO2}", purchase, "'PO-2','2024-05-02','{S1}','{V2}','2024-05-12',0", lines,
-             {"'{P3}','{UJ}',2,150"});
-        Bill("TprOrders", "prOrderID", "{PO3}", purchase, "'PO-3','2024-05-03','{H}','{V2}','2024-05-10',0", lines,
-             {"'{P2}','{UJ}',3,40"});
-        Bill("TprOrders", "prOrderID", "{PO4}", purchase, "'PO-4','2024-05-04','{S2}','{V1}','2024-05-08',0", lines,
-             {"'{P1}','{UJ}',1,40"}, false);
-        Bill("TprOrders", "prOrderID", "{PO5}", purchase, "'PO-5','2024-05-05','{H}','{V1}','2024-05-08',0", lines,
-             {"'{P2}','{UJ}',2,40"});
-        const QString receipt = "receivalNo,receivalDate,orgID,supplierID,warehouseID";
-        const QString drawing = "productID,unitID,qty,unitPrice,prOrderID,prOrderNo,poItemNo";
-        Bill("TprReceival", "receivalID", "{PA1}", receipt, "'PA-1','2024-05-06','{H}','{V1}','{W0}'", drawing,
-             {"'{P1}','{UJ}',4,40,'{PO1}','PO-1','0001'"});
-        Bill("TprReceival", "receivalID", "{PA2}", receipt, "'PA-2','2024-05-06','{H}','{V2}','{W0}'", drawing,
-             {"'{P2}','{UJ}',3,40,'{PO3}','PO-3','0001'"});
-        Bill("TprReceival", "receivalID", "{PA3}", receipt, "'PA-3','2024-05-07','{H}','{V1}','{W0}'", drawing,
-             {"'{P2}','{UJ}',1,40,'{PO5}','PO-5','0001'"});
+        // Each kind of bill, with its header's columns and its lines'.
+        const QString priced = "productID,unitID,qty,unitPrice";
+        const StoredBill stockIn{
+            "TstStockIn", "siID", {}, "siNo,dateIn,orgID,warehouseID", {}, "productID,unitID,qtyIn,stockPrice"};
+        const StoredBill purchase{
+            "TprOrders", "prOrderID", {}, "prOrderNo,dateOrdered,orgID,supplierID,requiredDate,deposit", {}, priced};
+        const StoredBill receipt{"TprReceival",
+                                 "receivalID",
+                                 {},
+                                 "receivalNo,receivalDate,orgID,supplierID,warehouseID",
+                                 {},
+                                 priced + ",prOrderID,prOrderNo,poItemNo"};
+        const StoredBill order{
+            "TslOrders", "slOrderID", {}, "slOrderNo,dateOrdered,orgID,customerID,deliveryDate,deposit", {}, priced};
+        const StoredBill delivery{"TslDelivery",
+                                  "deliveryID",
+                                  {},
+                                  "deliveryNo,dateDelivered,orgID,warehouseID,customerID,gatheringLimit,amountThisTime",
+                                  {},
+                                  priced};
+        StoredBill delivering = delivery;
+        delivering.lineColumns += ",slOrderID,slOrderNo,soItemNo";
+        const StoredBill sent{"TdsDelivery",
+                              "deliveryID",
+                              {},
+                              "deliveryNo,dateDelivered,orgIDdelivered,warehouseIDdelivered,orgIDreceived,"
+                              "warehouseIDreceived,underwayDays",
+                              {},
+                              "productID,unitID,qtyDelivered,unitPrice"};
+        const StoredBill received{"TdsReceival",
+                                  "receivalID",
+                                  {},
+                                  "receivalNo,dateReceived,orgIDin,warehouseIDin,orgIDdelivered,warehouseIDdelivered",
+                                  {},
+                                  "productID,unitID,qtyReceived,unitPrice,deliveryID,deliveryItemNo"};
+        for (const StoredBill& bill : {
+                 BillOf(stockIn, "{SI1}", "'SI-1','2024-05-01','{H}','{W0}'",
+                        {"'{P1}','{UJ}',5,40", "'{P5}','{UJ}',2,40"}),
+                 BillOf(purchase, "{PO1}", "'PO-1','2024-05-01','{H}','{V1}','2024-05-10',50", {"'{P1}','{UJ}',10,40"}),
+                 BillOf(purchase, "{PO2}", "'PO-2','2024-05-02','{S1}','{V2}','2024-05-12',0", {"'{P3}','{UJ}',2,150"}),
+                 BillOf(purchase, "{PO3}", "'PO-3','2024-05-03','{H}','{V2}','2024-05-10',0", {"'{P2}','{UJ}',3,40"}),
+                 BillOf(purchase, "{PO4}", "'PO-4','2024-05-04','{S2}','{V1}','2024-05-08',0", {"'{P1}','{UJ}',1,40"},
+                        false),
+                 BillOf(purchase, "{PO5}", "'PO-5','2024-05-05','{H}','{V1}','2024-05-08',0", {"'{P2}','{UJ}',2,40"}),
+                 BillOf(receipt, "{PA1}", "'PA-1','2024-05-06','{H}','{V1}','{W0}'",
+                        {"'{P1}','{UJ}',4,40,'{PO1}','PO-1','0001'"}),
+                 BillOf(receipt, "{PA2}", "'PA-2','2024-05-06','{H}','{V2}','{W0}'",
+                        {"'{P2}','{UJ}',3,40,'{PO3}','PO-3','0001'"}),
+                 BillOf(receipt, "{PA3}", "'PA-3','2024-05-07','{H}','{V1}','{W0}'",
+                        {"'{P2}','{UJ}',1,40,'{PO5}','PO-5','0001'"}),
+             })
+            Run(Statements("Acme", bill));
         Run(*m_admin, {"Update TprOrders Set status='M' Where prOrderID='{PO5}'"});
 
-        const QString order = "slOrderNo,dateOrdered,orgID,customerID,deliveryDate,deposit";
-        Bill("TslOrders", "slOrderID", "{SO1}", order, "'SO-1','2024-05-01','{S1}','{C1}','2024-05-06',100", lines,
-             {"'{P1}','{UJ}',5,100"});
-        Bill("TslOrders", "slOrderID", "{SO2}", order, "'SO-2','2024-05-02','{H}','{C2}','2024-05-06',0", lines,
-             {"'{P3}','{UJ}',1,300"});
-        Bill("TslOrders", "slOrderID", "{SO3}", order, "'SO-3','2024-05-03','{S2}','{C1}','2024-05-05',0", lines,
-             {"'{P2}','{UJ}',2,100"});
-        Bill("TslOrders", "slOrderID", "{SO4}", order, "'SO-4','2024-05-04','{H}','{C1}','2024-05-04',0", lines,
-             {"'{P1}','{UJ}',1,100"}, false);
-        const QString delivery = "deliveryNo,dateDelivered,orgID,warehouseID,customerID,gatheringLimit,amountThisTime";
-        const QString delivering = "productID,unitID,qty,unitPrice,slOrderID,slOrderNo,soItemNo";
-        Bill("TslDelivery", "deliveryID", "{SD1}", delivery, "'SD-1','2024-05-03','{S1}','{W1}','{C1}',10,0", lines,
-             {"'{P1}','{UJ}',2,100"});
-        Bill("TslDelivery", "deliveryID", "{SD2}", delivery, "'SD-2','2024-05-06','{H}','{W0}','{C2}',0,300",
-             delivering, {"'{P3}','{UJ}',1,300,'{SO2}','SO-2','0001'"});
-        Bill("TslDelivery", "deliveryID", "{SD3}", delivery, "'SD-3','2024-05-06','{S2}','{W2}','{C1}',0,0", delivering,
-             {"'{P2}','{UJ}',1,100,'{SO3}','SO-3','0001'"});
-        Bill("TslDelivery", "deliveryID", "{SD4}", delivery, "'SD-4','2024-05-07','{H}','{W0}','{C1}',5,20", lines,
-             {"'{P2}','{UJ}',1,120"});
-        Bill("TslDelivery", "deliveryID", "{SD5}", delivery, "'SD-5','2024-05-07','{S1}','{W1}','{C2}',0,0", lines,
-             {"'{P1}','{UJ}',1,100"}, false);
-
-        const QString sent = "deliveryNo,dateDelivered,orgIDdelivered,warehouseIDdelivered,orgIDreceived,"
-                             "warehouseIDreceived,underwayDays";
-        const QString sentLines = "productID,unitID,qtyDelivered,unitPrice";
-        Bill("TdsDelivery", "deliveryID", "{DD1}", sent, "'DD-1','2024-05-05','{H}','{W0}','{S2}','{W2}',3", sentLines,
-             {"'{P1}','{UJ}',2,40"});
-        Bill("TdsDelivery", "deliveryID", "{DD2}", sent, "'DD-2','2024-05-06','{H}','{W0}','{S1}','{W1}',0", sentLines,
-             {"'{P2}','{UJ}',1,40"});
-        Bill("TdsDelivery", "deliveryID", "{DD3}", sent, "'DD-3','2024-05-07','{H}','{W0}','{S1}','{W1}',1", sentLines,
-             {"'{P1}','{UJ}',1,40"});
-        Bill("TdsDelivery", "deliveryID", "{DD4}", sent, "'DD-4','2024-05-07','{H}','{W0}','{S1}','{W1}',0", sentLines,
-             {"'{P1}','{UJ}',1,40"}, false);
-        const QString received = "receivalNo,dateReceived,orgIDin,warehouseIDin,orgIDdelivered,warehouseIDdelivered";
-        const QString receivedLines = "productID,unitID,qtyReceived,unitPrice,deliveryID,deliveryItemNo";
-        Bill("TdsReceival", "receivalID", "{RC1}", received, "'RC-1','2024-05-07','{S2}','{W2}','{H}','{W0}'",
-             receivedLines, {"'{P1}','{UJ}',1,40,'{DD1}','0001'"});
-        Bill("TdsReceival", "receivalID", "{RC2}", received, "'RC-2','2024-05-06','{S1}','{W1}','{H}','{W0}'",
-             receivedLines, {"'{P2}','{UJ}',1,40,'{DD2}','0001'"});
-
-        Run(*m_admin, {"Insert Into TrtSale Values ('{RS1}','Acme','RS-1','{V01}','{E1}','2024-05-06 10:00:00','{E1}',"
-                       "'{E1}','{S1}','{W1}','',1,0,0,0,0,0,0,0,0,0,0,0,0,Null,'','admin',GetDate(),'C')",
-                       "Insert Into TrtSaleDetails Values ('{RS1}','0001','{P3}','',1,0,0,250,250,250,100,'','N')"});
+        for (const StoredBill& bill : {
+                 BillOf(order, "{SO1}", "'SO-1','2024-05-01','{S1}','{C1}','2024-05-06',100", {"'{P1}','{UJ}',5,100"}),
+                 BillOf(order, "{SO2}", "'SO-2','2024-05-02','{H}','{C2}','2024-05-06',0", {"'{P3}','{UJ}',1,300"}),
+                 BillOf(order, "{SO3}", "'SO-3','2024-05-03','{S2}','{C1}','2024-05-05',0", {"'{P2}','{UJ}',2,100"}),
+                 BillOf(order, "{SO4}", "'SO-4','2024-05-04','{H}','{C1}','2024-05-04',0", {"'{P1}','{UJ}',1,100"},
+                        false),
+                 BillOf(delivery, "{SD1}", "'SD-1','2024-05-03','{S1}','{W1}','{C1}',10,0", {"'{P1}','{UJ}',2,100"}),
+                 BillOf(delivering, "{SD2}", "'SD-2','2024-05-06','{H}','{W0}','{C2}',0,300",
+                        {"'{P3}','{UJ}',1,300,'{SO2}','SO-2','0001'"}),
+                 BillOf(delivering, "{SD3}", "'SD-3','2024-05-06','{S2}','{W2}','{C1}',0,0",
+                        {"'{P2}','{UJ}',1,100,'{SO3}','SO-3','0001'"}),
+                 BillOf(delivery, "{SD4}", "'SD-4','2024-05-07','{H}','{W0}','{C1}',5,20", {"'{P2}','{UJ}',1,120"}),
+                 BillOf(delivery, "{SD5}", "'SD-5','2024-05-07','{S1}','{W1}','{C2}',0,0", {"'{P1}','{UJ}',1,100"},
+                        false),
+                 BillOf(sent, "{DD1}", "'DD-1','2024-05-05','{H}','{W0}','{S2}','{W2}',3", {"'{P1}','{UJ}',2,40"}),
+                 BillOf(sent, "{DD2}", "'DD-2','2024-05-06','{H}','{W0}','{S1}','{W1}',0", {"'{P2}','{UJ}',1,40"}),
+                 BillOf(sent, "{DD3}", "'DD-3','2024-05-07','{H}','{W0}','{S1}','{W1}',1", {"'{P1}','{UJ}',1,40"}),
+                 BillOf(sent, "{DD4}", "'DD-4','2024-05-07','{H}','{W0}','{S1}','{W1}',0", {"'{P1}','{UJ}',1,40"},
+                        false),
+                 BillOf(received, "{RC1}", "'RC-1','2024-05-07','{S2}','{W2}','{H}','{W0}'",
+                        {"'{P1}','{UJ}',1,40,'{DD1}','0001'"}),
+                 BillOf(received, "{RC2}", "'RC-2','2024-05-06','{S1}','{W1}','{H}','{W0}'",
+                        {"'{P2}','{UJ}',1,40,'{DD2}','0001'"}),
+             })
+            Run(Statements("Acme", bill));
+        Run(Statements(TillSale{
+            "{RS1}", "2024-05-06 10:00:00", "{S1}", "{W1}", "{E1}", "{E1}", "{V01}", {{"{P3}", 1, 250, 250}}}));
         Run(*m_admin, {"Update TstInventory Set minQty=8 Where warehouseID='{W0}' And productID='{P1}'",
                        "Update TstInventory Set minQty=2 Where warehouseID='{W0}' And productID='{P2}'",
                        "Update TstInventory Set minQty=1 Where warehouseID='{W1}' And productID='{P1}'",
@@ -383,27 +346,28 @@ const QString kRegion = "{U-REGION}";
 TEST_P(Alerts, PurchaseOrdersNotReceivedWholeFromTheirRequiredDateShiftedByTheDays)
 {
     EXPECT_EQ(Alert("SPalProcurement", kBoss, On(2024, 5, 10), {"prOrderID"}), "") << "never set";
-    Set("TalProcurement", kBoss, {});
-    EXPECT_EQ(
-        Alert("SPalProcurement", kBoss, On(2024, 5, 12),
-              {"prOrderID", "prOrderNo", "supplierNameBrief", "dateOrdered", "requiredDate", "orgName", "total",
-               "deposit", "diffDays"}),
-        "{PO1}|PO-1|甲厂|2024-05-01|2024-05-10|总部|400|50|2; {PO2}|PO-2|乙厂|2024-05-02|2024-05-12|一店|300|0|0");
-    Expect("TalProcurement", "SPalProcurement", {"prOrderNo", "diffDays"},
-           {
-               {kBoss, {}, On(2024, 5, 9), ""},
-               {kBoss, {}, On(2024, 5, 10), "PO-1|0"},
-               {kBoss, {.days = "-3"}, On(2024, 5, 6), ""},
-               {kBoss, {.days = "-3"}, On(2024, 5, 7), "PO-1|-3"},
-               {kBoss, {.days = "2"}, On(2024, 5, 11), ""},
-               {kBoss, {.days = "2"}, On(2024, 5, 14), "PO-1|4; PO-2|2"},
-               {kBoss, {.amount = "300"}, On(2024, 5, 12), "PO-1|2"},
-               {kBoss, {.amount = "299.99"}, On(2024, 5, 12), "PO-1|2; PO-2|0"},
-               {kBoss, {.onlyOwn = true}, On(2024, 5, 12), "PO-1|2"},
-               {kClerk, {.onlyOwn = true}, On(2024, 5, 12), "PO-2|0"},
-               {kRegion, {}, On(2024, 6, 30), ""},
-               {kBoss, {.enabled = false}, On(2024, 5, 12), ""},
-           });
+    Expect(
+        "TalProcurement", "SPalProcurement", {"prOrderNo", "diffDays"},
+        {
+            {kBoss,
+             {},
+             On(2024, 5, 12),
+             "{PO1}|PO-1|甲厂|2024-05-01|2024-05-10|总部|400|50|2; {PO2}|PO-2|乙厂|2024-05-02|2024-05-12|一店|300|0|0",
+             {"prOrderID", "prOrderNo", "supplierNameBrief", "dateOrdered", "requiredDate", "orgName", "total",
+              "deposit", "diffDays"}},
+            {kBoss, {}, On(2024, 5, 9), ""},
+            {kBoss, {}, On(2024, 5, 10), "PO-1|0"},
+            {kBoss, {.days = "-3"}, On(2024, 5, 6), ""},
+            {kBoss, {.days = "-3"}, On(2024, 5, 7), "PO-1|-3"},
+            {kBoss, {.days = "2"}, On(2024, 5, 11), ""},
+            {kBoss, {.days = "2"}, On(2024, 5, 14), "PO-1|4; PO-2|2"},
+            {kBoss, {.amount = "300"}, On(2024, 5, 12), "PO-1|2"},
+            {kBoss, {.amount = "299.99"}, On(2024, 5, 12), "PO-1|2; PO-2|0"},
+            {kBoss, {.onlyOwn = true}, On(2024, 5, 12), "PO-1|2"},
+            {kClerk, {.onlyOwn = true}, On(2024, 5, 12), "PO-2|0"},
+            {kRegion, {}, On(2024, 6, 30), ""},
+            {kBoss, {.enabled = false}, On(2024, 5, 12), ""},
+        });
 }
 
 TEST_P(Alerts, SaleOrdersNotDeliveredWholeFromTheirDeliveryDate)
@@ -424,13 +388,14 @@ TEST_P(Alerts, SaleOrdersNotDeliveredWholeFromTheirDeliveryDate)
 
 TEST_P(Alerts, ReceivablesFromTheDeliveryAndItsDaysToPay)
 {
-    Set("TalGathering", kBoss, {});
-    EXPECT_EQ(Alert("SPalGathering", kBoss, On(2024, 5, 12),
-                    {"deliveryID", "deliveryNo", "customerNameBrief", "dateDelivered", "orgName", "amountBilled",
-                     "amountGathered", "amountReceivable", "amountRejected", "gatheringLimit", "diffDays"}),
-              "{SD3}|SD-3|甲|2024-05-06|二店|100|0|100|0|0|6; {SD4}|SD-4|甲|2024-05-07|总部|120|20|100|0|5|0");
     Expect("TalGathering", "SPalGathering", {"deliveryNo", "diffDays"},
            {
+               {kBoss,
+                {},
+                On(2024, 5, 12),
+                "{SD3}|SD-3|甲|2024-05-06|二店|100|0|100|0|0|6; {SD4}|SD-4|甲|2024-05-07|总部|120|20|100|0|5|0",
+                {"deliveryID", "deliveryNo", "customerNameBrief", "dateDelivered", "orgName", "amountBilled",
+                 "amountGathered", "amountReceivable", "amountRejected", "gatheringLimit", "diffDays"}},
                {kBoss, {}, On(2024, 5, 5), ""},
                {kBoss, {}, On(2024, 5, 6), "SD-3|0"},
                {kBoss, {}, On(2024, 5, 13), "SD-1|0; SD-3|7; SD-4|1"},
@@ -447,13 +412,14 @@ TEST_P(Alerts, ReceivablesFromTheDeliveryAndItsDaysToPay)
 
 TEST_P(Alerts, DistributionDeliveriesStillUnderWayAfterTheirDaysOnTheRoadForTheSenderAndTheReceiver)
 {
-    Set("TalDistribution", kBoss, {});
-    EXPECT_EQ(Alert("SPalDistribution", kBoss, On(2024, 5, 8),
-                    {"deliveryID", "deliveryNo", "dateDelivered", "orgNameFrom", "orgNameTo", "totalDelivered",
-                     "underwayDays", "diffDays"}),
-              "{DD1}|DD-1|2024-05-05|总部|二店|80|3|0; {DD3}|DD-3|2024-05-07|总部|一店|40|1|0");
     Expect("TalDistribution", "SPalDistribution", {"deliveryNo", "diffDays"},
            {
+               {kBoss,
+                {},
+                On(2024, 5, 8),
+                "{DD1}|DD-1|2024-05-05|总部|二店|80|3|0; {DD3}|DD-3|2024-05-07|总部|一店|40|1|0",
+                {"deliveryID", "deliveryNo", "dateDelivered", "orgNameFrom", "orgNameTo", "totalDelivered",
+                 "underwayDays", "diffDays"}},
                {kBoss, {}, On(2024, 5, 7), ""},
                {kBoss, {.days = "-1"}, On(2024, 5, 7), "DD-1|-1; DD-3|-1"},
                {kBoss, {.days = "2"}, On(2024, 5, 9), ""},
@@ -510,27 +476,28 @@ TEST_P(Alerts, StockUnderItsMinimumUnderZeroAndSizesMissingFromARunInTheWatchedW
 
 TEST_P(Alerts, BirthdaysFromTodayWithinTheDaysAcrossTheNewYear)
 {
-    Set("TalBirthdays", kBoss, {.days = "7"});
-    EXPECT_EQ(Alert("SPalBirthdays", kBoss, On(2024, 12, 28),
-                    {"vipID", "vipNo", "name", "totalConsumed", "sex", "dob", "diffDays", "dateLastConsumed", "orgName",
-                     "title"}),
-              "{V01}|V01|王一|250|女|1990-12-31|-3|2024-05-06|一店|女士; "
-              "{V02}|V02|李二|0|男|1985-01-02|-5||一店|先生");
-    Expect("TalBirthdays", "SPalBirthdays", {"vipNo", "diffDays"},
-           {
-               {kBoss, {.days = "2"}, On(2024, 12, 28), ""},
-               {kBoss, {.days = "3"}, On(2024, 12, 28), "V01|-3"},
-               {kBoss, {}, On(2025, 1, 1), ""},
-               {kBoss, {}, On(2025, 1, 2), "V02|0"},
-               {kBoss, {}, On(2024, 2, 28), ""},
-               {kBoss, {}, On(2024, 2, 29), "V04|0"},
-               {kBoss, {}, On(2025, 2, 28), "V04|0"},
-               {kBoss, {.days = "1"}, On(2025, 2, 27), "V04|-1"},
-               {kBoss, {.onlyOwn = true}, On(2024, 12, 31), ""},
-               {kClerk, {.onlyOwn = true}, On(2024, 12, 31), "V01|0"},
-               {kRegion, {}, On(2024, 5, 7), "V03|0"},
-               {kBoss, {.enabled = false}, On(2024, 5, 7), ""},
-           });
+    Expect(
+        "TalBirthdays", "SPalBirthdays", {"vipNo", "diffDays"},
+        {
+            {kBoss,
+             {.days = "7"},
+             On(2024, 12, 28),
+             "{V01}|V01|王一|250|女|1990-12-31|-3|2024-05-06|一店|女士; {V02}|V02|李二|0|男|1985-01-02|-5||一店|先生",
+             {"vipID", "vipNo", "name", "totalConsumed", "sex", "dob", "diffDays", "dateLastConsumed", "orgName",
+              "title"}},
+            {kBoss, {.days = "2"}, On(2024, 12, 28), ""},
+            {kBoss, {.days = "3"}, On(2024, 12, 28), "V01|-3"},
+            {kBoss, {}, On(2025, 1, 1), ""},
+            {kBoss, {}, On(2025, 1, 2), "V02|0"},
+            {kBoss, {}, On(2024, 2, 28), ""},
+            {kBoss, {}, On(2024, 2, 29), "V04|0"},
+            {kBoss, {}, On(2025, 2, 28), "V04|0"},
+            {kBoss, {.days = "1"}, On(2025, 2, 27), "V04|-1"},
+            {kBoss, {.onlyOwn = true}, On(2024, 12, 31), ""},
+            {kClerk, {.onlyOwn = true}, On(2024, 12, 31), "V01|0"},
+            {kRegion, {}, On(2024, 5, 7), "V03|0"},
+            {kBoss, {.enabled = false}, On(2024, 5, 7), ""},
+        });
 }
 
 TEST_P(Alerts, AreTheLoginsOwnAndComeOverTheWireOnTheServersDay)
@@ -607,9 +574,7 @@ TEST_P(SampleChainAlerts, EachKindHasRowsForTheBuyerOrTheShopManagerWithACaption
         return database->Query("SELECT userID FROM TscUsers WHERE userName = ?", {login}, {{.name = "userID"}})
             .At(0, 0);
     };
-    QSet<QString> captioned;
-    for (const tables::TableRow& caption : tables::ColumnCaptionRows())
-        captioned.insert(caption.Get(u"columnName").Text().toLower());
+    const QSet<QString> captioned = Captioned();
 
     Writer writer(*database, Product::Get().Schemas().others, "Acme");
     const auto rows = [&](const QString& procedure, const QString& login) {

@@ -1,52 +1,14 @@
 #include "tests/server/reports/analysis_books.h"
 
-#include "server/service/product.h"
-
 #include <gtest/gtest.h>
 
 namespace pellora::server::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
-/// A bill as a client saves it: its header's further columns and values, then its lines' columns and each line's
-/// values, and at last its audit, unless it is left open. Its number is its key without braces, with a dash.
-struct Bill {
-    QString header;
-    QString key;
-    QString id;
-    QString columns;
-    QString values;
-    QString lineColumns;
-    QStringList lines;
-    bool audited = true;
-};
-
-QStringList Statements(const QString& tenant, const Bill& bill)
-{
-    QStringList batch{QString("Insert Into %1 (%2,aspID,%3) Values ('%4','%5',%6)")
-                          .arg(bill.header, bill.key, bill.columns, bill.id, tenant, bill.values)};
-    // The returns' lines are "TslRejectDetails" and "TprRejectDetails".
-    const QString lineTable = QString(bill.header).replace("Rejects", "Reject") + "Details";
-    for (int item = 0; item < bill.lines.size(); ++item)
-        batch << QString("Insert Into %1 (%2,itemNo,%3) Values ('%4','%5',%6)")
-                     .arg(lineTable, bill.key, bill.lineColumns, bill.id)
-                     .arg(item + 1, 4, 10, QChar('0'))
-                     .arg(bill.lines[item]);
-    if (bill.audited)
-        batch << QString("Update %1 Set status='C' Where %2='%3'").arg(bill.header, bill.key, bill.id);
-    return batch;
-}
-
-QString NumberOf(const QString& key)
-{
-    return QString(key).remove('{').remove('}').insert(2, '-');
-}
-
 const QString kPricedLine = "productID,unitID,qty,unitPrice,taxRate,discount";
 
-Bill Receipt(const QString& id, const QString& date, const QString& organisation, const QString& warehouse,
-             const QStringList& lines)
+StoredBill Receipt(const QString& id, const QString& date, const QString& organisation, const QString& warehouse,
+                   const QStringList& lines)
 {
     return {"TprReceival",
             "receivalID",
@@ -57,8 +19,8 @@ Bill Receipt(const QString& id, const QString& date, const QString& organisation
             lines};
 }
 
-Bill Delivery(const QString& id, const QString& date, const QString& organisation, const QString& warehouse,
-              const QString& customer, const QString& operatorKey, const QStringList& lines)
+StoredBill Delivery(const QString& id, const QString& date, const QString& organisation, const QString& warehouse,
+                    const QString& customer, const QString& operatorKey, const QStringList& lines)
 {
     return {
         "TslDelivery",
@@ -74,47 +36,23 @@ Bill Delivery(const QString& id, const QString& date, const QString& organisatio
 
 void AnalysisBooks::SetUp()
 {
-    ServedTenants::SetUp();
+    ReportHarness::SetUp();
     if (HasFatalFailure())
         return;
-    m_admin = Connect(m_a, "Acme");
-    m_clerk = Connect(m_a, "Acme");
-
-    for (const QString tenant : {"Acme", "Other"})
-        ServerWrites(tenant, [&](Writer& writer) {
-            ASSERT_TRUE(writer.Update(writer.TableNamed(u"TssConfiguration"), tenant,
-                                      {{"ClosingYear", qint64(20)}, {"ClosingMonth", qint64(1)}}));
-        });
-    ServerWrites("Acme", [](Writer& writer) {
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-ADMIN}"}, {"userName", "admin"}, {"isAdmin", true}});
-        writer.Insert(writer.TableNamed(u"TscUsers"),
-                      {{"userID", "{U-CLERK}"}, {"userName", "clerk"}, {"empID", "{E1}"}});
-    });
-    LogIn(*m_admin, "admin", "{U-ADMIN}");
-    LogIn(*m_clerk, "clerk", "{U-CLERK}");
+    m_defaults.insert({{"@aspID", "Acme"},
+                       {"@dateBegin", "2025-06-02"},
+                       {"@dateEnd", "2025-06-15"},
+                       {"@dateStarted", "2025-06-02"},
+                       {"@dateTo", "2025-06-15"},
+                       {"@warehouseType", "2"}});
 
     const auto code = [](const QString& table, const QString& prefix, const QString& key, const QString& number,
                          const QString& name) {
         return QString("Insert Into %1 (%2ID,aspID,%2No,%2Name) Values ('%3','Acme','%4','%5')")
             .arg(table, prefix, key, number, name);
     };
-    QStringList master{
-        "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TH}','Acme','H','总部级')",
-        "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TR}','Acme','R','区域级')",
-        "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TS}','Acme','S','门店级')",
-        "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W0}','Acme','W0','总仓')",
-        "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','W1','一店仓')",
-        "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','W2','二店仓')",
-        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,orgTypeID,warehouseID) Values "
-        "('{H}','Acme','H','总部','{TH}','{W0}')",
-        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
-        "('{S1}','Acme','S1','一店','{H}','{TS}','{W1}')",
-        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID) Values "
-        "('{R}','Acme','R','华南区','{H}','{TR}')",
-        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
-        "('{S2}','Acme','S2','二店','{R}','{TS}','{W2}')",
-        "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E1}','Acme','E1','店员甲','{S1}')",
+    QStringList master = AcmeChain();
+    master += {
         "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E2}','Acme','E2','店员乙','{S2}')",
         "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C1}','Acme','01','甲')",
         "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C2}','Acme','02','乙')",
@@ -161,37 +99,37 @@ void AnalysisBooks::SetUp()
                       .arg(key, number, name, style, colour, size);
     Run(*m_admin, master);
 
-    const Bill supplierReturn{"TprRejects",
-                              "rejectID",
-                              "{PJ1}",
-                              "rejectNo,dateRejected,orgID,warehouseID,supplierID",
-                              "'PJ-1','2025-06-03','{S1}','{W1}','{SP}'",
-                              kPricedLine + ",receivalID,receivalNo,paItemNo",
-                              {"'{P3}','{UJ}',1,40,0,100,'{PR1}','PR-1','0003'"}};
-    const Bill transfer{"TstStockTransfer",
-                        "stID",
-                        "{TF1}",
-                        "stNo,dateTransfered,orgID,warehouseIDout,warehouseIDin",
-                        "'ST-1','2025-06-04','{S1}','{W1}','{W2}'",
-                        "productID,unitID,qty,stockPrice",
-                        {"'{P1}','{UJ}',2,40"}};
-    const Bill count{"TstInventoryAdjust",
-                     "iaID",
-                     "{IA1}",
-                     "iaNo,dateAdjusted,orgID,warehouseID",
-                     "'IA-1','2025-06-05','{S2}','{W2}'",
-                     "productID,unitID,qtyAccount,qtyAct",
-                     {"'{P4}','{UJ}',6,5", "'{P5}','{UJ}',6,7"}};
-    const Bill saleReturn{"TslRejects",
-                          "rejectID",
-                          "{SR1}",
-                          "rejectNo,dateRejected,orgID,warehouseID,customerID,operator",
-                          "'SR-1','2025-06-10','{S1}','{W1}','{C1}','{E1}'",
-                          kPricedLine + ",deliveryID,sdItemNo",
-                          {"'{P1}','{UJ}',1,80,0,100,'{SD1}','0001'"}};
-    Bill open = Delivery("{SD3}", "2025-06-12", "{S1}", "{W1}", "{C2}", "'{E1}'", {"'{P3}','{UJ}',1,80,0,100"});
+    const StoredBill supplierReturn{"TprRejects",
+                                    "rejectID",
+                                    "{PJ1}",
+                                    "rejectNo,dateRejected,orgID,warehouseID,supplierID",
+                                    "'PJ-1','2025-06-03','{S1}','{W1}','{SP}'",
+                                    kPricedLine + ",receivalID,receivalNo,paItemNo",
+                                    {"'{P3}','{UJ}',1,40,0,100,'{PR1}','PR-1','0003'"}};
+    const StoredBill transfer{"TstStockTransfer",
+                              "stID",
+                              "{TF1}",
+                              "stNo,dateTransfered,orgID,warehouseIDout,warehouseIDin",
+                              "'ST-1','2025-06-04','{S1}','{W1}','{W2}'",
+                              "productID,unitID,qty,stockPrice",
+                              {"'{P1}','{UJ}',2,40"}};
+    const StoredBill count{"TstInventoryAdjust",
+                           "iaID",
+                           "{IA1}",
+                           "iaNo,dateAdjusted,orgID,warehouseID",
+                           "'IA-1','2025-06-05','{S2}','{W2}'",
+                           "productID,unitID,qtyAccount,qtyAct",
+                           {"'{P4}','{UJ}',6,5", "'{P5}','{UJ}',6,7"}};
+    const StoredBill saleReturn{"TslRejects",
+                                "rejectID",
+                                "{SR1}",
+                                "rejectNo,dateRejected,orgID,warehouseID,customerID,operator",
+                                "'SR-1','2025-06-10','{S1}','{W1}','{C1}','{E1}'",
+                                kPricedLine + ",deliveryID,sdItemNo",
+                                {"'{P1}','{UJ}',1,80,0,100,'{SD1}','0001'"}};
+    StoredBill open = Delivery("{SD3}", "2025-06-12", "{S1}", "{W1}", "{C2}", "'{E1}'", {"'{P3}','{UJ}',1,80,0,100"});
     open.audited = false;
-    for (const Bill& bill : {
+    for (const StoredBill& bill : {
              Receipt("{PR1}", "2025-06-02", "{S1}", "{W1}",
                      {"'{P1}','{UJ}',10,40,0,100", "'{P2}','{UJ}',10,40,0,100", "'{P3}','{UJ}',5,40,0,100"}),
              Receipt("{PR2}", "2025-06-02", "{S2}", "{W2}",
@@ -204,31 +142,18 @@ void AnalysisBooks::SetUp()
          })
         Run(*m_admin, Statements("Acme", bill));
 
-    // A till sale as the till uploads it: the header by position, then its lines, in one batch.
-    const auto sell = [&](const QString& key, const QString& moment, const QString& organisation,
-                          const QString& warehouse, const QString& seller, const QString& vip,
-                          const std::vector<std::pair<QString, int>>& lines, int price) {
-        int quantity = 0;
-        for (const auto& line : lines)
-            quantity += line.second;
-        QStringList batch{QString("Insert Into TrtSale Values ('%1','Acme','%2',%3,'%4','%5','%4','%4','%6','%7','',"
-                                  "%8,0,0,0,0,0,0,0,0,0,0,0,0,Null,'','admin',GetDate(),'C')")
-                              .arg(key, NumberOf(key), vip, seller, moment, organisation, warehouse)
-                              .arg(quantity)};
-        int item = 0;
-        for (const auto& [product, qty] : lines)
-            batch << QString("Insert Into TrtSaleDetails Values ('%1','%2','%3','',%4,0,0,%5,%5,%5,100,'','N')")
-                         .arg(key)
-                         .arg(++item, 4, 10, QChar('0'))
-                         .arg(product)
-                         .arg(qty)
-                         .arg(price);
-        Run(*m_admin, batch);
-    };
-    sell("{TS1}", "2025-06-06 10:00:00", "{S2}", "{W2}", "{E2}", "'{V1}'", {{"{P4}", 1}, {"{P6}", 2}}, 200);
+    Run(Statements(TillSale{"{TS1}",
+                            "2025-06-06 10:00:00",
+                            "{S2}",
+                            "{W2}",
+                            "{E2}",
+                            "{E2}",
+                            "{V1}",
+                            {{"{P4}", 1, 200, 200}, {"{P6}", 2, 200, 200}}}));
     Run(*m_admin, Statements("Acme", saleReturn));
-    sell("{TS2}", "2025-06-11 15:00:00", "{S1}", "{W1}", "{E1}", "Null", {{"{P2}", 1}}, 100);
-    for (const Bill& bill :
+    Run(Statements(
+        TillSale{"{TS2}", "2025-06-11 15:00:00", "{S1}", "{W1}", "{E1}", "{E1}", "", {{"{P2}", 1, 100, 100}}}));
+    for (const StoredBill& bill :
          {Delivery("{SD2}", "2025-06-12", "{S2}", "{W2}", "{C2}", "Null", {"'{P5}','{UJ}',2,150,0,100"}), open})
         Run(*m_admin, Statements("Acme", bill));
 
@@ -254,45 +179,6 @@ void AnalysisBooks::SetUp()
                                      "'SD-1','2025-06-05','{S1}','{W1}','{C1}'",
                                      kPricedLine,
                                      {"'{P1}',null,9,80,0,100"}}));
-}
-
-Table AnalysisBooks::Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
-{
-    QStringList quoted;
-    for (const QString& argument : arguments)
-        quoted << "'" + QString(argument).replace("'", "''") + "'";
-    return connection.Call<wire::Rows>(wire::Query{procedure + " " + quoted.join(",")}, 30s).table;
-}
-
-QString AnalysisBooks::Refusal(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
-{
-    try {
-        Report(connection, procedure, arguments);
-    } catch (const wire::RefusedError& error) {
-        return error.Message();
-    }
-    return {};
-}
-
-void AnalysisBooks::LogIn(wire::Connection& connection, const QString& user, const QString& userID)
-{
-    Run(connection, {QString("Update TscUsers Set lastSucceded=getDate() Where userID='%1'").arg(userID),
-                     QString("Insert Into TscLog (logID,aspID,userName,computerName) Values (newid(),'Acme','%1','pc')")
-                         .arg(user)});
-}
-
-void AnalysisBooks::Run(wire::Connection& connection, const QStringList& statements)
-{
-    connection.Call<wire::Done>(wire::Batch{statements}, kAnswerLimit);
-}
-
-void AnalysisBooks::ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work)
-{
-    std::unique_ptr<Database> database = m_store->Open(tenant);
-    Writer writer(*database, Product::Get().Schemas().others, tenant, Writer::Author::Server);
-    Transaction transaction(*database);
-    work(writer);
-    transaction.Commit();
 }
 
 } // namespace pellora::server::testing

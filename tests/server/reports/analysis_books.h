@@ -42,27 +42,15 @@
 // In the tenant "Other", with the same keys, SI-1 06-03 brings 9 of P1 into W1 and SD-1 06-05 sells them, which no
 // report of Acme shows.
 
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/reports/report_harness.h"
 
 namespace pellora::server::testing {
 
-class AnalysisBooks : public ServedTenants {
+/// The reports are asked as a window asks them unless a case says otherwise: in Acme, over the first two weeks of
+/// June 2025 and every warehouse of the chain.
+class AnalysisBooks : public ReportHarness {
 protected:
     void SetUp() override;
-
-    /// The rows of a report called with its arguments, each quoted as the client quotes it.
-    Table Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments);
-    /// The reason why the server refused the call; empty when it answered.
-    QString Refusal(wire::Connection& connection, const QString& procedure, const QStringList& arguments);
-
-    /// Connected to Acme: as the administrator, and as the clerk of S1.
-    std::unique_ptr<wire::Connection> m_admin;
-    std::unique_ptr<wire::Connection> m_clerk;
-
-private:
-    void LogIn(wire::Connection& connection, const QString& user, const QString& userID);
-    void Run(wire::Connection& connection, const QStringList& statements);
-    void ServerWrites(const QString& tenant, const std::function<void(Writer&)>& work);
 };
 
 } // namespace pellora::server::testing

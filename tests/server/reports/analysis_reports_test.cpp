@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace pellora::server::testing {
 namespace {
 
@@ -23,24 +21,6 @@ const QString kPurchaseSale = "@aspID,@dateBegin,@dateEnd,@saleType,@styleID,@cl
 
 const QString kDistributionGrouping =
     "year,seasonName,groupID,styleNo,purchasePrice,productName,sizeID,ColorName,warehouseName";
-
-using Given = std::map<QString, QString>;
-
-/// The arguments of a declared list as a window fills them: the tenant, the first two weeks of June 2025, every
-/// warehouse of the chain, and what the case gives; every other parameter empty.
-QStringList Arguments(const QString& declared, const Given& given)
-{
-    Given values{{"@aspID", "Acme"},         {"@dateBegin", "2025-06-02"},
-                 {"@dateEnd", "2025-06-15"}, {"@dateStarted", "2025-06-02"},
-                 {"@dateTo", "2025-06-15"},  {"@warehouseType", "2"},
-                 {"@messageNo", "0000"}};
-    for (const auto& [name, value] : given)
-        values[name] = value;
-    QStringList arguments;
-    for (const QString& name : declared.split(','))
-        arguments << (values.contains(name) ? values.at(name) : QString());
-    return arguments;
-}
 
 /// The rows, each as its fields' texts joined by "|", rows joined by "; ".
 QString Shown(const Table& table, const QStringList& fields = {})
@@ -87,7 +67,7 @@ class AnalysisReports : public AnalysisBooks {
 protected:
     Table Call(const QString& procedure, const QString& declared, const Given& given = {}, bool clerk = false)
     {
-        return Report(clerk ? *m_clerk : *m_admin, procedure, Arguments(declared, given));
+        return ReportTable(clerk ? *m_clerk : *m_admin, procedure, Arguments(declared, given, clerk));
     }
 };
 
@@ -163,12 +143,6 @@ TEST_P(AnalysisReports, InOutOpensWithWhatCameBeforeAndClosesAtTheStock)
 
 TEST_P(AnalysisReports, TheWarehouseScopeAndTheUsersScopeRestrictTheStock)
 {
-    struct Case {
-        const char* what;
-        Given given;
-        QString rows;
-        bool clerk = false;
-    };
     const std::vector<Case> cases{
         {"one warehouse", {{"@warehouseType", "0"}, {"@orgWarehouseID", "{W2}"}}, "W2|15"},
         {"an organisation's own", {{"@warehouseType", "1"}, {"@orgWarehouseID", "{S1}"}}, "W1|17"},

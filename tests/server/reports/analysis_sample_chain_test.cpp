@@ -1,9 +1,8 @@
 // The analyses on the sample chain, as its administrator sees it over all its days: each answers with rows whose first
 // field is never empty and whose fields the column dictionary titles, and the in/out closing is the stock.
 
-#include "server/seed/sample_chain.h"
 #include "server/store/tables/tables.h"
-#include "tests/server/service/served_tenants.h"
+#include "tests/server/reports/report_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -30,35 +29,25 @@ const Call kCalls[] = {
     {"SPstPrSlQuery", "'Acme','','','0','','','','','','','','','','','styleNo,styleName','0000'"},
 };
 
-class AnalysisSampleChain : public ServedTenants {
+class AnalysisSampleChain : public SampleChainHarness {
 protected:
     void SetUp() override
     {
-        ServedTenants::SetUp();
+        SampleChainHarness::SetUp();
         if (HasFatalFailure())
             return;
-        seed::AddSampleChain(*m_store, "Acme", "Secret-1");
-        m_connection = Connect(m_a, "Acme");
-        m_connection->Call<wire::Done>(
-            wire::Execute{QString("Insert Into TscLog (logID,aspID,userName,computerName) Values "
-                                  "(newid(),'Acme','%1','pc')")
-                              .arg(tables::kAdministrator)},
-            kAnswerLimit);
+        LogIn(tables::kAdministrator);
     }
 
     Table Report(const Call& call)
     {
         return m_connection->Call<wire::Rows>(wire::Query{QString(call.procedure) + " " + call.arguments}, 60s).table;
     }
-
-    std::unique_ptr<wire::Connection> m_connection;
 };
 
 TEST_P(AnalysisSampleChain, EveryAnalysisHasRowsWhoseFirstFieldIsNeverEmptyAndEveryFieldACaption)
 {
-    QSet<QString> captioned;
-    for (const tables::TableRow& caption : tables::ColumnCaptionRows())
-        captioned.insert(caption.Get(u"columnName").Text().toLower());
+    const QSet<QString> captioned = Captioned();
     for (const Call& call : kCalls) {
         SCOPED_TRACE(call.procedure);
         const Table rows = Report(call);

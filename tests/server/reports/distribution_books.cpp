@@ -25,8 +25,7 @@ StoredBill Request(const QString& header, const QString& key, const QString& num
             .columns = number + ",dateApplying,orgIDapplying,orgIDapplied,operator",
             .values = values,
             .lineColumns = "productID,unitID,qtyApplying,unitPrice",
-            .lines = lines,
-            .lineTable = header == u"TdsRejects" ? QStringLiteral("TdsRejectDetails") : QString()};
+            .lines = lines};
 }
 
 } // namespace
@@ -37,35 +36,21 @@ void DistributionBooks::SetUp()
     if (HasFatalFailure())
         return;
 
-    Run(*m_admin,
-        {
-            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TH}','Acme','H','总部级')",
-            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TR}','Acme','R','区域级')",
-            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TS}','Acme','S','门店级')",
-            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W0}','Acme','W0','总仓')",
-            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','W1','一店仓')",
-            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','W2','二店仓')",
-            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W3}','Acme','W3','备货仓')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,orgTypeID,warehouseID) Values "
-            "('{H}','Acme','H','总部','{TH}','{W0}')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
-            "('{S1}','Acme','S1','一店','{H}','{TS}','{W1}')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID) Values "
-            "('{R}','Acme','R','华南区','{H}','{TR}')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
-            "('{S2}','Acme','S2','二店','{R}','{TS}','{W2}')",
-            "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E0}','Acme','E0','调度员','{H}')",
-            "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E1}','Acme','E1','店员甲','{S1}')",
-            "Insert Into TbsUnits (UnitID,aspID,UnitNo,UnitName) Values ('{UJ}','Acme','01','件')",
-            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,costPrice) Values ('{ST1}','Acme','T100','衬衫',40)",
-            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,costPrice) Values ('{ST2}','Acme','J200','夹克',150)",
-            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
-            "('{P1}','Acme','T100-01','衬衫红M','{ST1}','{UJ}')",
-            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
-            "('{P2}','Acme','T100-02','衬衫红L','{ST1}','{UJ}')",
-            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
-            "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{UJ}')",
-        });
+    QStringList master = AcmeChain();
+    master += {
+        "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W3}','Acme','W3','备货仓')",
+        "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E0}','Acme','E0','调度员','{H}')",
+        "Insert Into TbsUnits (UnitID,aspID,UnitNo,UnitName) Values ('{UJ}','Acme','01','件')",
+        "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,costPrice) Values ('{ST1}','Acme','T100','衬衫',40)",
+        "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,costPrice) Values ('{ST2}','Acme','J200','夹克',150)",
+        "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
+        "('{P1}','Acme','T100-01','衬衫红M','{ST1}','{UJ}')",
+        "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
+        "('{P2}','Acme','T100-02','衬衫红L','{ST1}','{UJ}')",
+        "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,unitID) Values "
+        "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{UJ}')",
+    };
+    Run(*m_admin, master);
 
     StoredBill openRequest = Request("TdsComplement", "complementID", "complementNo", "{CP3}",
                                      "'CP-3','2024-06-05','{S1}','{H}','{E1}'", {"'{P1}','{UJ}',1,50"});

@@ -5,41 +5,11 @@
 namespace pellora::server::testing {
 namespace {
 
-/// A line of a purchase bill: its product, quantity, price, tax rate and discount, and the line of the bill it draws
-/// on ("{PO1}", "0001").
-struct Line {
-    QString product;
-    int qty;
-    int price;
-    int taxRate = 0;
-    int discount = 100;
-    QString source = {};
-    QString sourceItem = {};
-};
-
-/// How each purchase bill is stored: its tables and columns, and the columns that name a line's source.
-struct Kind {
-    QString header;
-    QString lines;
-    QString key;
-    QString number;
-    QString date;
-    QString sourceKey = {};
-    QString sourceNumber = {};
-    QString sourceItem = {};
-};
-
-const Kind kOrder{"TprOrders", "TprOrderDetails", "prOrderID", "prOrderNo", "dateOrdered"};
-const Kind kReceipt{"TprReceival",  "TprReceivalDetails", "receivalID", "receivalNo",
-                    "receivalDate", "prOrderID",          "prOrderNo",  "poItemNo"};
-const Kind kReturn{"TprRejects",   "TprRejectDetails", "rejectID",   "rejectNo",
-                   "dateRejected", "receivalID",       "receivalNo", "paItemNo"};
-
-/// The bill's number, as the key without its braces, with a dash: "{PO1}" is "PO-1".
-QString NumberOf(const QString& key)
-{
-    return QString(key).remove('{').remove('}').insert(2, '-');
-}
+const PricedKind kOrder{"TprOrders", "TprOrderDetails", "prOrderID", "prOrderNo", "dateOrdered"};
+const PricedKind kReceipt{"TprReceival",  "TprReceivalDetails", "receivalID", "receivalNo",
+                          "receivalDate", "prOrderID",          "prOrderNo",  "poItemNo"};
+const PricedKind kReturn{"TprRejects",   "TprRejectDetails", "rejectID",   "rejectNo",
+                         "dateRejected", "receivalID",       "receivalNo", "paItemNo"};
 
 /// A header's further columns, each name and value led by a comma: {",warehouseID", ",'{W0}'"}.
 struct More {
@@ -47,35 +17,13 @@ struct More {
     QString values;
 };
 
-/// The statements that save a bill as a bill file replays them; an audited one is then stored "C".
-QStringList Bill(const QString& tenant, const Kind& kind, const QString& key, const QString& date,
-                 const QString& organisation, const QString& supplier, const More& more, const std::vector<Line>& lines,
-                 bool audited = true)
+/// The statements that save a purchase bill of the organisation from the supplier.
+QStringList Bill(const QString& tenant, const PricedKind& kind, const QString& key, const QString& date,
+                 const QString& organisation, const QString& supplier, const More& more,
+                 const std::vector<PricedLine>& lines, bool audited = true)
 {
-    QStringList batch{QString("Insert Into %1 (%2,aspID,%3,%4,orgID,supplierID%5) Values "
-                              "('%6','%7','%8','%9','%10','%11'%12)")
-                          .arg(kind.header, kind.key, kind.number, kind.date, more.columns)
-                          .arg(key, tenant, NumberOf(key), date, organisation, supplier, more.values)};
-    int item = 0;
-    for (const Line& line : lines) {
-        QString columns = kind.key + ",itemNo,productID,unitID,qty,unitPrice,taxRate,discount";
-        QString values = QString("'%1','%2','%3','{UJ}',%4,%5,%6,%7")
-                             .arg(key)
-                             .arg(++item, 4, 10, QChar('0'))
-                             .arg(line.product)
-                             .arg(line.qty)
-                             .arg(line.price)
-                             .arg(line.taxRate)
-                             .arg(line.discount);
-        if (!line.source.isEmpty()) {
-            columns += "," + kind.sourceKey + "," + kind.sourceNumber + "," + kind.sourceItem;
-            values += QString(",'%1','%2','%3'").arg(line.source, NumberOf(line.source), line.sourceItem);
-        }
-        batch << QString("Insert Into %1 (%2) Values (%3)").arg(kind.lines, columns, values);
-    }
-    if (audited)
-        batch << QString("Update %1 Set status='C' Where %2='%3'").arg(kind.header, kind.key, key);
-    return batch;
+    return Statements(tenant, kind, key, date, "orgID,supplierID" + more.columns,
+                      QString("'%1','%2'").arg(organisation, supplier) + more.values, lines, audited);
 }
 
 } // namespace
@@ -94,14 +42,14 @@ void PurchaseBooks::SetUp()
             "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E2}','Acme','E2','采购乙','{H}')",
         });
 
-    const auto bill = [&](const Kind& kind, const QString& key, const QString& date, const QString& organisation,
-                          const QString& supplier, const More& more, const std::vector<Line>& lines,
+    const auto bill = [&](const PricedKind& kind, const QString& key, const QString& date, const QString& organisation,
+                          const QString& supplier, const More& more, const std::vector<PricedLine>& lines,
                           bool audited = true) {
         Run(*m_admin, Bill("Acme", kind, key, date, organisation, supplier, more, lines, audited));
     };
     const auto order = [&](const QString& key, const QString& date, const QString& organisation,
                            const QString& supplier, const QString& buyer, const QString& due,
-                           const std::vector<Line>& lines, bool audited = true) {
+                           const std::vector<PricedLine>& lines, bool audited = true) {
         bill(kOrder, key, date, organisation, supplier,
              {",operator,requiredDate", QString(",'%1','%2'").arg(buyer, due)}, lines, audited);
     };

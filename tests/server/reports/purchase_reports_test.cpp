@@ -27,19 +27,6 @@ const QString kProductDetails = QString(kSupplierDetails).replace("@userName", "
 class PurchaseReports : public PurchaseBooks {
 protected:
     PurchaseReports() { m_defaults.insert({{"@dateBegin", "2024-05-01"}, {"@dateEnd", "2024-05-08"}}); }
-
-    /// The sums of the amounts of a report's rows, which are its last three columns.
-    static QString Sums(const QString& rows)
-    {
-        Money before, tax, both;
-        for (const QString& row : rows.split("; ", Qt::SkipEmptyParts)) {
-            const QStringList fields = row.split('|');
-            before += *Money::Parse(fields[fields.size() - 3]);
-            tax += *Money::Parse(fields[fields.size() - 2]);
-            both += *Money::Parse(fields[fields.size() - 1]);
-        }
-        return before.Text() + "|" + tax.Text() + "|" + both.Text();
-    }
 };
 
 TEST_P(PurchaseReports, FormBrowseListsEveryPurchaseBillOpenOnesTooAndFiltersByEachParameter)
@@ -228,7 +215,7 @@ TEST_P(PurchaseReports, PriceContrastHasThreePriceColumnsPerSupplierOfTheReceipt
 {
     // P1 (T100 红 M) came from V1 at 40 and 44 and from V2 at 42; P2 (T100 红 L) at 45 from both; P3 at 150 from V1.
     // The 40 that PR-1 sent back is no price paid: on the 8th only PA-3 counts.
-    const auto contrast = [&](bool clerk, Given given) {
+    const auto contrast = [&](bool clerk, const Given& given) {
         wire::Connection& connection = clerk ? *m_clerk : *m_admin;
         const Table table =
             connection

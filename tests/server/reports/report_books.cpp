@@ -5,49 +5,17 @@
 namespace pellora::server::testing {
 namespace {
 
-/// A bill's line: its product, quantity and price, tax rate and discount, and the delivery line it returns.
-struct Line {
-    QString product;
-    int qty;
-    int price;
-    int taxRate = 0;
-    int discount = 100;
-    QString delivery = {};
-    QString deliveryItem = {};
-};
+const PricedKind kDelivery{"TslDelivery", "TslDeliveryDetails", "deliveryID", "deliveryNo", "dateDelivered"};
+const PricedKind kReturn{"TslRejects",   "TslRejectDetails", "rejectID", "rejectNo",
+                         "dateRejected", "deliveryID",       {},         "sdItemNo"};
 
-/// The statements that save a delivery ("TslDelivery") or a return ("TslRejects"), as a bill file replays them.
-QStringList SaleBill(const QString& tenant, bool delivery, const QString& key, const QString& number,
-                     const QString& date, const QString& organisation, const QString& warehouse,
-                     const QString& customer, const std::vector<Line>& lines)
+/// The statements that save a delivery or a return of the organisation's warehouse to the customer.
+QStringList SaleBill(const QString& tenant, const PricedKind& kind, const QString& key, const QString& date,
+                     const QString& organisation, const QString& warehouse, const QString& customer,
+                     const std::vector<PricedLine>& lines, bool audited = true)
 {
-    const QString header = delivery ? "TslDelivery" : "TslRejects";
-    const QString keyColumn = delivery ? "deliveryID" : "rejectID";
-    QStringList batch{QString("Insert Into %1 (%2,aspID,%3,%4,orgID,warehouseID,customerID) Values "
-                              "('%5','%6','%7','%8','%9','%10','%11')")
-                          .arg(header, keyColumn, delivery ? "deliveryNo" : "rejectNo",
-                               delivery ? "dateDelivered" : "dateRejected", key, tenant, number, date, organisation)
-                          .arg(warehouse, customer)};
-    int item = 0;
-    for (const Line& line : lines) {
-        QString columns = keyColumn + ",itemNo,productID,unitID,qty,unitPrice,taxRate,discount";
-        QString values = QString("'%1','%2','%3','{UJ}',%4,%5,%6,%7")
-                             .arg(key)
-                             .arg(++item, 4, 10, QChar('0'))
-                             .arg(line.product)
-                             .arg(line.qty)
-                             .arg(line.price)
-                             .arg(line.taxRate)
-                             .arg(line.discount);
-        if (!line.delivery.isEmpty()) {
-            columns += ",deliveryID,sdItemNo";
-            values += QString(",'%1','%2'").arg(line.delivery, line.deliveryItem);
-        }
-        batch << QString("Insert Into %1 (%2) Values (%3)")
-                     .arg(delivery ? "TslDeliveryDetails" : "TslRejectDetails", columns, values);
-    }
-    batch << QString("Update %1 Set status='C' Where %2='%3'").arg(header, keyColumn, key);
-    return batch;
+    return Statements(tenant, kind, key, date, "orgID,warehouseID,customerID",
+                      QString("'%1','%2','%3'").arg(organisation, warehouse, customer), lines, audited);
 }
 
 } // namespace
@@ -94,21 +62,18 @@ void ReportBooks::SetUp()
             "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{BLU}','{M}')",
         });
 
-    const auto sale = [&](bool delivery, const QString& key, const QString& date, const QString& organisation,
-                          const QString& warehouse, const QString& customer, const std::vector<Line>& lines) {
-        const QString number = QString(key).remove('{').remove('}').insert(2, '-');
-        Run(*m_admin, SaleBill("Acme", delivery, key, number, date, organisation, warehouse, customer, lines));
+    const auto sale = [&](const PricedKind& kind, const QString& key, const QString& date, const QString& organisation,
+                          const QString& warehouse, const QString& customer, const std::vector<PricedLine>& lines,
+                          bool audited = true) {
+        Run(*m_admin, SaleBill("Acme", kind, key, date, organisation, warehouse, customer, lines, audited));
     };
-    sale(true, "{SD0}", "2024-05-05", "{S2}", "{W0}", "{C2}", {{"{P3}", 1, 300, 10}});
-    sale(true, "{SD1}", "2024-05-06", "{S1}", "{W1}", "{C1}", {{"{P1}", 2, 100}, {"{P3}", 1, 300, 10}});
-    sale(true, "{SD2}", "2024-05-07", "{S2}", "{W0}", "{C2}", {{"{P2}", 3, 50, 0, 80}});
-    sale(true, "{SD3}", "2024-05-08", "{H}", "{W0}", "{C1}", {{"{P3}", 2, 300, 10}});
-    sale(false, "{SR1}", "2024-05-08", "{S1}", "{W1}", "{C1}", {{"{P1}", 1, 100, 0, 100, "{SD1}", "0001"}});
-    sale(true, "{SD5}", "2024-05-09", "{S1}", "{W1}", "{C1}", {{"{P2}", 1, 50}});
-    QStringList open =
-        SaleBill("Acme", true, "{SD4}", "SD-4", "2024-05-08", "{S1}", "{W1}", "{C2}", {{"{P1}", 5, 100}});
-    open.removeLast();
-    Run(*m_admin, open);
+    sale(kDelivery, "{SD0}", "2024-05-05", "{S2}", "{W0}", "{C2}", {{"{P3}", 1, 300, 10}});
+    sale(kDelivery, "{SD1}", "2024-05-06", "{S1}", "{W1}", "{C1}", {{"{P1}", 2, 100}, {"{P3}", 1, 300, 10}});
+    sale(kDelivery, "{SD2}", "2024-05-07", "{S2}", "{W0}", "{C2}", {{"{P2}", 3, 50, 0, 80}});
+    sale(kDelivery, "{SD3}", "2024-05-08", "{H}", "{W0}", "{C1}", {{"{P3}", 2, 300, 10}});
+    sale(kReturn, "{SR1}", "2024-05-08", "{S1}", "{W1}", "{C1}", {{"{P1}", 1, 100, 0, 100, "{SD1}", "0001"}});
+    sale(kDelivery, "{SD5}", "2024-05-09", "{S1}", "{W1}", "{C1}", {{"{P2}", 1, 50}});
+    sale(kDelivery, "{SD4}", "2024-05-08", "{S1}", "{W1}", "{C2}", {{"{P1}", 5, 100}}, false);
 
     const std::unique_ptr<wire::Connection> other = Connect(m_b, "Other");
     Run(*other, {"Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName) Values ('{S1}','Other','S1','一店')",
@@ -118,7 +83,7 @@ void ReportBooks::SetUp()
                  "('{W1}','Other','W1','一店仓')",
                  "Insert Into TbsProducts (productID,aspID,productNo,productName) Values "
                  "('{P1}','Other','T100-01','衬衫红M')"});
-    Run(*other, SaleBill("Other", true, "{SD1}", "SD-1", "2024-05-07", "{S1}", "{W1}", "{C1}", {{"{P1}", 9, 100}}));
+    Run(*other, SaleBill("Other", kDelivery, "{SD1}", "2024-05-07", "{S1}", "{W1}", "{C1}", {{"{P1}", 9, 100}}));
 }
 
 QString ReportBooks::Books()

@@ -1,6 +1,8 @@
 #include "tests/server/reports/report_harness.h"
 
+#include "server/seed/sample_chain.h"
 #include "server/service/product.h"
+#include "server/store/tables/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +15,133 @@ QString Join(std::initializer_list<QString> rows)
     return QStringList(rows).join("; ");
 }
 
+QString Sums(const QString& rows, int count)
+{
+    std::vector<Money> sums(count);
+    for (const QString& row : rows.split("; ", Qt::SkipEmptyParts)) {
+        const QStringList fields = row.split('|');
+        for (int i = 0; i < count; ++i)
+            sums[i] += *Money::Parse(fields[fields.size() - count + i]);
+    }
+    QStringList texts;
+    for (const Money& sum : sums)
+        texts << sum.Text();
+    return texts.join('|');
+}
+
+QString NumberOf(const QString& key)
+{
+    return QString(key).remove('{').remove('}').insert(2, '-');
+}
+
 QStringList Statements(const QString& tenant, const StoredBill& bill)
 {
     QStringList batch{QString("Insert Into %1 (%2,aspID,%3) Values ('%4','%5',%6)")
                           .arg(bill.header, bill.key, bill.columns, bill.id, tenant, bill.values)};
+    const QString lineTable = (bill.header.endsWith('s') ? bill.header.chopped(1) : bill.header) + "Details";
     for (int item = 0; item < bill.lines.size(); ++item)
         batch << QString("Insert Into %1 (%2,itemNo,%3) Values ('%4','%5',%6)")
-                     .arg(bill.lineTable.isEmpty() ? bill.header + "Details" : bill.lineTable, bill.key,
-                          bill.lineColumns, bill.id)
+                     .arg(lineTable, bill.key, bill.lineColumns, bill.id)
                      .arg(item + 1, 4, 10, QChar('0'))
                      .arg(bill.lines[item]);
     if (bill.audited)
         batch << QString("Update %1 Set status='C' Where %2='%3'").arg(bill.header, bill.key, bill.id);
     return batch;
+}
+
+QStringList Statements(const QString& tenant, const PricedKind& kind, const QString& id, const QString& date,
+                       const QString& columns, const QString& values, const std::vector<PricedLine>& lines,
+                       bool audited)
+{
+    QStringList batch{QString("Insert Into %1 (%2,aspID,%3,%4,%5) Values ('%6','%7','%8','%9',%10)")
+                          .arg(kind.header, kind.key, kind.number, kind.date, columns, id, tenant, NumberOf(id), date)
+                          .arg(values)};
+    int item = 0;
+    for (const PricedLine& line : lines) {
+        QString lineColumns = kind.key + ",itemNo,productID,unitID,qty,unitPrice,taxRate,discount";
+        QString lineValues = QString("'%1','%2','%3','{UJ}',%4,%5,%6,%7")
+                                 .arg(id)
+                                 .arg(++item, 4, 10, QChar('0'))
+                                 .arg(line.product)
+                                 .arg(line.qty)
+                                 .arg(line.price)
+                                 .arg(line.taxRate)
+                                 .arg(line.discount);
+        if (!line.source.isEmpty()) {
+            lineColumns += "," + kind.sourceKey;
+            lineValues += ",'" + line.source + "'";
+            if (!kind.sourceNumber.isEmpty()) {
+                lineColumns += "," + kind.sourceNumber;
+                lineValues += ",'" + NumberOf(line.source) + "'";
+            }
+            lineColumns += "," + kind.sourceItem;
+            lineValues += ",'" + line.sourceItem + "'";
+        }
+        batch << QString("Insert Into %1 (%2) Values (%3)").arg(kind.lines, lineColumns, lineValues);
+    }
+    if (audited)
+        batch << QString("Update %1 Set status='C' Where %2='%3'").arg(kind.header, kind.key, id);
+    return batch;
+}
+
+StoredBill BillOf(StoredBill kind, const QString& id, const QString& values, const QStringList& lines, bool audited)
+{
+    kind.id = id;
+    kind.values = values;
+    kind.lines = lines;
+    kind.audited = audited;
+    return kind;
+}
+
+QStringList Statements(const TillSale& sale)
+{
+    int quantity = 0;
+    for (const TillLine& line : sale.lines)
+        quantity += line.qty;
+    QStringList batch{QString("Insert Into TrtSale Values ('%1','Acme','%2',%3,'%4','%5','%6','%6','%7','%8','',%9,"
+                              "0,0,0,0,0,0,0,0,0,0,0,0,Null,'','admin',GetDate(),'C')")
+                          .arg(sale.key, NumberOf(sale.key), sale.vip.isEmpty() ? "Null" : "'" + sale.vip + "'",
+                               sale.seller, sale.moment, sale.cashier, sale.organisation, sale.warehouse)
+                          .arg(quantity)};
+    int item = 0;
+    for (const TillLine& line : sale.lines)
+        batch << QString("Insert Into TrtSaleDetails Values ('%1','%2','%3','',%4,0,0,%5,%6,%6,100,'','N')")
+                     .arg(sale.key)
+                     .arg(++item, 4, 10, QChar('0'))
+                     .arg(line.product)
+                     .arg(line.qty)
+                     .arg(line.brandPrice)
+                     .arg(line.price);
+    return batch;
+}
+
+QStringList AcmeChain()
+{
+    return {
+        "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TH}','Acme','H','总部级')",
+        "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TR}','Acme','R','区域级')",
+        "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TS}','Acme','S','门店级')",
+        "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W0}','Acme','W0','总仓')",
+        "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','W1','一店仓')",
+        "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','W2','二店仓')",
+        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,orgTypeID,warehouseID) Values "
+        "('{H}','Acme','H','总部','{TH}','{W0}')",
+        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
+        "('{S1}','Acme','S1','一店','{H}','{TS}','{W1}')",
+        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID) Values "
+        "('{R}','Acme','R','华南区','{H}','{TR}')",
+        "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
+        "('{S2}','Acme','S2','二店','{R}','{TS}','{W2}')",
+        "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E1}','Acme','E1','店员甲','{S1}')",
+    };
+}
+
+QSet<QString> Captioned()
+{
+    QSet<QString> captioned;
+    for (const tables::TableRow& caption : tables::ColumnCaptionRows())
+        captioned.insert(caption.Get(u"columnName").Text().toLower());
+    return captioned;
 }
 
 void LogIn(wire::Connection& connection, const QString& user, const QString& userID)
@@ -71,7 +187,12 @@ QString ReportHarness::Call(const QString& procedure, const QStringList& argumen
 
 QString ReportHarness::Report(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
 {
-    return Select(connection, Call(procedure, arguments));
+    return Rows(ReportTable(connection, procedure, arguments));
+}
+
+Table ReportHarness::ReportTable(wire::Connection& connection, const QString& procedure, const QStringList& arguments)
+{
+    return connection.Call<wire::Rows>(wire::Query{Call(procedure, arguments)}, kAnswerLimit).table;
 }
 
 QString ReportHarness::Report(const QString& procedure, const QString& declared, const Given& given, bool clerk)
@@ -121,6 +242,22 @@ void ReportHarness::ServerWrites(const QString& tenant, const std::function<void
     Transaction transaction(*database);
     work(writer);
     transaction.Commit();
+}
+
+void SampleChainHarness::SetUp()
+{
+    ServedTenants::SetUp();
+    if (HasFatalFailure())
+        return;
+    seed::AddSampleChain(*m_store, "Acme", "Secret-1");
+    m_connection = Connect(m_a, "Acme");
+}
+
+QString SampleChainHarness::LogIn(const QString& user)
+{
+    QString userID = Select(*m_connection, "select userID from TscUsers where userName='" + user + "'");
+    testing::LogIn(*m_connection, user, userID);
+    return userID;
 }
 
 } // namespace pellora::server::testing

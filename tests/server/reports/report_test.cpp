@@ -16,7 +16,7 @@ class ReportFilters : public ReportBooks {
 protected:
     /// The warehouses that a scope chooses, by number, as the administrator of Acme sees them.
     QString Warehouses(const QString& type, const QString& chosen, const QString& tenant = "Acme",
-                       std::vector<reports::Column> columns = {reports::Text("warehouseNo", "w.warehouseNo")})
+                       const std::vector<reports::Column>& columns = {reports::Text("warehouseNo", "w.warehouseNo")})
     {
         std::unique_ptr<Database> database = m_store->Open(u"Acme");
         Writer writer(*database, Product::Get().Schemas().others, "Acme");

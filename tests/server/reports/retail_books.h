@@ -73,12 +73,22 @@ protected:
             "Insert Into TbsProducts (productID,aspID,productNo,productName,barcode,styleID,unitName) Values "
             "('{P2}','Acme','J200-01','夹克蓝M','6902','{ST2}','件')",
         });
-        Sell("{SL0}", "2024-05-05 09:00:00", "{S1}", "{W1}", "{E1}", "{E2}", "", {{"{P1}", 1, 100, 100}});
-        Sell("{SL1}", "2024-05-06 10:00:00", "{S1}", "{W1}", "{E1}", "{E2}", "{V1}",
-             {{"{P1}", 2, 80, 100}, {"{P2}", 1, 300, 300}});
-        Sell("{SL2}", "2024-05-07 11:00:00", "{S1}", "{W1}", "{E1}", "{E1}", "", {{"{P1}", 3, 100, 100}});
-        Sell("{SL3}", "2024-05-07 15:00:00", "{S2}", "{W2}", "{E3}", "{E3}", "{V2}", {{"{P2}", 2, 270, 300}});
-        Sell("{SL9}", "2024-05-09 09:00:00", "{S1}", "{W1}", "{E1}", "{E2}", "", {{"{P1}", 1, 100, 100}});
+        for (const TillSale& sale : {
+                 TillSale{"{SL0}", "2024-05-05 09:00:00", "{S1}", "{W1}", "{E1}", "{E2}", "", {{"{P1}", 1, 100, 100}}},
+                 TillSale{"{SL1}",
+                          "2024-05-06 10:00:00",
+                          "{S1}",
+                          "{W1}",
+                          "{E1}",
+                          "{E2}",
+                          "{V1}",
+                          {{"{P1}", 2, 80, 100}, {"{P2}", 1, 300, 300}}},
+                 TillSale{"{SL2}", "2024-05-07 11:00:00", "{S1}", "{W1}", "{E1}", "{E1}", "", {{"{P1}", 3, 100, 100}}},
+                 TillSale{
+                     "{SL3}", "2024-05-07 15:00:00", "{S2}", "{W2}", "{E3}", "{E3}", "{V2}", {{"{P2}", 2, 270, 300}}},
+                 TillSale{"{SL9}", "2024-05-09 09:00:00", "{S1}", "{W1}", "{E1}", "{E2}", "", {{"{P1}", 1, 100, 100}}},
+             })
+            Run(Statements(sale));
         Return("{RT1}", "'{V1}'", "{P1}", 80, "{SL1}", true);
         Return("{RT2}", "Null", "{P1}", 100, "{SL2}", false);
         Cash("TrtCashierBorrowing", "{CB0}", "2024-05-05", "{S1}", "{E1}", 50, true);
@@ -96,48 +106,15 @@ protected:
     }
 
 private:
-    struct Line {
-        QString product;
-        int qty;
-        int price;
-        int brandPrice;
-    };
-
-    /// A till sale as the till uploads it: the header by position, then its lines, in one batch.
-    void Sell(const QString& key, const QString& moment, const QString& organisation, const QString& warehouse,
-              const QString& cashier, const QString& seller, const QString& vip, const std::vector<Line>& lines)
-    {
-        int quantity = 0;
-        for (const Line& line : lines)
-            quantity += line.qty;
-        const QString number = QString(key).remove('{').remove('}').insert(2, '-');
-        const QString vipValue = vip.isEmpty() ? "Null" : "'" + vip + "'";
-        QStringList batch{QString("Insert Into TrtSale Values ('%1','Acme','%2',%3,'%4','%5','%6','%6','%7','%8','',%9,"
-                                  "0,0,0,0,0,0,0,0,0,0,0,0,Null,'','admin',GetDate(),'C')")
-                              .arg(key, number, vipValue, seller, moment, cashier, organisation, warehouse)
-                              .arg(quantity)};
-        int item = 0;
-        for (const Line& line : lines)
-            batch << QString("Insert Into TrtSaleDetails Values ('%1','%2','%3','',%4,0,0,%5,%6,%6,100,'','N')")
-                         .arg(key)
-                         .arg(++item, 4, 10, QChar('0'))
-                         .arg(line.product)
-                         .arg(line.qty)
-                         .arg(line.brandPrice)
-                         .arg(line.price);
-        Run(batch);
-    }
-
     /// A return of one piece of a sale's first line, by the first shop's cashier E1.
     void Return(const QString& key, const QString& vip, const QString& product, int price, const QString& sale,
                 bool audited)
     {
-        const QString number = QString(key).remove('{').remove('}').insert(2, '-');
         QStringList batch{
             QString("Insert Into TrtRejects (rejectID,aspID,rejectNo,dateRejected,vipID,orgID,warehouseID,"
                     "operator,amountRejected) Values ('%1','Acme','%2','2024-05-08',%3,'{S1}','{W1}',"
                     "'{E1}',0)")
-                .arg(key, number, vip),
+                .arg(key, NumberOf(key), vip),
             QString("Insert Into TrtRejectDetails (rejectID,itemNo,productID,qty,unitPrice,slID,slNo,"
                     "slItemNo) Values ('%1','0001','%2',1,%3,'%4','SL','0001')")
                 .arg(key, product)
@@ -153,12 +130,11 @@ private:
               const QString& cashier, int amount, bool audited)
     {
         const bool loan = table == "TrtCashierBorrowing";
-        const QString number = QString(key).remove('{').remove('}').insert(2, '-');
         QStringList batch{QString("Insert Into %1 (%2,aspID,%3,%4,orgID,cashier,%5) Values "
                                   "('%6','Acme','%7','%8','%9','%10',%11)")
                               .arg(table, loan ? "cbID" : "crID", loan ? "cbNo" : "crNo",
                                    loan ? "timeBorrowed" : "timeReturned", loan ? "amountBorrowed" : "amountReturned",
-                                   key, number, date, organisation)
+                                   key, NumberOf(key), date, organisation)
                               .arg(cashier)
                               .arg(amount)};
         if (audited)

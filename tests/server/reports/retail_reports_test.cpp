@@ -19,23 +19,7 @@ const QString kSalesperson = QString(kHead) + "@empID,@orderBy,@messageNo";
 const QString kVip = QString(kHead) + "@vipTypeID,@vipID,@messageNo";
 const QString kSalesList = QString(kHead) + "@productID,@orderBy," + kProductFilters + "@messageNo";
 
-class RetailReports : public RetailBooks {
-protected:
-    /// The sums of the last `count` columns of a report's rows, joined by "|".
-    static QString Sums(const QString& rows, int count)
-    {
-        std::vector<Money> sums(count);
-        for (const QString& row : rows.split("; ", Qt::SkipEmptyParts)) {
-            const QStringList fields = row.split('|');
-            for (int i = 0; i < count; ++i)
-                sums[i] += *Money::Parse(fields[fields.size() - count + i]);
-        }
-        QStringList texts;
-        for (const Money& sum : sums)
-            texts << sum.Text();
-        return texts.join('|');
-    }
-};
+class RetailReports : public RetailBooks {};
 
 TEST_P(RetailReports, TheBillListShowsEveryBillOfTheShopsOpenOrAudited)
 {
@@ -45,19 +29,18 @@ TEST_P(RetailReports, TheBillListShowsEveryBillOfTheShopsOpenOrAudited)
                   cr2 = "{CR2}|收银缴款|2024-05-08|CR-2|二店|540|null",
                   rt1 = "{RT1}|零售退货单|2024-05-08|RT-1|一店|-80|null",
                   rt2 = "{RT2}|零售退货单|2024-05-08|RT-2|一店|-100|null";
-    const auto rows = [](const QStringList& list) { return list.join("; "); };
     Expect("SPrtBillAll", kBillAll,
            {
                // SL-0 and CB-0 are before the days, SL-9 after them; CR-2 and RT-2 are open, and listed.
-               {"all", {{"@BillName", "所有单据"}}, rows({cb1, sl1, sl2, sl3, cr1, cr2, rt1, rt2})},
-               {"from the 8th", {{"@dateBegin", "2024-05-08"}}, rows({cr1, cr2, rt1, rt2})},
-               {"to the 6th", {{"@dateEnd", "2024-05-06"}}, rows({cb1, sl1})},
-               {"the second shop", {{"@orgIDselected", "{S2}"}}, rows({sl3, cr2})},
+               {"all", {{"@BillName", "所有单据"}}, Join({cb1, sl1, sl2, sl3, cr1, cr2, rt1, rt2})},
+               {"from the 8th", {{"@dateBegin", "2024-05-08"}}, Join({cr1, cr2, rt1, rt2})},
+               {"to the 6th", {{"@dateEnd", "2024-05-06"}}, Join({cb1, sl1})},
+               {"the second shop", {{"@orgIDselected", "{S2}"}}, Join({sl3, cr2})},
                {"the head office's type", {{"@orgTypeID", "{TH}"}}, ""},
-               {"returns, by text", {{"@BillName", "零售退货单"}}, rows({rt1, rt2})},
-               {"floats, by position", {{"@BillName", "3"}}, rows({cb1})},
-               {"a number in part, in any case", {{"@BillNo", "cr-"}}, rows({cr1, cr2})},
-               {"the clerk", {}, rows({cb1, sl1, sl2, cr1, rt1, rt2}), true},
+               {"returns, by text", {{"@BillName", "零售退货单"}}, Join({rt1, rt2})},
+               {"floats, by position", {{"@BillName", "3"}}, Join({cb1})},
+               {"a number in part, in any case", {{"@BillNo", "cr-"}}, Join({cr1, cr2})},
+               {"the clerk", {}, Join({cb1, sl1, sl2, cr1, rt1, rt2}), true},
            });
 }
 
@@ -85,16 +68,15 @@ TEST_P(RetailReports, ACashiersAccountEndsAtHisBalanceAndIsTheSumOfHisBills)
                   sl2 = "{SL2}|零售单|2024-05-07|SL-2|0|300|0|1110", sl3 = "{SL3}|零售单|2024-05-07|SL-3|0|540|0|540",
                   cr1 = "{CR1}|收银缴款|2024-05-08|CR-1|0|0|500|610",
                   rt1 = "{RT1}|零售退货单|2024-05-08|RT-1|0|-80|0|530";
-    const auto rows = [](const QStringList& list) { return list.join("; "); };
     Expect("SPrtCashierWorkDetails", kCashier,
            {
-               {"all", {}, rows({cb1, sl1, sl2, sl3, cr1, rt1})},
-               {"a cashier", {{"@empID", "{E1}"}}, rows({cb1, sl1, sl2, cr1, rt1})},
-               {"from the 8th", {{"@dateBegin", "2024-05-08"}, {"@empID", "{E1}"}}, rows({cr1, rt1})},
-               {"to the 6th", {{"@dateEnd", "2024-05-06"}}, rows({cb1, sl1})},
-               {"the second shop", {{"@orgIDselected", "{S2}"}}, rows({sl3})},
+               {"all", {}, Join({cb1, sl1, sl2, sl3, cr1, rt1})},
+               {"a cashier", {{"@empID", "{E1}"}}, Join({cb1, sl1, sl2, cr1, rt1})},
+               {"from the 8th", {{"@dateBegin", "2024-05-08"}, {"@empID", "{E1}"}}, Join({cr1, rt1})},
+               {"to the 6th", {{"@dateEnd", "2024-05-06"}}, Join({cb1, sl1})},
+               {"the second shop", {{"@orgIDselected", "{S2}"}}, Join({sl3})},
                {"the head office's type", {{"@orgTypeID", "{TH}"}}, ""},
-               {"the clerk", {}, rows({cb1, sl1, sl2, cr1, rt1}), true},
+               {"the clerk", {}, Join({cb1, sl1, sl2, cr1, rt1}), true},
            });
     // The summary's row of a cashier is what its drill-down lists: the three movements summed, the last balance.
     const QString details = Report("SPrtCashierWorkDetails", kCashier, {{"@empID", "{E1}"}});

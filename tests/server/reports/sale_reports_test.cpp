@@ -21,19 +21,6 @@ const QString kProductSale =
 class SaleReports : public ReportBooks {
 protected:
     SaleReports() { m_defaults.insert({{"@dateBegin", "2024-05-06"}, {"@dateEnd", "2024-05-08"}}); }
-
-    /// The sums of the amounts of a report's rows, which are its last three columns.
-    static QString Sums(const QString& rows)
-    {
-        Money before, tax, both;
-        for (const QString& row : rows.split("; ", Qt::SkipEmptyParts)) {
-            const QStringList fields = row.split('|');
-            before += *Money::Parse(fields[fields.size() - 3]);
-            tax += *Money::Parse(fields[fields.size() - 2]);
-            both += *Money::Parse(fields[fields.size() - 1]);
-        }
-        return before.Text() + "|" + tax.Text() + "|" + both.Text();
-    }
 };
 
 TEST_P(SaleReports, CustomerSaleSumsEachCustomersLinesWithinTheChosenScope)
@@ -102,32 +89,31 @@ TEST_P(SaleReports, CustomerSaleDetailsListsEachLineSignedAndFiltersByEveryParam
     const QString sd2 = "{SD2}|销售发货单|T100-02|衬衫红L|二店|2024-05-07|SD-2|件|50|3|0|80|120|0|120";
     const QString sd3 = "{SD3}|销售发货单|J200-01|夹克蓝M|总部|2024-05-08|SD-3|件|300|2|10|100|600|60|660";
     const QString sr1 = "{SR1}|销售退货单|T100-01|衬衫红M|一店|2024-05-08|SR-1|件|100|-1|0|100|-100|0|-100";
-    const auto rows = [](std::initializer_list<QString> lines) { return QStringList(lines).join("; "); };
     Expect("SPslCustomerSaleDetails", kCustomerSaleDetails,
            {
-               {"all, by day and number", {}, rows({sd1a, sd1b, sd2, sd3, sr1})},
-               {"all bills by position", {{"@nameorder", "0"}}, rows({sd1a, sd1b, sd2, sd3, sr1})},
-               {"all bills by text", {{"@nameorder", "所有单据"}}, rows({sd1a, sd1b, sd2, sd3, sr1})},
+               {"all, by day and number", {}, Join({sd1a, sd1b, sd2, sd3, sr1})},
+               {"all bills by position", {{"@nameorder", "0"}}, Join({sd1a, sd1b, sd2, sd3, sr1})},
+               {"all bills by text", {{"@nameorder", "所有单据"}}, Join({sd1a, sd1b, sd2, sd3, sr1})},
                {"returns by position", {{"@nameorder", "2"}}, sr1},
-               {"deliveries by text", {{"@nameorder", "销售发货单"}}, rows({sd1a, sd1b, sd2, sd3})},
+               {"deliveries by text", {{"@nameorder", "销售发货单"}}, Join({sd1a, sd1b, sd2, sd3})},
                {"a number", {{"@orderno", "SD-3"}}, sd3},
-               {"a number in part, in any case", {{"@orderno", "sd-"}}, rows({sd1a, sd1b, sd2, sd3})},
+               {"a number in part, in any case", {{"@orderno", "sd-"}}, Join({sd1a, sd1b, sd2, sd3})},
                {"a number with a wildcard is plain text", {{"@orderno", "S%"}}, ""},
                {"customer", {{"@customerID", "{C2}"}}, sd2},
-               {"product", {{"@productID", "{P1}"}}, rows({sd1a, sr1})},
-               {"style", {{"@styleID", "{ST2}"}}, rows({sd1b, sd3})},
-               {"size and colour together", {{"@sizeID", "{M}"}, {"@colorID", "{RED}"}}, rows({sd1a, sr1})},
-               {"class", {{"@classID", "{K1}"}}, rows({sd1a, sd2, sr1})},
-               {"group", {{"@groupID", "{G2}"}}, rows({sd1b, sd3})},
-               {"brand", {{"@brandID", "{B1}"}}, rows({sd1a, sd2, sr1})},
-               {"ingredient", {{"@ingredientID", "{I2}"}}, rows({sd1b, sd3})},
-               {"years", {{"@yearFrom", "2023"}, {"@yearTo", "2023"}}, rows({sd1a, sd2, sr1})},
-               {"gender", {{"@gender", "1"}}, rows({sd1a, sd2, sr1})},
-               {"season", {{"@season", "{SE2}"}}, rows({sd1b, sd3})},
+               {"product", {{"@productID", "{P1}"}}, Join({sd1a, sr1})},
+               {"style", {{"@styleID", "{ST2}"}}, Join({sd1b, sd3})},
+               {"size and colour together", {{"@sizeID", "{M}"}, {"@colorID", "{RED}"}}, Join({sd1a, sr1})},
+               {"class", {{"@classID", "{K1}"}}, Join({sd1a, sd2, sr1})},
+               {"group", {{"@groupID", "{G2}"}}, Join({sd1b, sd3})},
+               {"brand", {{"@brandID", "{B1}"}}, Join({sd1a, sd2, sr1})},
+               {"ingredient", {{"@ingredientID", "{I2}"}}, Join({sd1b, sd3})},
+               {"years", {{"@yearFrom", "2023"}, {"@yearTo", "2023"}}, Join({sd1a, sd2, sr1})},
+               {"gender", {{"@gender", "1"}}, Join({sd1a, sd2, sr1})},
+               {"season", {{"@season", "{SE2}"}}, Join({sd1b, sd3})},
                {"a region", {{"@orgIDselected", "{R}"}}, sd2},
                {"by type", {{"@orgTypeID", "{TH}"}}, sd3},
                {"days", {{"@dateBegin", "2024-05-07"}, {"@dateEnd", "2024-05-07"}}, sd2},
-               {"the clerk", {}, rows({sd1a, sd1b, sr1}), true},
+               {"the clerk", {}, Join({sd1a, sd1b, sr1}), true},
            });
 }
 
@@ -225,40 +211,34 @@ protected:
         SaleReports::SetUp();
         if (HasFatalFailure())
             return;
-        const auto bill = [&](const QString& header, const QString& columns, const QString& values,
-                              const QString& lines, const QStringList& rows, bool audited = true) {
-            const QString key = values.section(',', 0, 0);
-            QStringList batch{QString("Insert Into %1 (%2,aspID) Values (%3,'Acme')").arg(header, columns, values)};
-            for (const QString& row : rows)
-                batch << QString("Insert Into %1 Values (%2)").arg(lines, row);
-            if (audited)
-                batch << QString("Update %1 Set status='C' Where %2=%3").arg(header, columns.section(',', 0, 0), key);
-            Run(*m_admin, batch);
-        };
-        const QString order = "slOrderID,slOrderNo,dateOrdered,orgID,customerID";
-        const QString orderLines = "TslOrderDetails (slOrderID,itemNo,productID,unitID,qty,unitPrice,taxRate)";
-        bill("TslOrders", order, "'{SO1}','SO-1','2024-06-03','{S1}','{C1}'", orderLines,
-             {"'{SO1}','0001','{P1}','{UJ}',10,100,0", "'{SO1}','0002','{P3}','{UJ}',2,300,10"});
-        bill("TslOrders", order, "'{SO2}','SO-2','2024-06-04','{S2}','{C2}'", orderLines,
-             {"'{SO2}','0001','{P2}','{UJ}',4,50,0"});
-        bill("TslOrders", order, "'{SO3}','SO-3','2024-06-05','{S1}','{C2}'", orderLines,
-             {"'{SO3}','0001','{P1}','{UJ}',1,100,0"}, false);
-
-        const QString delivery = "deliveryID,deliveryNo,dateDelivered,orgID,warehouseID,customerID,amountThisTime";
-        const QString deliveryLines =
-            "TslDeliveryDetails (deliveryID,itemNo,productID,unitID,qty,unitPrice,taxRate,slOrderID,soItemNo)";
-        bill("TslDelivery", delivery, "'{SD11}','SD-11','2024-06-10','{S1}','{W1}','{C1}',100", deliveryLines,
-             {"'{SD11}','0001','{P1}','{UJ}',6,100,0,'{SO1}','0001'",
-              "'{SD11}','0002','{P3}','{UJ}',2,300,10,'{SO1}','0002'"});
-        bill("TslDelivery", delivery, "'{SD12}','SD-12','2024-06-12','{S2}','{W0}','{C2}',0", deliveryLines,
-             {"'{SD12}','0001','{P2}','{UJ}',4,50,0,'{SO2}','0001'"});
-        bill("TslDelivery", delivery, "'{SD13}','SD-13','2024-06-15','{H}','{W0}','{C1}',0",
-             "TslDeliveryDetails (deliveryID,itemNo,productID,unitID,qty,unitPrice,taxRate)",
-             {"'{SD13}','0001','{P3}','{UJ}',1,300,0"});
-        bill("TslRejects", "rejectID,rejectNo,dateRejected,orgID,warehouseID,customerID",
-             "'{SR11}','SR-11','2024-06-20','{S1}','{W1}','{C1}'",
-             "TslRejectDetails (rejectID,itemNo,productID,unitID,qty,unitPrice,taxRate,deliveryID,sdItemNo)",
-             {"'{SR11}','0001','{P1}','{UJ}',1,100,0,'{SD11}','0001'"});
+        const StoredBill order{"TslOrders", "slOrderID",
+                               {},          "slOrderNo,dateOrdered,orgID,customerID",
+                               {},          "productID,unitID,qty,unitPrice,taxRate"};
+        const StoredBill delivery{"TslDelivery",
+                                  "deliveryID",
+                                  {},
+                                  "deliveryNo,dateDelivered,orgID,warehouseID,customerID,amountThisTime",
+                                  {},
+                                  "productID,unitID,qty,unitPrice,taxRate"};
+        StoredBill delivering = delivery;
+        delivering.lineColumns += ",slOrderID,soItemNo";
+        const StoredBill saleReturn{"TslRejects", "rejectID",
+                                    {},           "rejectNo,dateRejected,orgID,warehouseID,customerID",
+                                    {},           "productID,unitID,qty,unitPrice,taxRate,deliveryID,sdItemNo"};
+        for (const StoredBill& bill : {
+                 BillOf(order, "{SO1}", "'SO-1','2024-06-03','{S1}','{C1}'",
+                        {"'{P1}','{UJ}',10,100,0", "'{P3}','{UJ}',2,300,10"}),
+                 BillOf(order, "{SO2}", "'SO-2','2024-06-04','{S2}','{C2}'", {"'{P2}','{UJ}',4,50,0"}),
+                 BillOf(order, "{SO3}", "'SO-3','2024-06-05','{S1}','{C2}'", {"'{P1}','{UJ}',1,100,0"}, false),
+                 BillOf(delivering, "{SD11}", "'SD-11','2024-06-10','{S1}','{W1}','{C1}',100",
+                        {"'{P1}','{UJ}',6,100,0,'{SO1}','0001'", "'{P3}','{UJ}',2,300,10,'{SO1}','0002'"}),
+                 BillOf(delivering, "{SD12}", "'SD-12','2024-06-12','{S2}','{W0}','{C2}',0",
+                        {"'{P2}','{UJ}',4,50,0,'{SO2}','0001'"}),
+                 BillOf(delivery, "{SD13}", "'SD-13','2024-06-15','{H}','{W0}','{C1}',0", {"'{P3}','{UJ}',1,300,0"}),
+                 BillOf(saleReturn, "{SR11}", "'SR-11','2024-06-20','{S1}','{W1}','{C1}'",
+                        {"'{P1}','{UJ}',1,100,0,'{SD11}','0001'"}),
+             })
+            Run(Statements("Acme", bill));
         Run(*m_admin, {"Insert Into TacGathering (gatheringID,aspID,gatheringNo,dateGathered,orgID,customerID,"
                        "amountGathering,remark) Values ('{GA1}','Acme','GA-1','2024-06-25','{S1}','{C1}',80,'预收')"});
     }
@@ -351,19 +331,18 @@ TEST_P(SaleBooks, BillAllListsEveryBillOpenOrAuditedWithItsTotal)
     const QString sd13 = "{SD13}|销售发货单|2024-06-15|总部|SD-13|300|null";
     const QString sr11 = "{SR11}|销售退货单|2024-06-20|一店|SR-11|-100|null";
     const QString ga1 = "{GA1}|收款单|2024-06-25|一店|GA-1|80|预收";
-    const auto rows = [](std::initializer_list<QString> lines) { return QStringList(lines).join("; "); };
     ExpectJune("SPslBillAll", kBillAll,
                {
-                   {"all four kinds", {{"@nameOrder", "所有单据"}}, rows({so1, so2, so3, sd11, sd12, sd13, sr11, ga1})},
-                   {"deliveries", {{"@nameOrder", "销售发货单"}}, rows({sd11, sd12, sd13})},
+                   {"all four kinds", {{"@nameOrder", "所有单据"}}, Join({so1, so2, so3, sd11, sd12, sd13, sr11, ga1})},
+                   {"deliveries", {{"@nameOrder", "销售发货单"}}, Join({sd11, sd12, sd13})},
                    {"returns by position", {{"@nameOrder", "2"}}, sr11},
                    {"receipts", {{"@nameOrder", "收款单"}}, ga1},
-                   {"a number in part", {{"@orderNo", "so-"}}, rows({so1, so2, so3})},
-                   {"a customer", {{"@customerID", "{C2}"}}, rows({so2, so3, sd12})},
-                   {"days", {{"@dateBegin", "2024-06-12"}, {"@dateEnd", "2024-06-15"}}, rows({sd12, sd13})},
-                   {"a region", {{"@orgIDselected", "{R}"}}, rows({so2, sd12})},
+                   {"a number in part", {{"@orderNo", "so-"}}, Join({so1, so2, so3})},
+                   {"a customer", {{"@customerID", "{C2}"}}, Join({so2, so3, sd12})},
+                   {"days", {{"@dateBegin", "2024-06-12"}, {"@dateEnd", "2024-06-15"}}, Join({sd12, sd13})},
+                   {"a region", {{"@orgIDselected", "{R}"}}, Join({so2, sd12})},
                    {"by type", {{"@orgTypeID", "{TH}"}}, sd13},
-                   {"the clerk", {}, rows({so1, so3, sd11, sr11, ga1}), true},
+                   {"the clerk", {}, Join({so1, so3, sd11, sr11, ga1}), true},
                });
 }
 
@@ -374,25 +353,24 @@ TEST_P(SaleBooks, ProductSaleDetailsListEachLineOfTheChosenProducts)
     const QString sd13 = "{SD13}|销售发货单|01|甲|总部|2024-06-15|SD-13|件|300|1|100|0|300|0|300";
     const QString sd11b = "{SD11}|销售发货单|01|甲|一店|2024-06-10|SD-11|件|300|2|100|10|600|60|660";
     const QString sr11 = "{SR11}|销售退货单|01|甲|一店|2024-06-20|SR-11|件|100|-1|100|0|-100|0|-100";
-    const auto rows = [](std::initializer_list<QString> lines) { return QStringList(lines).join("; "); };
     ExpectJune("SPslProductSaleDetails", kProductSaleDetails,
                Attributes(
                    {
-                       {"all", {}, rows({sd11, sd11b, sd12, sd13, sr11})},
-                       {"a product", {{"@productID", "{P1}"}}, rows({sd11, sr11})},
+                       {"all", {}, Join({sd11, sd11b, sd12, sd13, sr11})},
+                       {"a product", {{"@productID", "{P1}"}}, Join({sd11, sr11})},
                        {"a customer", {{"@customerID", "{C2}"}}, sd12},
                        {"returns", {{"@nameorder", "销售退货单"}}, sr11},
                        {"a number", {{"@orderno", "sd-13"}}, sd13},
-                       {"a style", {{"@styleID", "{ST2}"}}, rows({sd11b, sd13})},
-                       {"a class", {{"@classID", "{K1}"}}, rows({sd11, sd12, sr11})},
-                       {"a group", {{"@groupID", "{G2}"}}, rows({sd11b, sd13})},
+                       {"a style", {{"@styleID", "{ST2}"}}, Join({sd11b, sd13})},
+                       {"a class", {{"@classID", "{K1}"}}, Join({sd11, sd12, sr11})},
+                       {"a group", {{"@groupID", "{G2}"}}, Join({sd11b, sd13})},
                        {"a size", {{"@sizeID", "{L}"}}, sd12},
                        {"a region", {{"@orgIDselected", "{R}"}}, sd12},
                        {"by type", {{"@orgTypeID", "{TH}"}}, sd13},
-                       {"days", {{"@dateEnd", "2024-06-12"}}, rows({sd11, sd11b, sd12})},
-                       {"the clerk", {}, rows({sd11, sd11b, sr11}), true},
+                       {"days", {{"@dateEnd", "2024-06-12"}}, Join({sd11, sd11b, sd12})},
+                       {"the clerk", {}, Join({sd11, sd11b, sr11}), true},
                    },
-                   rows({sd11, sd12, sr11}), rows({sd11b, sd13})));
+                   Join({sd11, sd12, sr11}), Join({sd11b, sd13})));
 }
 
 TEST_P(SaleBooks, GrossProfitIsTheAmountBeforeTaxLessTheCost)
@@ -424,22 +402,21 @@ TEST_P(SaleBooks, GrossProfitDetailsShowEachLinesProfitAndCostPrice)
     const QString sd12 = "{SD12}|销售发货单|2024-06-12|SD-12|二店|乙|4|50|40|200|160|40";
     const QString sd13 = "{SD13}|销售发货单|2024-06-15|SD-13|总部|甲|1|300|150|300|150|150";
     const QString sr11 = "{SR11}|销售退货单|2024-06-20|SR-11|一店|甲|-1|100|40|-100|-40|-60";
-    const auto rows = [](std::initializer_list<QString> lines) { return QStringList(lines).join("; "); };
     ExpectJune("SPslGrossProfitDetails", kGrossProfitDetails,
                Attributes(
                    {
-                       {"all", {}, rows({sd11, sd11b, sd12, sd13, sr11})},
+                       {"all", {}, Join({sd11, sd11b, sd12, sd13, sr11})},
                        {"a customer", {{"@customerID", "{C2}"}}, sd12},
-                       {"a product", {{"@productID", "{P3}"}}, rows({sd11b, sd13})},
-                       {"a style", {{"@styleID", "{ST1}"}}, rows({sd11, sd12, sr11})},
-                       {"a class", {{"@classID", "{K2}"}}, rows({sd11b, sd13})},
-                       {"a group", {{"@groupID", "{G1}"}}, rows({sd11, sd12, sr11})},
+                       {"a product", {{"@productID", "{P3}"}}, Join({sd11b, sd13})},
+                       {"a style", {{"@styleID", "{ST1}"}}, Join({sd11, sd12, sr11})},
+                       {"a class", {{"@classID", "{K2}"}}, Join({sd11b, sd13})},
+                       {"a group", {{"@groupID", "{G1}"}}, Join({sd11, sd12, sr11})},
                        {"a shop", {{"@orgIDselected", "{S2}"}}, sd12},
                        {"by type", {{"@orgTypeID", "{TH}"}}, sd13},
-                       {"days", {{"@dateBegin", "2024-06-15"}}, rows({sd13, sr11})},
-                       {"the clerk", {}, rows({sd11, sd11b, sr11}), true},
+                       {"days", {{"@dateBegin", "2024-06-15"}}, Join({sd13, sr11})},
+                       {"the clerk", {}, Join({sd11, sd11b, sr11}), true},
                    },
-                   rows({sd11, sd12, sr11}), rows({sd11b, sd13})));
+                   Join({sd11, sd12, sr11}), Join({sd11b, sd13})));
 }
 
 TEST_P(SaleBooks, GrossProfitDailySumsEachDaysLines)
@@ -479,25 +456,24 @@ TEST_P(SaleBooks, OrderStatusShowsWhatIsDeliveredOfEachOrderLine)
     const QString so1a = "{SO1}|2024-06-03|SO-1|T100-01|衬衫红M|件|10|1000|6|4";
     const QString so1b = "{SO1}|2024-06-03|SO-1|J200-01|夹克蓝M|件|2|660|2|0";
     const QString so2 = "{SO2}|2024-06-04|SO-2|T100-02|衬衫红L|件|4|200|4|0";
-    const auto rows = [](std::initializer_list<QString> lines) { return QStringList(lines).join("; "); };
     ExpectJune("SPslOrderStatus", kOrderStatus,
                Attributes(
                    {
-                       {"every line", {{"@status", "0"}}, rows({so1a, so1b, so2})},
-                       {"fulfilled", {{"@status", "1"}}, rows({so1b, so2})},
+                       {"every line", {{"@status", "0"}}, Join({so1a, so1b, so2})},
+                       {"fulfilled", {{"@status", "1"}}, Join({so1b, so2})},
                        {"not fulfilled", {{"@status", "2"}}, so1a},
                        {"by the list's text", {{"@status", "未完成"}}, so1a},
                        {"a number", {{"@orderNo", "so-2"}}, so2},
                        {"a product", {{"@productID", "{P3}"}}, so1b},
-                       {"a style", {{"@styleID", "{ST1}"}}, rows({so1a, so2})},
+                       {"a style", {{"@styleID", "{ST1}"}}, Join({so1a, so2})},
                        {"a class", {{"@classID", "{K2}"}}, so1b},
-                       {"a group", {{"@groupID", "{G1}"}}, rows({so1a, so2})},
+                       {"a group", {{"@groupID", "{G1}"}}, Join({so1a, so2})},
                        {"a region", {{"@orgIDselected", "{R}"}}, so2},
-                       {"by type", {{"@orgTypeID", "{TS}"}}, rows({so1a, so1b, so2})},
-                       {"days", {{"@dateEnd", "2024-06-03"}}, rows({so1a, so1b})},
-                       {"the clerk", {}, rows({so1a, so1b}), true},
+                       {"by type", {{"@orgTypeID", "{TS}"}}, Join({so1a, so1b, so2})},
+                       {"days", {{"@dateEnd", "2024-06-03"}}, Join({so1a, so1b})},
+                       {"the clerk", {}, Join({so1a, so1b}), true},
                    },
-                   rows({so1a, so2}), so1b));
+                   Join({so1a, so2}), so1b));
 }
 
 TEST_P(SaleBooks, SummariesEqualTheirDrillDownsAndTheAgeingWhatTheCustomersOwe)

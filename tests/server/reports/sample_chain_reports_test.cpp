@@ -1,7 +1,6 @@
 // Every report answers with rows on the sample chain, as its administrator sees it over all its days; a warehouse
 // keeper sees the lines of his organisation's subtree alone.
 
-#include "server/seed/sample_chain.h"
 #include "server/seed/stages.h"
 #include "server/store/tables/tables.h"
 #include "tests/server/reports/report_harness.h"
@@ -126,25 +125,8 @@ const Declared kReports[] = {
      "@userName,@dateBegin,@dateEnd,@productID,@BillNo,@orgIDout,@orgIDin,@isStatus,@messageNo"},
 };
 
-class SampleChainReports : public ServedTenants {
+class SampleChainReports : public SampleChainHarness {
 protected:
-    void SetUp() override
-    {
-        ServedTenants::SetUp();
-        if (HasFatalFailure())
-            return;
-        seed::AddSampleChain(*m_store, "Acme", "Secret-1");
-        m_connection = Connect(m_a, "Acme");
-    }
-
-    /// Logs the connection in as the user, and returns the user's key.
-    QString LogIn(const QString& user)
-    {
-        const QString userID = Select(*m_connection, "select userID from TscUsers where userName='" + user + "'");
-        testing::LogIn(*m_connection, user, userID);
-        return userID;
-    }
-
     /// The report's rows over all days, with no other condition, each row as a list of its fields; `fields` gets
     /// the names of the result's fields.
     std::vector<QStringList> Rows(const Declared& report, const QString& userID, QStringList* fields = nullptr)
@@ -169,16 +151,11 @@ protected:
         }
         return rows;
     }
-
-    std::unique_ptr<wire::Connection> m_connection;
 };
 
 TEST_P(SampleChainReports, EveryReportHasRowsWhoseFirstFieldIsNeverEmptyAndEveryFieldACaption)
 {
-    // The client titles a report's columns from the column dictionary, by field name without regard to case.
-    QSet<QString> captioned;
-    for (const tables::TableRow& caption : tables::ColumnCaptionRows())
-        captioned.insert(caption.Get(u"columnName").Text().toLower());
+    const QSet<QString> captioned = Captioned();
     const QString administrator = LogIn(tables::kAdministrator);
     for (const Declared& report : kReports) {
         QStringList fields;

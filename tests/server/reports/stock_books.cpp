@@ -47,40 +47,26 @@ void StockBooks::SetUp()
     if (HasFatalFailure())
         return;
 
-    Run(*m_admin,
-        {
-            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TH}','Acme','H','总部级')",
-            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TR}','Acme','R','区域级')",
-            "Insert Into TbsOrganizationTypes (orgTypeID,aspID,orgTypeNo,orgTypeName) Values ('{TS}','Acme','S','门店级')",
-            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W0}','Acme','W0','总仓')",
-            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W1}','Acme','W1','一店仓')",
-            "Insert Into TstWarehouses (warehouseID,aspID,warehouseNo,warehouseName) Values ('{W2}','Acme','W2','二店仓')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,orgTypeID,warehouseID) Values "
-            "('{H}','Acme','H','总部','{TH}','{W0}')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
-            "('{S1}','Acme','S1','一店','{H}','{TS}','{W1}')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID) Values "
-            "('{R}','Acme','R','华南区','{H}','{TR}')",
-            "Insert Into TbsOrganizations (orgID,aspID,orgNo,orgName,parentOrgID,orgTypeID,warehouseID) Values "
-            "('{S2}','Acme','S2','二店','{R}','{TS}','{W2}')",
-            "Insert Into TbsEmployees (empID,aspID,empNo,empName,orgID) Values ('{E1}','Acme','E1','店员甲','{S1}')",
-            "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C1}','Acme','01','甲')",
-            "Insert Into TprSuppliers (supplierID,aspID,supplierNo,supplierNameBrief) Values "
-            "('{V1}','Acme','V1','供应商甲')",
-            "Insert Into TbsUnits (UnitID,aspID,UnitNo,UnitName) Values ('{UJ}','Acme','01','件')",
-            "Insert Into TbsClasses (classID,aspID,classNo,className) Values ('{K1}','Acme','01','上装')",
-            "Insert Into TbsClasses (classID,aspID,classNo,className) Values ('{K2}','Acme','02','外套')",
-            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,classID,groupID,brandID,ingredientID,year,gender,"
-            "seasonID,costPrice) Values ('{ST1}','Acme','T100','衬衫','{K1}','{G1}','{B1}','{I1}','2023',1,'{SE1}',40)",
-            "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,classID,groupID,brandID,ingredientID,year,gender,"
-            "seasonID,costPrice) Values ('{ST2}','Acme','J200','夹克','{K2}','{G2}','{B2}','{I2}','2024',2,'{SE2}',150)",
-            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
-            "('{P1}','Acme','T100-01','衬衫红M','{ST1}','{RED}','{M}','{UJ}')",
-            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
-            "('{P2}','Acme','T100-02','衬衫红L','{ST1}','{RED}','{L}','{UJ}')",
-            "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
-            "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{BLU}','{M}','{UJ}')",
-        });
+    QStringList master = AcmeChain();
+    master += {
+        "Insert Into TslCustomers (customerID,aspID,customerNo,customerNameBrief) Values ('{C1}','Acme','01','甲')",
+        "Insert Into TprSuppliers (supplierID,aspID,supplierNo,supplierNameBrief) Values "
+        "('{V1}','Acme','V1','供应商甲')",
+        "Insert Into TbsUnits (UnitID,aspID,UnitNo,UnitName) Values ('{UJ}','Acme','01','件')",
+        "Insert Into TbsClasses (classID,aspID,classNo,className) Values ('{K1}','Acme','01','上装')",
+        "Insert Into TbsClasses (classID,aspID,classNo,className) Values ('{K2}','Acme','02','外套')",
+        "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,classID,groupID,brandID,ingredientID,year,gender,"
+        "seasonID,costPrice) Values ('{ST1}','Acme','T100','衬衫','{K1}','{G1}','{B1}','{I1}','2023',1,'{SE1}',40)",
+        "Insert Into TbsStyles (styleID,aspID,styleNo,styleName,classID,groupID,brandID,ingredientID,year,gender,"
+        "seasonID,costPrice) Values ('{ST2}','Acme','J200','夹克','{K2}','{G2}','{B2}','{I2}','2024',2,'{SE2}',150)",
+        "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
+        "('{P1}','Acme','T100-01','衬衫红M','{ST1}','{RED}','{M}','{UJ}')",
+        "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
+        "('{P2}','Acme','T100-02','衬衫红L','{ST1}','{RED}','{L}','{UJ}')",
+        "Insert Into TbsProducts (productID,aspID,productNo,productName,styleID,colorID,sizeID,unitID) Values "
+        "('{P3}','Acme','J200-01','夹克蓝M','{ST2}','{BLU}','{M}','{UJ}')",
+    };
+    Run(*m_admin, master);
 
     const StoredBill receipt{"TprReceival",
                              "receivalID",

@@ -199,7 +199,7 @@ TEST_P(SampleTargets, PlanEachDayOfThePresentMonthAndTheThreeBeforeForEveryShopA
     }
     for (const auto& [day, shared] : staffTarget) {
         const qint64 own = shopTarget.at(day);
-        EXPECT_LE(std::abs(shared.first - own), 10 * shared.second + own / 20)
+        EXPECT_LE(std::abs(shared.first - own), qint64{10} * shared.second + own / 20)
             << Told(names[day.first] + " " + DateText(day.second));
     }
 }

@@ -17,7 +17,7 @@ QString NewProgram()
 {
     const tables::Catalog catalog = tables::ProductCatalog();
     for (int number = 99; number > 0; --number) {
-        const QString code = "J" + QString::number(number).rightJustified(2, u'0');
+        QString code = "J" + QString::number(number).rightJustified(2, u'0');
         if (std::ranges::none_of(catalog.programs, [&](const tables::CatalogProgram& p) { return p.code == code; }))
             return code;
     }

@@ -25,6 +25,7 @@ TEST_P(Concurrency, UpdatesThatReadWhatTheyWriteLoseNothing)
     constexpr int kWriters = 4;
     constexpr int kEach = 40;
     std::vector<std::thread> writers;
+    writers.reserve(kWriters);
     for (int writer = 0; writer < kWriters; ++writer)
         writers.emplace_back([&] {
             auto connection = Connect(m_a, "Acme");

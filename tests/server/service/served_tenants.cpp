@@ -48,6 +48,8 @@ void ServedTenants::Serve()
                                                             .log =
                                                                 [this](const QString& line) {
                                                                     const QMutexLocker lock(&m_logMutex);
+                                                                    // The analyser takes the captured this for null.
+                                                                    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
                                                                     m_log << line;
                                                                 },
                                                         });

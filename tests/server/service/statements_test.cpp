@@ -124,6 +124,7 @@ TEST_P(Statements, ARefreshByVersionsMissesNoRowWhileOthersWrite)
     constexpr int kRowsEach = 40;
     std::atomic<int> writing = kWriters;
     std::vector<std::thread> writers;
+    writers.reserve(kWriters);
     for (int writer = 0; writer < kWriters; ++writer)
         writers.emplace_back([&, writer] {
             auto connection = Connect(m_a, "Acme");

@@ -198,6 +198,7 @@ QString RowText(const Table& table, int row)
 std::vector<QString> RowTexts(const Table& table)
 {
     std::vector<QString> rows;
+    rows.reserve(table.RowCount());
     for (int row = 0; row < table.RowCount(); ++row)
         rows.push_back(RowText(table, row));
     return rows;

@@ -34,6 +34,7 @@ Form As(Statement statement)
 std::vector<QString> ColumnNames(const TableSpec& table, const std::vector<int>& columns)
 {
     std::vector<QString> names;
+    names.reserve(columns.size());
     for (const int column : columns)
         names.push_back(table.columns[column].name);
     return names;

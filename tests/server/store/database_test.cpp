@@ -172,6 +172,26 @@ TEST_P(DatabaseRoundTrip, ARolledBackTransactionLeavesNothing)
         << "another connection sees what was committed";
 }
 
+TEST_P(DatabaseRoundTrip, ClosesQuietlyInATransactionThatTheDatabaseEndedItself)
+{
+    // The connection takes its transaction for open while the database has ended it: PostgreSQL's once the connection
+    // is cut, SQLite's after a fault that it rolled back itself. Closing then rolls back in vain, and must end nothing
+    // but the connection.
+    std::unique_ptr<Database> other = Connect();
+    other->Begin();
+    try {
+        other->Execute(GetDialect() == Dialect::Postgres ? "SELECT pg_terminate_backend(pg_backend_pid())"
+                                                         : "ROLLBACK");
+    } catch (const StoreError&) {
+    }
+    other.reset();
+
+    Transaction transaction(Db());
+    Insert({"{A}", "1", "", 1, 0, false, Value(), Value(), Value()});
+    transaction.Commit();
+    EXPECT_EQ(All().RowCount(), 1);
+}
+
 TEST_P(DatabaseRoundTrip, AWriterWaitsForAnotherAndGivesUpOnlyAsBusy)
 {
     std::unique_ptr<Database> other = Connect();

@@ -148,6 +148,7 @@ TEST_P(MigrationsTest, ConnectionsThatMigrateAtOnceWaitForEachOther)
     QStringList failures;
     std::mutex lock;
     std::vector<std::thread> threads;
+    threads.reserve(4);
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([&] {
             try {

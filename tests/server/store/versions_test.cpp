@@ -98,6 +98,7 @@ TEST_P(VersionsTest, ARefreshDuringOtherClientsWritesMissesNoRow)
     };
 
     std::vector<std::thread> writers;
+    writers.reserve(kWriters);
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
             try {

@@ -219,7 +219,7 @@ TEST_P(WriterTest, AnUpdateWritesOnlyWhatChangesAndReportsAMissingRow)
 TEST_P(WriterTest, PasswordsAreStoredAsHashesAndAnUnchangedHashStays)
 {
     const std::vector<Value> user = Server().Insert(Spec("TscUsers"), {{"userName", "lee"}, {"password", "Secret1"}});
-    const Value key = user.front();
+    const Value& key = user.front();
     const QString hash = Get("TscUsers", key, "password").Text();
     EXPECT_THAT(hash.toStdString(), StartsWith("$argon2id$"));
     EXPECT_EQ(user[3], Value(hash));

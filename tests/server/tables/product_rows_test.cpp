@@ -29,7 +29,7 @@ QString FreeCode(const QString& letter)
 {
     const Catalog catalog = ProductCatalog();
     for (int number = 99; number > 0; --number) {
-        const QString code = letter + QString::number(number).rightJustified(2, u'0');
+        QString code = letter + QString::number(number).rightJustified(2, u'0');
         if (std::ranges::none_of(catalog.programs, [&](const CatalogProgram& program) { return program.code == code; }))
             return code;
     }
@@ -189,6 +189,7 @@ TEST_P(ProductRowsTest, AreWrittenOnceWhenSeveralServersBringThemAtOnce)
     std::vector<QString> faults(kServers);
     {
         std::vector<std::jthread> servers;
+        servers.reserve(kServers);
         for (int server = 0; server < kServers; ++server)
             servers.emplace_back([&, server] {
                 try {

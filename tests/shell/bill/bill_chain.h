@@ -58,19 +58,21 @@ public:
             options << "--database" << url << "--prefix"
                     << QString("pellora_bill%1_%2_").arg(QCoreApplication::applicationPid()).arg(++chains);
         }
-        const Ran made = m_server.RunOnData({"init"}, options);
-        if (made.code != 0) {
-            ADD_FAILURE() << made.err.toStdString();
-            return;
-        }
-        m_port = ServerProcess::FreePort();
-        m_server.Enrol(m_port, Installation());
-        Serve();
-        m_ready = true;
+        Make(options);
+    }
+
+    /// A data folder made by "init" with the options, at `data` rather than in a folder of its own when it is given;
+    /// the server's commands and serving run under the `launcher` when there is one.
+    ServedChain(const QStringList& options, const QString& data, QStringList launcher = {})
+        : m_server(data.isEmpty() ? m_folder.filePath("data") : data, kPassword)
+    {
+        m_server.SetLauncher(std::move(launcher));
+        Make(options);
     }
 
     bool Ready() const { return m_ready; }
     QString Installation() const { return m_folder.filePath("Installation.ini"); }
+    ServerProcess& Server() { return m_server; }
 
     void Serve()
     {
@@ -96,16 +98,30 @@ public:
     }
 
 private:
+    /// Makes the data folder, enrols an installation of the operator's tenant and serves.
+    void Make(const QStringList& options)
+    {
+        const Ran made = m_server.RunOnData({"init"}, options);
+        if (made.code != 0) {
+            ADD_FAILURE() << made.err.toStdString();
+            return;
+        }
+        m_port = ServerProcess::FreePort();
+        m_server.Enrol(m_port, Installation());
+        Serve();
+        m_ready = true;
+    }
+
     QTemporaryDir m_folder;
     ServerProcess m_server;
     quint16 m_port = 0;
     bool m_ready = false;
 };
 
-/// A cache object of the client folder for the chain, with the chain's "Installation.ini", its notices kept and its
-/// questions declined; connected once the server answers and, when asked, with every table loaded.
-inline void ConnectClient(const ServedChain& chain, const QString& client, std::unique_ptr<TfrmCache>& cache,
-                          QStringList& notices, bool load)
+/// A cache object of the client folder for the chain, with the chain's "Installation.ini" unless the folder has one,
+/// its notices kept and its questions declined; not connected yet.
+inline void MakeClientCache(const ServedChain& chain, const QString& client, std::unique_ptr<TfrmCache>& cache,
+                            QStringList& notices)
 {
     ASSERT_TRUE(chain.Ready());
     if (!QFile::exists(client + "Installation.ini")) {
@@ -116,12 +132,26 @@ inline void ConnectClient(const ServedChain& chain, const QString& client, std::
     cache->SetTimeLimit(std::chrono::seconds(5));
     cache->SetNotifier([&notices](const QString& notice) { notices << notice; });
     cache->SetQuestion([](const QString&) { return false; });
-    for (int attempt = 0; attempt < 100 && !cache->Connect(true); ++attempt)
+}
+
+/// Connects the cache once the server answers and, when asked, loads every table.
+inline void ConnectCache(TfrmCache& cache, const QStringList& notices, bool load)
+{
+    for (int attempt = 0; attempt < 100 && !cache.Connect(true); ++attempt)
         QThread::msleep(100);
-    ASSERT_TRUE(cache->IsOnline()) << cache->LastError().toStdString();
+    ASSERT_TRUE(cache.IsOnline()) << cache.LastError().toStdString();
     if (load) {
-        ASSERT_TRUE(cache->UpdateCache({}, {}, false)) << notices.join('\n').toStdString();
+        ASSERT_TRUE(cache.UpdateCache({}, {}, false)) << notices.join('\n').toStdString();
     }
+}
+
+/// A cache object of the client folder for the chain, as MakeClientCache() makes it, connected once the server
+/// answers and, when asked, with every table loaded.
+inline void ConnectClient(const ServedChain& chain, const QString& client, std::unique_ptr<TfrmCache>& cache,
+                          QStringList& notices, bool load)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeClientCache(chain, client, cache, notices));
+    ASSERT_NO_FATAL_FAILURE(ConnectCache(*cache, notices, load));
 }
 
 /// A test's client of a chain: its own folder with the chain's installation, and a cache object online.
@@ -180,11 +210,9 @@ public:
         m_main->SetCache(m_cache.get());
         m_main->FormCreate();
         std::unique_ptr<TfrmBasic> made = m_main->CreateEditor(program);
-        auto* bill = qobject_cast<TfrmBill*>(made.get());
-        if (bill == nullptr)
+        if (qobject_cast<TfrmBill*>(made.get()) == nullptr)
             throw std::runtime_error("no bill window for " + program.toStdString());
-        made.release();
-        m_window.reset(bill);
+        m_window.reset(static_cast<TfrmBill*>(made.release()));
         m_window->show();
         Activate();
         return *m_window;

@@ -193,7 +193,7 @@ protected:
     QString Select(const QString& statement, const QStringList& fields)
     {
         QStringList rows;
-        for (const QJsonValue& row : Chain(GetParam()).Sql(statement)) {
+        for (const QJsonValue row : Chain(GetParam()).Sql(statement)) {
             QStringList values;
             for (const QString& field : fields)
                 values << (row[field].isNull() ? "null" : row[field].toString());

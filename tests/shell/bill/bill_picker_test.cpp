@@ -281,7 +281,7 @@ protected:
     QString Order(const QString& customerNo, const QString& number, const std::vector<OrderLine>& lines,
                   const QString& remark = {}, bool open = false)
     {
-        const QString key = NewKey();
+        QString key = NewKey();
         QStringList statements{
             ComposeSql("Insert Into TslOrders (slOrderID, aspID, slOrderNo, dateOrdered, customerID, remark, status) "
                        "Values (%K%, 'Zero', %No%, %D%, %C%, %R%, 'U')",

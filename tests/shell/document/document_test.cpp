@@ -8,7 +8,10 @@
 #include "controls/editors/inplace_edit.h"
 #include "controls/grid/grid.h"
 
+#include <gmock/gmock.h>
+
 #include <QMenu>
+#include <QToolButton>
 
 namespace pellora {
 namespace {

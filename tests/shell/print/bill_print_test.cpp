@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
@@ -84,7 +85,7 @@ protected:
     /// A delivery of one product of each of `lines` colours of styles, ten of each at 150.00, stored on the server.
     QString StoreDelivery(int lines)
     {
-        const QString delivery = testing::NewKey();
+        QString delivery = testing::NewKey();
         const QString customer = Customer();
         const QString warehouse = FirstKey("TstWarehouses", "warehouseID");
         QString statements = ComposeSql(
@@ -213,6 +214,14 @@ TEST_F(BillPrintTest, ADeliveryOfThreePagesPrintsEveryLineOnceWithItsTotalsBalan
         EXPECT_TRUE(text.contains(Squeezed("合计 (大写) 玖萬元整 600 90,000.00 0"))) << text.toStdString();
         EXPECT_TRUE(text.contains(Squeezed(operatorLine))) << operatorLine.toStdString();
         EXPECT_TRUE(text.contains(Squeezed(checkerLine))) << checkerLine.toStdString();
+        // Each column's title prints whole, however narrow the column is on the screen.
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            const QString title = grid.Columns(col)->Title();
+            if (grid.ColWidths(col) > 0 && !title.isEmpty() && !title.contains(u'|') &&
+                grid.MutiCurrencyStart(col) < 0) {
+                EXPECT_TRUE(text.contains(Squeezed(title))) << title.toStdString();
+            }
+        }
     }
 }
 

@@ -26,7 +26,7 @@ public:
     {
         resize(width, 443);
         // The list of a table window, without the table: its editors are not needed to print.
-        TfrmBasic::FormCreate();
+        TfrmBasic::FormCreate(); // NOLINT(bugprone-parent-virtual-call): TfrmDocument's would make the table
         SetProgramDesc("打印测试");
         m_list = new TqxGrid(this);
         SetMasterGrid(m_list);

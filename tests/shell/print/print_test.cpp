@@ -1,6 +1,7 @@
 // The pages of a grid and the preview that shows and prints them, over a grid that the test fills.
 #include "tests/shell/print/print_fixture.h"
 
+#include "tests/controls/library/message_boxes.h"
 #include "tests/shell/bill/bill_typing.h"
 
 #include "controls/grid/ledger/ledger_digits.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -242,7 +244,8 @@ TEST_F(PreviewTest, TheButtonsMoveThroughThePagesAndStopAtTheEnds)
     EXPECT_EQ(Status(), "3/3");
     PressKey(*m_preview, *m_preview, Qt::Key_PageUp);
     EXPECT_EQ(Status(), "2/3");
-    const QStringList texts{"缩放", "缩小&I", "首页", "上一页", "下一页", "末页", "打印设置", "打印", "退出"};
+    const QStringList texts{"缩放(&Z)", "缩小&I",       "首页(&F)", "上一页(&U)", "下一页(&N)",
+                            "末页(&L)", "打印设置(&S)", "打印(&P)", "退出(&X)"};
     QStringList shown;
     for (const char* name : {"spbZoomOut", "spbZoomIn", "spbFirst", "spbPrevious", "spbNext", "spbLast", "spbSetup",
                              "spbPrint", "spbClose"})
@@ -252,19 +255,62 @@ TEST_F(PreviewTest, TheButtonsMoveThroughThePagesAndStopAtTheEnds)
     EXPECT_FALSE(m_preview->isVisible());
 }
 
-TEST_F(PreviewTest, WithoutPagesThereIsNothingToMoveToOrPrint)
+TEST_F(PreviewTest, WithoutPagesThereIsNothingToMoveToAndPrintingSaysSo)
 {
     TfrmPrintSource& source = Source();
     source.Fill(2, true);
     Open(source);
-    EXPECT_EQ(Status(), "1/0");
+    EXPECT_EQ(Status(), "0/0");
     QTemporaryDir folder;
     m_preview->SetFileName(folder.filePath("nothing.pdf"));
+    const MessageBoxAnswerer answerer;
     for (const char* button : {"spbFirst", "spbLast", "spbNext", "spbPrevious", "spbPrint"}) {
         Click(button);
-        EXPECT_EQ(Status(), "1/0") << button;
+        EXPECT_EQ(Status(), "0/0") << button;
     }
+    EXPECT_EQ(answerer.Texts(), QStringList{"没有任何可以打印的数据"});
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("nothing.pdf")));
+}
+
+TEST_F(PreviewTest, EveryButtonHasItsAltKeySoThatTheKeyboardPagesSetsUpAndPrints)
+{
+    TfrmPrintSource& source = Source();
+    source.List().SetDefaultRowHeight(2000);
+    source.Fill(3);
+    Open(source);
+    m_preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_preview.get()));
+    // A button's key clicks it a moment later, as it shows the press.
+    const auto press = [this](Qt::Key key, const std::function<bool()>& done) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : m_preview.get(), key, Qt::AltModifier);
+        return QTest::qWaitFor(done, 2000);
+    };
+    for (const auto& [key, status] : std::vector<std::pair<Qt::Key, QString>>{
+             {Qt::Key_L, "3/3"}, {Qt::Key_U, "2/3"}, {Qt::Key_F, "1/3"}, {Qt::Key_N, "2/3"}})
+        EXPECT_TRUE(press(key, [&, status = status] { return Status() == status; })) << status.toStdString();
+    const TqxPage& first = *m_preview->Controller().GetPages(0);
+    const int width = first.PageWidth();
+    EXPECT_TRUE(press(Qt::Key_Z, [&] { return first.PageWidth() > width; }));
+    EXPECT_TRUE(press(Qt::Key_I, [&] { return first.PageWidth() < width; }));
+
+    QTemporaryDir folder;
+    ModalSteps steps;
+    steps.Then<QDialog>([&](QDialog& dialog) {
+        auto* file = dialog.findChild<QLineEdit*>("edtFileName");
+        ASSERT_NE(file, nullptr);
+        file->setFocus();
+        QTest::keyClicks(file, folder.filePath("keys"));
+        QTest::keyClick(file, Qt::Key_Return);
+    });
+    steps.Start();
+    EXPECT_TRUE(
+        press(Qt::Key_S, [&] { return steps.Done() == 1u && m_preview->FileName() == folder.filePath("keys.pdf"); }));
+    // Without a window manager, the window that a dialog closes over is not given back the activation by itself.
+    m_preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_preview.get()));
+    EXPECT_TRUE(press(Qt::Key_P, [&] { return QFileInfo(folder.filePath("keys.pdf")).size() > 0; }));
+    EXPECT_TRUE(press(Qt::Key_X, [&] { return !m_preview->isVisible(); }));
 }
 
 TEST_F(PreviewTest, ZoomingInAndOutTruncatesEachStepAndKeepsThePagesApart)

@@ -17,6 +17,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLabel>
+#include <QMenu>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
@@ -81,7 +83,7 @@ public:
         for (const auto& [key, no, name, amount] : rows)
             table.AppendRow({key, no, name, amount.isEmpty() ? Value() : Value(*Money::Parse(amount))});
         GetDataSet().Open(std::move(table));
-        TfrmQuery::Query();
+        TfrmQuery::Query(); // NOLINT(bugprone-parent-virtual-call): the rows are given, not asked of the server
     }
 
     bool local = false;

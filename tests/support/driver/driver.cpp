@@ -487,7 +487,7 @@ void Driver::DumpTree(const QString& objectName)
     const std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
         for (int row = 0; row < model->rowCount(parent); ++row) {
             const QModelIndex index = model->index(row, 0, parent);
-            items << QString(depth * 2, ' ') + index.data().toString();
+            items << QString(qsizetype{depth} * 2, ' ') + index.data().toString();
             walk(index, depth + 1);
         }
     };

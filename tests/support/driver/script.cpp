@@ -221,7 +221,7 @@ QStringList DriverLog::LastTree(const QString& treeName) const
     for (const QJsonObject& entry : Of("tree"))
         if (entry["name"].toString() == treeName) {
             items.clear();
-            for (const QJsonValue& item : entry["items"].toArray())
+            for (const QJsonValue item : entry["items"].toArray())
                 items << item.toString();
         }
     return items;
@@ -242,7 +242,7 @@ QList<QStringList> DriverLog::LastCells(const QString& gridName) const
     for (const QJsonObject& entry : Of("cells"))
         if (entry["name"].toString() == gridName) {
             rows.clear();
-            for (const QJsonValue& row : entry["rows"].toArray())
+            for (const QJsonValue row : entry["rows"].toArray())
                 rows << row.toVariant().toStringList();
         }
     return rows;

@@ -66,8 +66,7 @@ QString DatabaseTest::ServerLocation() const
 {
     if (GetDialect() == Dialect::Postgres)
         return TestPostgresUrl();
-    const QString folder = m_folder.filePath("server");
-    return folder;
+    return m_folder.filePath("server");
 }
 
 } // namespace pellora::server::testing

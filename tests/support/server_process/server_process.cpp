@@ -1,12 +1,10 @@
 #include "tests/support/server_process/server_process.h"
 
 #include "tests/support/patience.h"
+#include "tests/support/server_process/loopback.h"
 
 #include <gtest/gtest.h>
 
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 #include <csignal>
@@ -50,9 +48,7 @@ QStringList ServerProcess::Launched(const QStringList& arguments) const
 
 QProcessEnvironment ServerProcess::Environment() const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PELLORA_PASSWORD", m_password);
-    return environment;
+    return ServerEnvironment(m_password);
 }
 
 Ran ServerProcess::Run(const QStringList& arguments, const QString& input) const
@@ -91,9 +87,7 @@ void ServerProcess::Publish(const QString& file) const
 void ServerProcess::WaitUntilServing(quint16 port)
 {
     for (int attempt = 0; attempt < 200 * Patience(); ++attempt) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, port);
-        if (probe.waitForConnected(100))
+        if (AcceptsConnections(port, 100))
             return;
         QThread::msleep(50);
     }
@@ -139,9 +133,9 @@ void ServerProcess::Kill()
 
 quint16 ServerProcess::FreePort()
 {
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    return probe.serverPort();
+    const quint16 port = FreeLoopbackPort();
+    EXPECT_NE(port, 0) << "no free loopback port";
+    return port;
 }
 
 } // namespace pellora::testing

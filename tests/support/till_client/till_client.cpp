@@ -31,7 +31,6 @@ namespace {
 
 using retail::RetailSale;
 using retail::TillHeader;
-using retail::TillLine;
 using retail::TillPayment;
 using retail::TillSale;
 

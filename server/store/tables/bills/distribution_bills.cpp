@@ -5,20 +5,6 @@ namespace pellora::server::tables {
 
 using namespace bills;
 
-namespace {
-
-Column Organisation(const QString& name)
-{
-    return Ref(name).To("TbsOrganizations");
-}
-
-Column Warehouse(const QString& name)
-{
-    return Ref(name).To("TstWarehouses");
-}
-
-} // namespace
-
 // Goods between the chain's own organisations: requests, approvals, plans, deliveries and receivals, and the return
 // chain back up. Each stage draws on the stage before, which keeps what the later stage took as its carried quantity,
 // and a line names its direct source's item number before any other. A line's amount is quantity x `unitPrice`, which
@@ -99,47 +85,48 @@ std::vector<TableSpec> DistributionBillTables()
     return {
         requests,
         Lines("TdsComplementDetails", "dsComplementDetailID", requests,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyApplying"), Amount("unitPrice"), Booked("amountApplying"),
-               Carried("qtyApproved"), Text("remarkApplying")}),
+              PricedGoods("qtyApplying", "unitPrice", "amountApplying",
+                          {Carried("qtyApproved"), Text("remarkApplying")})),
         approvals,
         Lines("TdsComplementReplyDetails", "dsComplementReplyDetailID", approvals,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyApproved"), Amount("unitPrice"), Booked("amountApproved"),
-               Carried("qtyPlanned"), SourceBill("complementID", "TdsComplement"), Number("complementNo"),
-               SourceItem("complementItemNo"), Text("remarkReplied")}),
+              PricedGoods("qtyApproved", "unitPrice", "amountApproved",
+                          {Carried("qtyPlanned"), SourceBill("complementID", "TdsComplement"), Number("complementNo"),
+                           SourceItem("complementItemNo"), Text("remarkReplied")})),
         plans,
         Lines("TdsDistributionDetails", "dsDistributionDetailID", plans,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyPlanned"), Amount("unitPrice"), Booked("amountPlanned"),
-               Carried("qtyDelivered"), SourceBill("complementReplyID", "TdsComplementReply"),
-               Number("complementReplyNo"), SourceItem("complementReplyItemNo"), Text("remark")}),
+              PricedGoods("qtyPlanned", "unitPrice", "amountPlanned",
+                          {Carried("qtyDelivered"), SourceBill("complementReplyID", "TdsComplementReply"),
+                           Number("complementReplyNo"), SourceItem("complementReplyItemNo"), Text("remark")})),
         deliveries,
         Lines("TdsDeliveryDetails", "dsDeliveryDetailID", deliveries,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyDelivered"), Amount("unitPrice"),
-               Booked("amountDelivered"), Carried("qtyReceived"), SourceBill("distributionID", "TdsDistribution"),
-               Number("distributionNo"), SourceItem("distrItemNo"), Booked("cost"), Text("remark")}),
+              PricedGoods("qtyDelivered", "unitPrice", "amountDelivered",
+                          {Carried("qtyReceived"), SourceBill("distributionID", "TdsDistribution"),
+                           Number("distributionNo"), SourceItem("distrItemNo"), Booked("cost"), Text("remark")})),
         receivals,
         Lines("TdsReceivalDetails", "dsReceivalDetailID", receivals,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyReceived"), Amount("unitPrice"), Booked("amountReceived"),
-               SourceBill("deliveryID", "TdsDelivery"), Number("deliveryNo"), SourceItem("deliveryItemNo"),
-               Booked("cost"), Text("remark")}),
+              PricedGoods("qtyReceived", "unitPrice", "amountReceived",
+                          {SourceBill("deliveryID", "TdsDelivery"), Number("deliveryNo"), SourceItem("deliveryItemNo"),
+                           Booked("cost"), Text("remark")})),
         returns,
         Lines("TdsRejectDetails", "dsRejectDetailID", returns,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyApplying"), Amount("unitPrice"), Booked("amountApplying"),
-               Carried("qtyApproved"), Text("remarkApplying")}),
+              PricedGoods("qtyApplying", "unitPrice", "amountApplying",
+                          {Carried("qtyApproved"), Text("remarkApplying")})),
         returnApprovals,
         Lines("TdsRejectReplyDetails", "dsRejectReplyDetailID", returnApprovals,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyApproved"), Amount("unitPrice"), Booked("amountApproved"),
-               Carried("qtyDelivered"), SourceBill("rejectID", "TdsRejects"), Number("rejectNo"),
-               SourceItem("rejectItemNo"), Text("remarkApproved")}),
+              PricedGoods("qtyApproved", "unitPrice", "amountApproved",
+                          {Carried("qtyDelivered"), SourceBill("rejectID", "TdsRejects"), Number("rejectNo"),
+                           SourceItem("rejectItemNo"), Text("remarkApproved")})),
         returnDeliveries,
-        Lines("TdsRejectDeliveryDetails", "dsRejectDeliveryDetailID", returnDeliveries,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyDelivered"), Amount("unitPrice"),
-               Booked("amountDelivered"), Carried("qtyReceived"), SourceBill("rejectReplyID", "TdsRejectReply"),
-               Number("rejectReplyNo"), SourceItem("rejectReplyItemNo"), Booked("cost"), Text("remarkDelivered")}),
+        Lines(
+            "TdsRejectDeliveryDetails", "dsRejectDeliveryDetailID", returnDeliveries,
+            PricedGoods("qtyDelivered", "unitPrice", "amountDelivered",
+                        {Carried("qtyReceived"), SourceBill("rejectReplyID", "TdsRejectReply"), Number("rejectReplyNo"),
+                         SourceItem("rejectReplyItemNo"), Booked("cost"), Text("remarkDelivered")})),
         returnReceivals,
         Lines("TdsRejectReceivalDetails", "dsRejectReceivalDetailID", returnReceivals,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyReceived"), Amount("unitPrice"), Booked("amountReceived"),
-               SourceBill("rejectDeliveryID", "TdsRejectDelivery"), Number("rejectDeliveryNo"),
-               SourceItem("rejectDeliveryItemNo"), Booked("cost"), Text("remarkReceived")}),
+              PricedGoods("qtyReceived", "unitPrice", "amountReceived",
+                          {SourceBill("rejectDeliveryID", "TdsRejectDelivery"), Number("rejectDeliveryNo"),
+                           SourceItem("rejectDeliveryItemNo"), Booked("cost"), Text("remarkReceived")})),
     };
 }
 

@@ -21,53 +21,28 @@ std::vector<TableSpec> PurchaseBillTables()
                                         Ref("packageID"),
                                         Booked("amountBilled"),
                                     });
-    const TableSpec receipts = Header("TprReceival", "receivalID", "receivalNo", "receivalDate",
-                                      {
-                                          Ref("supplierID"),
-                                          Ref("orgID"),
-                                          Ref("warehouseID"),
-                                          Ref("methodID"),
-                                          Ref("accountID"),
-                                          Amount("amountThisTime"),
-                                          Text("remark"),
-                                          // Billed less paid less what returns offset is payable.
-                                          Booked("amountBilled"),
-                                          Booked("amountPaid"),
-                                          Booked("amountRejected"),
-                                          Booked("amountPayable"),
-                                      });
-    const TableSpec returns = Header("TprRejects", "rejectID", "rejectNo", "dateRejected",
-                                     {
-                                         Ref("supplierID"),
-                                         Ref("orgID"),
-                                         Ref("warehouseID"),
-                                         Ref("methodID"),
-                                         Ref("accountID"),
-                                         // What the supplier pays back in money, by the return type.
-                                         Amount("amountHasRejected"),
-                                         Ref("rejectTypeID"),
-                                         Ref("rejectReasonID"),
-                                         Text("remark"),
-                                         Booked("amountBilled"),
-                                     });
+    const TableSpec receipts =
+        Header("TprReceival", "receivalID", "receivalNo", "receivalDate",
+               PartnerGoods("supplierID", {Amount("amountThisTime"), Text("remark"),
+                                           // Billed less paid less what returns offset is payable.
+                                           Booked("amountBilled"), Booked("amountPaid"), Booked("amountRejected"),
+                                           Booked("amountPayable")}));
+    const TableSpec returns =
+        Header("TprRejects", "rejectID", "rejectNo", "dateRejected",
+               PartnerGoods("supplierID", {// What the supplier pays back in money, by the return type.
+                                           Amount("amountHasRejected"), Ref("rejectTypeID"), Ref("rejectReasonID"),
+                                           Text("remark"), Booked("amountBilled")}));
     return {
         orders,
-        Lines("TprOrderDetails", "prOrderDetailID", orders,
-              {Ref("productID"), Ref("unitID"), Quantity("qty"), Amount("unitPrice"), Whole("taxRate"),
-               LineDiscount("discount"), Booked("amount"), Booked("Damount"), Booked("Tamount"), Carried("qtyReceived"),
-               Text("remark")}),
+        Lines("TprOrderDetails", "prOrderDetailID", orders, TaxedGoods({Carried("qtyReceived"), Text("remark")})),
         receipts,
         Lines("TprReceivalDetails", "prReceivalDetailID", receipts,
-              {Ref("productID"), Ref("unitID"), Quantity("qty"), Amount("unitPrice"), Whole("taxRate"),
-               LineDiscount("discount"), Booked("amount"), Booked("Damount"), Booked("Tamount"), Carried("qtyRejected"),
-               SourceBill("prOrderID", "TprOrders"), Number("prOrderNo"), SourceItem("poItemNo"), Booked("cost"),
-               Text("remark")}),
+              TaxedGoods({Carried("qtyRejected"), SourceBill("prOrderID", "TprOrders"), Number("prOrderNo"),
+                          SourceItem("poItemNo"), Booked("cost"), Text("remark")})),
         returns,
         Lines("TprRejectDetails", "prRejectDetailID", returns,
-              {Ref("productID"), Ref("unitID"), Quantity("qty"), Amount("unitPrice"), Whole("taxRate"),
-               LineDiscount("discount"), Booked("amount"), Booked("Damount"), Booked("Tamount"),
-               SourceBill("receivalID", "TprReceival"), Number("receivalNo"), SourceItem("paItemNo"), Booked("cost"),
-               Text("remark")}),
+              TaxedGoods({SourceBill("receivalID", "TprReceival"), Number("receivalNo"), SourceItem("paItemNo"),
+                          Booked("cost"), Text("remark")})),
     };
 }
 

@@ -23,55 +23,30 @@ std::vector<TableSpec> SaleBillTables()
                                         Ref("packageID"),
                                         Booked("amountBilled"),
                                     });
-    const TableSpec deliveries = Header("TslDelivery", "deliveryID", "deliveryNo", "dateDelivered",
-                                        {
-                                            Ref("customerID"),
-                                            Ref("orgID"),
-                                            Ref("warehouseID"),
-                                            Ref("methodID"),
-                                            Ref("accountID"),
-                                            Amount("amountThisTime"),
-                                            // Days from the delivery until the money is due.
-                                            Whole("gatheringLimit"),
-                                            Text("remark"),
-                                            // Billed less gathered less what returns offset is receivable.
-                                            Booked("amountBilled"),
-                                            Booked("amountGathered"),
-                                            Booked("amountRejected"),
-                                            Booked("amountReceivable"),
-                                        });
-    const TableSpec returns = Header("TslRejects", "rejectID", "rejectNo", "dateRejected",
-                                     {
-                                         Ref("customerID"),
-                                         Ref("orgID"),
-                                         Ref("warehouseID"),
-                                         Ref("methodID"),
-                                         Ref("accountID"),
-                                         // What goes back to the customer in money, by the return type.
-                                         Amount("amountHasRejected"),
-                                         Ref("rejectTypeID"),
-                                         Ref("rejectReasonID"),
-                                         Text("remark"),
-                                         Booked("amountBilled"),
-                                     });
+    const TableSpec deliveries =
+        Header("TslDelivery", "deliveryID", "deliveryNo", "dateDelivered",
+               PartnerGoods("customerID", {Amount("amountThisTime"),
+                                           // Days from the delivery until the money is due.
+                                           Whole("gatheringLimit"), Text("remark"),
+                                           // Billed less gathered less what returns offset is receivable.
+                                           Booked("amountBilled"), Booked("amountGathered"), Booked("amountRejected"),
+                                           Booked("amountReceivable")}));
+    const TableSpec returns =
+        Header("TslRejects", "rejectID", "rejectNo", "dateRejected",
+               PartnerGoods("customerID", {// What goes back to the customer in money, by the return type.
+                                           Amount("amountHasRejected"), Ref("rejectTypeID"), Ref("rejectReasonID"),
+                                           Text("remark"), Booked("amountBilled")}));
     return {
         orders,
-        Lines("TslOrderDetails", "slOrderDetailID", orders,
-              {Ref("productID"), Ref("unitID"), Quantity("qty"), Amount("unitPrice"), Whole("taxRate"),
-               LineDiscount("discount"), Booked("amount"), Booked("Damount"), Booked("Tamount"),
-               Carried("qtyDelivered"), Text("remark")}),
+        Lines("TslOrderDetails", "slOrderDetailID", orders, TaxedGoods({Carried("qtyDelivered"), Text("remark")})),
         deliveries,
         Lines("TslDeliveryDetails", "slDeliveryDetailID", deliveries,
-              {Ref("productID"), Ref("unitID"), Quantity("qty"), Amount("unitPrice"), Whole("taxRate"),
-               LineDiscount("discount"), Booked("amount"), Booked("Damount"), Booked("Tamount"), Carried("qtyRejected"),
-               SourceBill("slOrderID", "TslOrders"), Number("slOrderNo"), SourceItem("soItemNo"), Booked("cost"),
-               Text("remark")}),
+              TaxedGoods({Carried("qtyRejected"), SourceBill("slOrderID", "TslOrders"), Number("slOrderNo"),
+                          SourceItem("soItemNo"), Booked("cost"), Text("remark")})),
         returns,
         Lines("TslRejectDetails", "slRejectDetailID", returns,
-              {Ref("productID"), Ref("unitID"), Quantity("qty"), Amount("unitPrice"), Whole("taxRate"),
-               LineDiscount("discount"), Booked("amount"), Booked("Damount"), Booked("Tamount"),
-               SourceBill("deliveryID", "TslDelivery"), Number("deliveryNo"), SourceItem("sdItemNo"), Booked("cost"),
-               Text("remark")}),
+              TaxedGoods({SourceBill("deliveryID", "TslDelivery"), Number("deliveryNo"), SourceItem("sdItemNo"),
+                          Booked("cost"), Text("remark")})),
     };
 }
 

@@ -14,9 +14,9 @@ std::vector<TableSpec> StockBillTables()
                                 {Ref("warehouseID"), Ref("orgID"), Ref("siTypeID"), Text("remark")});
     const TableSpec out = Header("TstStockOut", "soID", "soNo", "dateOut",
                                  {Ref("warehouseID"), Ref("orgID"), Ref("soTypeID"), Text("remark")});
-    const TableSpec transfer = Header("TstStockTransfer", "stID", "stNo", "dateTransfered",
-                                      {Ref("warehouseIDout").To("TstWarehouses"),
-                                       Ref("warehouseIDin").To("TstWarehouses"), Ref("orgID"), Text("remark")});
+    const TableSpec transfer =
+        Header("TstStockTransfer", "stID", "stNo", "dateTransfered",
+               {Warehouse("warehouseIDout"), Warehouse("warehouseIDin"), Ref("orgID"), Text("remark")});
     const TableSpec take = Header("TstInventoryAdjust", "iaID", "iaNo", "dateAdjusted",
                                   {Ref("warehouseID"), Ref("orgID"), Text("remark")});
     const TableSpec cost =
@@ -24,16 +24,13 @@ std::vector<TableSpec> StockBillTables()
     return {
         in,
         Lines("TstStockInDetails", "siDetailID", in,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyIn"), Amount("stockPrice"), Booked("amountStocked"),
-               Booked("cost"), Text("remark")}),
+              PricedGoods("qtyIn", "stockPrice", "amountStocked", {Booked("cost"), Text("remark")})),
         out,
         Lines("TstStockOutDetails", "soDetailID", out,
-              {Ref("productID"), Ref("unitID"), Quantity("qtyOut"), Amount("stockPrice"), Booked("amountStocked"),
-               Booked("cost"), Text("remark")}),
+              PricedGoods("qtyOut", "stockPrice", "amountStocked", {Booked("cost"), Text("remark")})),
         transfer,
         Lines("TstStockTransferDetails", "stDetailID", transfer,
-              {Ref("productID"), Ref("unitID"), Quantity("qty"), Amount("stockPrice"), Booked("amountStocked"),
-               Booked("cost"), Text("remark")}),
+              PricedGoods("qty", "stockPrice", "amountStocked", {Booked("cost"), Text("remark")})),
         take,
         // The book quantity comes with the counted one when the window imported the stock; a line typed by hand has
         // none, and the audit takes the stock of that moment, which an undo clears again.

@@ -42,8 +42,42 @@ Column Employee(const QString& name)
     return Ref(name).To("TbsEmployees");
 }
 
+Column Organisation(const QString& name)
+{
+    return Ref(name).To("TbsOrganizations");
+}
+
+Column Warehouse(const QString& name)
+{
+    return Ref(name).To("TstWarehouses");
+}
+
+std::vector<Column> PartnerGoods(const QString& partner, std::initializer_list<Column> after)
+{
+    std::vector<Column> columns{Ref(partner), Ref("orgID"), Ref("warehouseID"), Ref("methodID"), Ref("accountID")};
+    columns.insert(columns.end(), after);
+    return columns;
+}
+
+std::vector<Column> TaxedGoods(std::initializer_list<Column> after)
+{
+    std::vector<Column> columns{Ref("productID"),    Ref("unitID"),     Quantity("qty"),
+                                Amount("unitPrice"), Whole("taxRate"),  LineDiscount("discount"),
+                                Booked("amount"),    Booked("Damount"), Booked("Tamount")};
+    columns.insert(columns.end(), after);
+    return columns;
+}
+
+std::vector<Column> PricedGoods(const QString& quantity, const QString& price, const QString& amount,
+                                std::initializer_list<Column> after)
+{
+    std::vector<Column> columns{Ref("productID"), Ref("unitID"), Quantity(quantity), Amount(price), Booked(amount)};
+    columns.insert(columns.end(), after);
+    return columns;
+}
+
 TableSpec Header(const QString& name, const QString& key, const QString& number, const QString& date,
-                 std::initializer_list<Column> columns)
+                 const std::vector<Column>& columns)
 {
     TableSpec table = Tenant(name, {Key(key), Number(number), Date(date)});
     for (const Column& column : columns)
@@ -59,7 +93,7 @@ TableSpec Header(const QString& name, const QString& key, const QString& number,
     return table;
 }
 
-TableSpec Lines(const QString& name, const QString& key, const TableSpec& header, std::initializer_list<Column> columns)
+TableSpec Lines(const QString& name, const QString& key, const TableSpec& header, const std::vector<Column>& columns)
 {
     const QString& headerKey = header.Key().name;
     TableSpec table = Tenant(name, {Key(key), Ref(headerKey).To(header.name), Text("itemNo", 10)},

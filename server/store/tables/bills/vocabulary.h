@@ -25,15 +25,30 @@ Column SourceItem(const QString& name);
 Column SourceBill(const QString& name, const QString& table);
 /// An employee who entered or audited the bill.
 Column Employee(const QString& name);
+/// One of the chain's organisations.
+Column Organisation(const QString& name);
+/// A warehouse of the chain.
+Column Warehouse(const QString& name);
+
+/// The header of a bill that moves goods to or from a partner: the `partner`, the organisation and the warehouse,
+/// and how money settles with it, by `methodID` and `accountID`. The bill's own columns follow.
+std::vector<Column> PartnerGoods(const QString& partner, std::initializer_list<Column> after);
+/// The goods of a line that is priced with tax and discount: the product and its unit, then `qty`, `unitPrice`,
+/// `taxRate` and `discount` as the client types them, and what the server works out from them: `amount`, with
+/// `Damount` before tax and `Tamount` the tax. The line's own columns follow.
+std::vector<Column> TaxedGoods(std::initializer_list<Column> after);
+/// The goods of a line at a price: the product and its unit, the `quantity` and `price` as the client types them, and
+/// the `amount` that the server works out from them. The line's own columns follow.
+std::vector<Column> PricedGoods(const QString& quantity, const QString& price, const QString& amount,
+                                std::initializer_list<Column> after);
 
 /// A bill's header: its key, `aspID`, its number and date, the module's columns, then the life cycle that every bill
 /// shares: `status` (only the status steps change it, "U" when new), `operator`, `checker`, `creator` and
 /// `dateCreated`.
 TableSpec Header(const QString& name, const QString& key, const QString& number, const QString& date,
-                 std::initializer_list<Column> columns);
+                 const std::vector<Column>& columns);
 /// A bill's lines: their own key, `aspID`, the header's key under its name, `itemNo`, then the module's columns. The
 /// lines go with their header.
-TableSpec Lines(const QString& name, const QString& key, const TableSpec& header,
-                std::initializer_list<Column> columns);
+TableSpec Lines(const QString& name, const QString& key, const TableSpec& header, const std::vector<Column>& columns);
 
 } // namespace pellora::server::tables::bills

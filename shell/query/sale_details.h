@@ -1,23 +1,24 @@
 #pragma once
 
+// The sale viewer: till sales and their lines, which the till shows for a recall and the reports for a sale they
+// list.
+
 #include "runtime/forms/basic.h"
 
 #include <memory>
 
-namespace pellora {
-class DataSet;
-class TqxGrid;
-} // namespace pellora
-
 class QPushButton;
 
-namespace pellora::retail {
+namespace pellora {
 
-/// Sales and their lines, one above the other: the held sales that the till recalls, or today's stored sales.
-/// Selecting a sale in the upper grid shows its lines in the lower one; on show the first sale is selected. The
-/// caller sets the caption and both data sets, which it keeps, shows it modally and, for a recall, reads the sale
-/// shown (SelectedSale()) and the lower grid. The lines are shown through a copy of their own: the lines' filter and
-/// cursor stay as the caller left them, while the sales' cursor stands on the sale selected.
+class DataSet;
+class TqxGrid;
+
+/// Till sales and their lines, one above the other: the held sales that the till recalls, today's stored sales, or a
+/// sale that a report lists. Selecting a sale in the upper grid shows its lines in the lower one; on show the first
+/// sale is selected. The caller sets the caption and both data sets, which it keeps, shows it modally and, for a
+/// recall, reads the sale shown (SelectedSale()) and the lower grid. The lines are shown through a copy of their own:
+/// the lines' filter and cursor stay as the caller left them, while the sales' cursor stands on the sale selected.
 class TfrmRetailDetails : public TfrmBasic {
     Q_OBJECT
 
@@ -68,4 +69,8 @@ private:
     bool m_resultOK = false;
 };
 
-} // namespace pellora::retail
+/// Shows the stored till sale of the key and its lines in the sale viewer, modally in front of `owner`, which holds
+/// the cache; "没有找到这张零售单" when the server has no such sale.
+void ShowTillSale(TfrmBasic& owner, const QString& sale);
+
+} // namespace pellora

@@ -1,10 +1,12 @@
-#include "modules/retail/windows/retail_details.h"
+#include "shell/query/sale_details.h"
 
 #include "controls/grid/event_guard.h"
 #include "controls/grid/grid.h"
 #include "controls/grid/painting/glyphs.h"
+#include "controls/library/notice.h"
 #include "platform/data/data_set.h"
 #include "platform/text/sql_text.h"
+#include "runtime/cache/cache.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -12,8 +14,9 @@
 #include <QVBoxLayout>
 
 #include <span>
+#include <vector>
 
-namespace pellora::retail {
+namespace pellora {
 namespace {
 
 enum class Shows { Text, Key, Moment, Amount, Percent, Whole };
@@ -272,4 +275,25 @@ void TfrmRetailDetails::spbCancleClick()
     reject();
 }
 
-} // namespace pellora::retail
+void ShowTillSale(TfrmBasic& owner, const QString& sale)
+{
+    DataSet sales;
+    DataSet lines;
+    const std::vector<SqlArgument> key = {{"slID", sale}};
+    if (!owner.Cache()->GetData(sales, ComposeSql("Select * From TrtSale Where slID=%slID%", key)) || sales.IsEmpty()) {
+        ShowHintMessage("没有找到这张零售单");
+        return;
+    }
+    owner.Cache()->GetData(lines, ComposeSql("Select A.*,B.productNo,B.productName From TrtSaleDetails A,TbsProducts B "
+                                             "Where A.slID=%slID% and A.productID=B.productID",
+                                             key));
+    TfrmRetailDetails viewer(&owner);
+    viewer.FormCreate();
+    viewer.SetCache(owner.Cache());
+    viewer.setWindowTitle(QString("[ %1 ] - 销售单明细").arg((*sales.begin()).Text("slNo")));
+    viewer.SetMDataSet(&sales);
+    viewer.SetDDataSet(&lines);
+    viewer.exec();
+}
+
+} // namespace pellora
