@@ -52,13 +52,29 @@ void ByteReader::Expect(bool condition)
 QByteArray Deflate(QByteArrayView content, int level)
 {
     constexpr int kPrefix = sizeof(quint32);
-    uLongf size = compressBound(content.size());
-    QByteArray deflated(kPrefix + qsizetype(size), Qt::Uninitialized);
-    qToLittleEndian(CheckedLength(content.size()), deflated.data());
-    if (compress2(reinterpret_cast<Bytef*>(deflated.data() + kPrefix), &size,
-                  reinterpret_cast<const Bytef*>(content.data()), content.size(), level) != Z_OK)
+    // A window and a hash no larger than the content needs: setting up the full ones costs a small message, such as
+    // a request of the till's, more than compressing it. Any inflater reads the stream whatever its window.
+    constexpr int kLargestWindowBits = 15;
+    constexpr int kSmallestWindowBits = 9;
+    int windowBits = kSmallestWindowBits;
+    while (windowBits < kLargestWindowBits && (qsizetype(1) << windowBits) < content.size())
+        ++windowBits;
+    const int memoryLevel = std::max(1, windowBits - 7);
+
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, windowBits, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
         throw Error("无法压缩数据");
-    deflated.truncate(kPrefix + qsizetype(size));
+    const auto finish = qScopeGuard([&] { deflateEnd(&stream); });
+    const uLong bound = deflateBound(&stream, CheckedLength(content.size()));
+    QByteArray deflated(kPrefix + qsizetype(bound), Qt::Uninitialized);
+    qToLittleEndian(CheckedLength(content.size()), deflated.data());
+    stream.next_in = reinterpret_cast<const Bytef*>(content.data());
+    stream.avail_in = CheckedLength(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(deflated.data() + kPrefix);
+    stream.avail_out = static_cast<uInt>(bound);
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        throw Error("无法压缩数据");
+    deflated.truncate(kPrefix + qsizetype(stream.total_out));
     return deflated;
 }
 

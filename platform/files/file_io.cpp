@@ -120,6 +120,33 @@ bool WriteNewFileDurably(const QString& path, QByteArrayView content)
     });
 }
 
+std::optional<std::future<void>> WriteNewFileFlushingAside(const QString& path, QByteArrayView content)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!CreateFolder(folder))
+        throw Error(QString("无法写入文件 %1：%2").arg(path, WriteFailure(errno)));
+    const QByteArray name = QFile::encodeName(path);
+    const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file < 0) {
+        if (errno == EEXIST)
+            return std::nullopt;
+        throw Error(QString("无法写入文件 %1：%2").arg(path, WriteFailure(errno)));
+    }
+    if (!WriteAll(file, content)) {
+        const int error = errno;
+        ::close(file);
+        ::unlink(name.constData());
+        throw Error(QString("无法写入文件 %1：%2").arg(path, WriteFailure(error)));
+    }
+    return std::async(std::launch::async, [file, path, folder] {
+        const bool flushed = ::fsync(file) == 0;
+        const int error = errno;
+        ::close(file);
+        if (!flushed || !FlushFolder(folder))
+            throw Error(QString("无法写入文件 %1：%2").arg(path, WriteFailure(flushed ? errno : error)));
+    });
+}
+
 QString FindFile(const QString& folder, const QString& name)
 {
     const QDir directory(folder);

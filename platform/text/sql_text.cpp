@@ -10,26 +10,60 @@
 namespace pellora {
 namespace {
 
-/// `placeholders` captures a placeholder's name, and passes over the template's own literals without capturing.
-QString Fill(const QString& pattern, const QRegularExpression& placeholders, const std::vector<SqlArgument>& arguments)
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+/// Fills each placeholder of the pattern, `lead` followed by a name (and by `lead` again when `closed`), passing over
+/// the template's own quoted literals. A scan by hand: a till composes several statements of some thirty arguments
+/// for every sale.
+QString Fill(const QString& pattern, QChar lead, bool closed, const std::vector<SqlArgument>& arguments)
 {
     QString sql;
+    sql.reserve(pattern.size() + 16 * qsizetype(arguments.size()));
+    const QStringView text(pattern);
+    const qsizetype end = text.size();
     qsizetype copied = 0;
-    for (const QRegularExpressionMatch& match : placeholders.globalMatch(pattern)) {
-        const QStringView name = match.capturedView(1);
-        if (name.isEmpty())
+    // Placeholders mostly come in the order of their arguments: each search starts after the last one found.
+    size_t next = 0;
+    for (qsizetype at = 0; at < end;) {
+        if (text[at] == u'\'') {
+            const qsizetype closing = text.indexOf(u'\'', at + 1);
+            at = closing < 0 ? at + 1 : closing + 1;
             continue;
-        const auto argument = std::ranges::find_if(arguments, [&](const auto& a) { return SameText(a.name, name); });
-        if (argument == arguments.end())
+        }
+        if (text[at] != lead) {
+            ++at;
+            continue;
+        }
+        qsizetype after = at + 1;
+        while (after < end && IsNameChar(text[after]))
+            ++after;
+        if (after == at + 1 || (closed && (after == end || text[after] != lead))) {
+            ++at;
+            continue;
+        }
+        const QStringView name = text.sliced(at + 1, after - at - 1);
+        const SqlArgument* argument = nullptr;
+        for (size_t tried = 0; tried < arguments.size() && !argument; ++tried) {
+            const SqlArgument& candidate = arguments[(next + tried) % arguments.size()];
+            if (SameText(candidate.name, name)) {
+                argument = &candidate;
+                next = (next + tried + 1) % arguments.size();
+            }
+        }
+        if (!argument)
             throw Error("语句缺少参数 " + name.toString());
-        sql += QStringView(pattern).sliced(copied, match.capturedStart() - copied);
+        sql += text.sliced(copied, at - copied);
         // A negative number after a minus would begin a comment.
         if (sql.endsWith(u'-') && argument->text.Text().startsWith(u'-'))
             sql += u' ';
         sql += argument->text.Text();
-        copied = match.capturedEnd();
+        at = closed ? after + 1 : after;
+        copied = at;
     }
-    return sql += QStringView(pattern).sliced(copied);
+    return sql += text.sliced(copied);
 }
 
 } // namespace
@@ -87,14 +121,12 @@ SqlText SqlText::Composed(QString sql)
 
 QString ComposeSql(const QString& pattern, const std::vector<SqlArgument>& arguments)
 {
-    static const QRegularExpression kPlaceholders(R"('[^']*'|%(\w+)%)");
-    return Fill(pattern, kPlaceholders, arguments);
+    return Fill(pattern, u'%', true, arguments);
 }
 
 QString ComposeCall(const QString& pattern, const std::vector<SqlArgument>& arguments)
 {
-    static const QRegularExpression kPlaceholders(R"('[^']*'|@(\w+))");
-    return Fill(pattern, kPlaceholders, arguments);
+    return Fill(pattern, u'@', false, arguments);
 }
 
 } // namespace pellora

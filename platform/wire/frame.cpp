@@ -16,7 +16,10 @@ QByteArray PackFrame(QByteArrayView message, FrameLimits limits)
 {
     if (message.size() > limits.message)
         throw Error(kTooLarge);
-    const QByteArray deflated = Deflate(message);
+    // A small message, such as a sale or the answer to one, is compressed fast: what more work would save of it
+    // takes the network less time than the work itself.
+    constexpr qsizetype kSmallMessage = 16 * 1024;
+    const QByteArray deflated = Deflate(message, message.size() < kSmallMessage ? 1 : -1);
     if (deflated.size() > limits.frame)
         throw Error(kTooLarge);
     ByteWriter out;

@@ -62,6 +62,14 @@ TEST(Inflate, TrustsNeitherTheLengthNorTheStream)
     const QByteArray deflated = Deflate(content);
     EXPECT_EQ(Inflate(deflated, content.size()), content);
     EXPECT_EQ(Inflate(Deflate({}), 0), QByteArray());
+    // Small contents are compressed with a window of their size: around each window's edge, and content that does
+    // not compress at all, which a stream's bound must still hold.
+    QByteArray noise;
+    for (quint32 seed = 1; noise.size() < 70'000; seed = seed * 1'103'515'245 + 12'345)
+        noise += char(seed >> 16);
+    for (const qsizetype size : {1, 511, 512, 513, 4'097, 32'768, 70'000})
+        for (const QByteArray& some : {noise.left(size), content.left(size)})
+            EXPECT_EQ(Inflate(Deflate(some), size), some) << size;
     EXPECT_THROW(Inflate(deflated, content.size() - 1), Error);
 
     const QByteArray stream = deflated.mid(4);

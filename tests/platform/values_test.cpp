@@ -82,6 +82,18 @@ TEST(SqlText, AValueCannotChangeTheStatement)
         "Update TbsUnits Set a='it''s %B%',b=NULL,c=c- -1.5 Where d like '%x%' And e=1");
     EXPECT_EQ(ComposeCall("SPx @orgID,@orgIDout", {{"orgID", "@orgIDout"}, {"orgIDout", QDate(2024, 5, 7)}}),
               "SPx '@orgIDout','2024-05-07'");
+    // Placeholders out of their arguments' order or named twice, a lone percent sign, a name left open and an
+    // unclosed quote, after which the placeholders are filled all the same.
+    const std::vector<SqlArgument> ab{{"A", SqlText::Number("1")}, {"B", SqlText::Number("2")}};
+    for (const auto& [pattern, expected] : std::vector<std::pair<QString, QString>>{
+             {"%B%+%a%+%B%", "2+1+2"},
+             {"100% %%A%", "100% %1"},
+             {"x=%A", "x=%A"},
+             {"%A%%B%", "12"},
+             {"'it%A% ' %B% 'open %A%", "'it%A% ' 2 'open 1"},
+         })
+        EXPECT_EQ(ComposeSql(pattern, ab), expected) << pattern.toStdString();
+    EXPECT_EQ(ComposeCall("SPx @B,@a;", ab), "SPx 2,1;");
     EXPECT_THROW(ComposeSql("%Missing%", {}), Error);
     EXPECT_THROW(SqlText::Number("1 or 1=1"), Error);
     EXPECT_THROW(SqlText::Name("a;b"), Error);

@@ -214,6 +214,30 @@ TEST_F(FullClientDisk, TheTillTellsTheCashierAndKeepsTheSaleOnScreenAndTheFilesW
             << number.toStdString();
 }
 
+TEST_F(FullClientDisk, TheDaysFirstSaleThatFindsNoRoomLeavesNoFileAndArrivesOnceThereIsRoom)
+{
+    // Online, with no file of the day yet: the sale makes the file, which finds no room.
+    MessageBoxAnswerer boxes;
+    const Checkout checkout("500");
+    OpenTill();
+    Scan(ProductNo());
+    const QString number = Number();
+    m_disk->Fill();
+    Scan("1/");
+    ASSERT_EQ(boxes.Texts().size(), 1);
+    EXPECT_TRUE(boxes.Texts()[0].contains("磁盘空间不足")) << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(Lines(), 1) << "the sale stays on screen";
+    EXPECT_FALSE(QFile::exists(DayFile())) << "nothing half-written is left";
+    EXPECT_EQ(m_client->Stored(ComposeSql("Select Count(*) From TrtSale Where slNo=%N%", {{"N", number}})), "0");
+
+    m_disk->Free();
+    Scan("1/");
+    EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join('\n').toStdString();
+    EXPECT_EQ(Lines(), 0);
+    EXPECT_FALSE(QFile::exists(DayFile())) << "gone with its sale to the server";
+    EXPECT_EQ(m_client->Stored(ComposeSql("Select Count(*) From TrtSale Where slNo=%N%", {{"N", number}})), "1");
+}
+
 TEST_F(FullClientDisk, ARefreshThatCannotWriteKeepsTheCacheFilesItHad)
 {
     const std::map<QString, QByteArray> before = Files(m_folder + "Cache");
