@@ -47,6 +47,17 @@ QByteArrayList Body(const PendingBlock& block)
     return Renumbered(block, 0);
 }
 
+/// What a retired file's hidden name ends in.
+constexpr QLatin1StringView kRetiredSuffix(".sent");
+
+/// Takes a file whose sales are all stored out of the waiting ones: see RemoveRetiredFiles().
+bool Retire(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString retired = folder + "/." + QUuid::createUuid().toString(QUuid::Id128) + kRetiredSuffix;
+    return QFile::rename(path, retired) || QFile::remove(path);
+}
+
 /// The waiting files of pending sales, older days first.
 QStringList WaitingFiles(const QString& folder)
 {
@@ -159,7 +170,7 @@ private:
         if (waiting.isEmpty()) {
             // A file that stays behind is read again, and finds its sales stored or set aside.
             qCDebug(lcSaleUpload).noquote() << QString("正在删除已上传完的 %1").arg(fileName);
-            if (!QFile::remove(path))
+            if (!Retire(path))
                 qCWarning(lcSaleUpload).noquote() << "无法删除已上传的销售文件" << path;
             else
                 qCDebug(lcSaleUpload).noquote() << QString("已删除 %1").arg(fileName);
@@ -281,6 +292,14 @@ private:
 UploadSummary SendWaitingSales(TfrmCache& cache, QWidget* owner, const QString& neverSent)
 {
     return SaleUploader(cache, owner, neverSent).SendAll();
+}
+
+void RemoveRetiredFiles(const QString& folder)
+{
+    const QDir directory(folder);
+    for (const QString& name : directory.entryList({QString(".*%1").arg(kRetiredSuffix)}, QDir::Files | QDir::Hidden))
+        if (!QFile::remove(directory.filePath(name)))
+            qCWarning(lcSaleUpload).noquote() << "无法删除已上传的销售文件" << directory.filePath(name);
 }
 
 } // namespace pellora::retail

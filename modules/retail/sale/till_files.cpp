@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <future>
 
 namespace pellora::retail {
 namespace {
@@ -43,7 +44,10 @@ UploadSummary SaveSale(TfrmCache& cache, const RetailSale& sale, QDate day, QWid
     else if (QUuid::fromString(kept.slID).isNull())
         throw Error(QString("销售单的关键字“%1”无效，不能保存").arg(kept.slID));
 
-    const QString path = FindFile(WaitingFolder(cache).Path(), PendingSalesFileName(day));
+    const QString folder = WaitingFolder(cache).Path();
+    // What earlier uploads retired goes while this sale is written and travels.
+    const std::future<void> clearing = std::async(std::launch::async, [folder] { RemoveRetiredFiles(folder); });
+    const QString path = FindFile(folder, PendingSalesFileName(day));
     const QString fileName = QFileInfo(path).fileName();
     qCDebug(lcTillFiles).noquote() << QString("正在把销售单 %1（%2）写入 %3").arg(kept.slNo, kept.slID, fileName);
     // The day's first sale, or the first since its file went to the server, makes the file, which is put on disk

@@ -33,11 +33,13 @@ struct UploadSummary {
 /// Error when the installation cannot record it.
 QString NextSaleNumber(TfrmCache& cache, QDate day = QDate::currentDate());
 
-/// Keeps the sale in the file of the day, which is replaced whole and flushed to disk before this returns; then,
-/// when online, sends every waiting file. A sale without a key is given a new one; one whose key the file holds
-/// already, saved again after a save that was reported failed, is not added twice. Throws Error when the file cannot
-/// be written, or the sale's key is no key: then nothing of the sale is kept, and the caller must leave it on screen.
-/// Once the sale is kept this never throws, whatever becomes of the upload.
+/// Keeps the sale in the file of the day, then, when online, sends every waiting file. A file that holds sales
+/// already is replaced whole and on disk before the sale goes; a new one is put on disk while the sale travels, and is
+/// there before this returns unless the server holds the sale by then. A sale without a key is given a new one; one
+/// whose key the file holds already, saved again after a save that was reported failed, is not added twice. Throws
+/// Error when the sale's key is no key, or when the file cannot be written or put on disk and the server does not hold
+/// the sale: then the caller must leave it on screen. Once the sale is on disk or on the server this never throws,
+/// whatever becomes of the upload.
 UploadSummary SaveSale(TfrmCache& cache, const RetailSale& sale, QDate day = QDate::currentDate(),
                        QWidget* owner = nullptr);
 
@@ -49,5 +51,10 @@ UploadSummary SaveSale(TfrmCache& cache, const RetailSale& sale, QDate day = QDa
 /// server is not asked whether it holds that one. Should it hold it all the same, it refuses the copy, and the refusal
 /// is told from others by asking then.
 UploadSummary SendWaitingSales(TfrmCache& cache, QWidget* owner = nullptr, const QString& neverSent = {});
+
+/// Removes the files that uploads have retired from the folder. A file whose sales are all on the server is retired
+/// by a rename to a hidden name of its own, which costs the disk little, where removing it would cost the checkout
+/// more than any other step of the till's; SaveSale() has them removed while its sale travels.
+void RemoveRetiredFiles(const QString& folder);
 
 } // namespace pellora::retail

@@ -396,6 +396,10 @@ TEST_P(TillFilesTest, ASaleArrivesAsTheShopTypedIt)
     plain.actTotal = 193.75_money;
     ExpectSummary(SaveSale(*m_cache, plain, kDay), 1, 0, 0);
     EXPECT_FALSE(QFileInfo::exists(DayFile())) << "gone once its sale is stored";
+    // Retired under a hidden name of its own, which the next save removes.
+    const auto files = [&] { return QDir(m_folder->Path()).entryList(QDir::Files | QDir::Hidden); };
+    const QStringList retired = files();
+    EXPECT_EQ(retired.size(), 1) << retired.join(' ').toStdString();
 
     EXPECT_EQ(Select("Select slNo, vipID, seller, operator, checker, orgID, warehouseID, partitionID, qtyTotal, "
                      "actTotal, amountCash, amountBank, amountBill, amountCard, cardID, remark, creator, status From "
@@ -428,6 +432,11 @@ TEST_P(TillFilesTest, ASaleArrivesAsTheShopTypedIt)
     full.vipID = named[0]["vipID"].toString();
     full.seller = named[0]["empID"].toString();
     ExpectSummary(SaveSale(*m_cache, full, kDay), 1, 0, 0);
+    const QStringList retiredNext = files();
+    EXPECT_EQ(retiredNext.size(), 1) << retiredNext.join(' ').toStdString();
+    EXPECT_NE(retiredNext, retired);
+    RemoveRetiredFiles(m_folder->Path());
+    EXPECT_EQ(files(), QStringList());
     EXPECT_EQ(Select("Select vipID, seller, warehouseID, qtyTotal From TrtSale Where slID=%Key%", {{"Key", full.slID}},
                      {"vipID", "seller", "warehouseID", "qtyTotal"}),
               full.vipID + '|' + full.seller + '|' + full.warehouseID + "|12");
