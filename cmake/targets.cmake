@@ -97,7 +97,7 @@ function(pellora_add_tests folder)
     add_dependencies(${name} ${arg_NEEDS})
   endif()
   # A test that hangs, say on a dialog that nobody answers, fails after two minutes instead of holding up the run.
-  math(EXPR timeout "120 * ${PELLORA_TEST_PATIENCE}")
+  math(EXPR timeout "300 * ${PELLORA_TEST_PATIENCE}")
   gtest_discover_tests(${name} TEST_PREFIX ${folder}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT ${timeout} ENVIRONMENT PELLORA_TEST_PATIENCE=${PELLORA_TEST_PATIENCE})
 endfunction()

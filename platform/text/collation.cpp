@@ -5,6 +5,47 @@
 #include <vector>
 
 namespace pellora {
+
+namespace {
+
+/// The text with the ASCII letters from `first` to `last` moved by `shift`, or `whole(text)` once it holds any other
+/// than ASCII.
+template <typename Whole>
+QString MapAscii(const QString& text, char16_t first, char16_t last, int shift, Whole whole)
+{
+    qsizetype from = 0;
+    for (; from < text.size(); ++from) {
+        const char16_t c = text[from].unicode();
+        if (c >= 0x80)
+            return whole(text);
+        if (c >= first && c <= last)
+            break;
+    }
+    if (from == text.size())
+        return text;
+    QString mapped = text;
+    QChar* out = mapped.data();
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c >= 0x80)
+            return whole(text);
+        if (c >= first && c <= last)
+            out[at] = QChar(c + shift);
+    }
+    return mapped;
+}
+
+} // namespace
+
+QString UpperText(const QString& text)
+{
+    return MapAscii(text, u'a', u'z', u'A' - u'a', [](const QString& all) { return all.toUpper(); });
+}
+
+QString FoldedText(const QString& text)
+{
+    return MapAscii(text, u'A', u'Z', u'a' - u'A', [](const QString& all) { return all.toCaseFolded(); });
+}
 namespace {
 
 constexpr char16_t kFirstHan = 0x4E00;

@@ -1,5 +1,6 @@
 #include "server/books/bill.h"
 
+#include "platform/text/collation.h"
 #include "server/store/ddl.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ QString BillHeader::Named() const
 
 QString StatusLetter(const Value& status)
 {
-    return status.Text().trimmed().toUpper();
+    return UpperText(status.Text().trimmed());
 }
 
 BillHeader ReadHeader(const BillKind& kind, const TableSpec& table, const std::vector<Value>& row)
@@ -53,15 +54,25 @@ std::optional<BillHeader> FindHeader(Writer& writer, const BillKind& kind, const
 
 QString RowOf(const BillKind& kind, const BillLine& line)
 {
-    QStringList row{line.style.Text().toUpper(), line.colour.Text().toUpper(),  line.sourceBill.Text().toUpper(),
-                    line.price.Text(),           QString::number(line.taxRate), line.discount.Text()};
+    QStringList row{UpperText(line.style.Text()),      UpperText(line.colour.Text()),
+                    UpperText(line.sourceBill.Text()), line.price.Text(),
+                    QString::number(line.taxRate),     line.discount.Text()};
     if (kind.enteredByLine)
         row << line.key.Text();
     return row.join(u'|');
 }
 
-std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey, const TableSpec* table,
-                                const QStringList& kept)
+namespace {
+
+/// The part of the query of ReadLines() that the kind alone decides: the columns before the kept ones, their fields,
+/// and what follows them.
+struct LinesQuery {
+    QString columns;
+    QList<Field> fields;
+    QString from;
+};
+
+LinesQuery ComposeLinesQuery(const BillKind& kind)
 {
     QStringList columns{"l." + QuoteName(kind.lineKey), "l." + QuoteName(u"itemNo"), "l." + QuoteName(u"productID"),
                         "l." + QuoteName(u"unitID")};
@@ -84,6 +95,43 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
     fields << Field{.name = "styleID"} << Field{.name = "colorID"}
            << Field{.name = "costPrice", .type = FieldType::Money} << Field{.name = "known"}
            << Field{.name = "productUnit"};
+    const QString from =
+        QString(
+            " FROM %1 l LEFT JOIN %2 p ON p.%3 = l.%3 LEFT JOIN %4 s ON s.%5 = p.%5 WHERE l.%6 = ? ORDER BY l.%7, l.%8")
+            .arg(QuoteName(kind.lines), QuoteName(u"TbsProducts"), QuoteName(u"productID"), QuoteName(u"TbsStyles"),
+                 QuoteName(u"styleID"), QuoteName(kind.key), QuoteName(u"itemNo"), QuoteName(kind.lineKey));
+    return {.columns = columns.join(", "), .fields = std::move(fields), .from = from};
+}
+
+/// Composed once for each of the kinds, since every audit reads its lines; another kind, or one whose names a query
+/// may not hold, each time.
+LinesQuery LinesQueryOf(const BillKind& kind)
+{
+    static const std::vector<std::optional<LinesQuery>> composed = [] {
+        std::vector<std::optional<LinesQuery>> queries;
+        for (const BillKind& each : BillKinds())
+            try {
+                queries.push_back(ComposeLinesQuery(each));
+            } catch (const Error&) {
+                queries.emplace_back();
+            }
+        return queries;
+    }();
+    const std::vector<BillKind>& kinds = BillKinds();
+    if (&kind >= kinds.data() && &kind < kinds.data() + kinds.size())
+        if (const std::optional<LinesQuery>& query = composed[static_cast<size_t>(&kind - kinds.data())])
+            return *query;
+    return ComposeLinesQuery(kind);
+}
+
+} // namespace
+
+std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const Value& billKey, const TableSpec* table,
+                                const QStringList& kept)
+{
+    LinesQuery query = LinesQueryOf(kind);
+    QString& columns = query.columns;
+    QList<Field>& fields = query.fields;
     // The kept columns follow, in the types of the table.
     const qsizetype firstKept = fields.size();
     std::vector<int> keptColumns;
@@ -93,49 +141,43 @@ std::vector<BillLine> ReadLines(Database& database, const BillKind& kind, const 
             if (const int index = table->FindColumn(column);
                 index > 0 && std::ranges::find(keptColumns, index) == keptColumns.end()) {
                 keptColumns.push_back(index);
-                columns << "l." + QuoteName(table->columns[index].name);
+                columns += ", l." + QuoteName(table->columns[index].name);
                 fields << all[index];
             }
     }
 
-    const Table rows = database.Query(
-        QString("SELECT %1 FROM %2 l LEFT JOIN %3 p ON p.%4 = l.%4 LEFT JOIN %5 s ON s.%6 = p.%6 WHERE l.%7 = ? "
-                "ORDER BY l.%8, l.%9")
-            .arg(columns.join(", "), QuoteName(kind.lines), QuoteName(u"TbsProducts"), QuoteName(u"productID"),
-                 QuoteName(u"TbsStyles"), QuoteName(u"styleID"), QuoteName(kind.key), QuoteName(u"itemNo"),
-                 QuoteName(kind.lineKey)),
-        {billKey}, fields);
+    const std::vector<std::vector<Value>> rows = database.Rows("SELECT " + columns + query.from, {billKey}, fields);
 
     std::vector<BillLine> lines;
-    lines.reserve(rows.RowCount());
-    for (int row = 0; row < rows.RowCount(); ++row) {
-        const Value discount = rows.At(row, 7);
+    lines.reserve(rows.size());
+    for (const std::vector<Value>& row : rows) {
+        const Value& discount = row[7];
         lines.push_back({
-            .key = rows.At(row, 0),
-            .itemNo = rows.At(row, 1).Text(),
-            .product = rows.At(row, 2),
-            .unit = rows.At(row, 3),
-            .quantity = rows.At(row, 4).Int(),
-            .price = rows.At(row, 5).Amount(),
-            .taxRate = rows.At(row, 6).Int(),
+            .key = row[0],
+            .itemNo = row[1].Text(),
+            .product = row[2],
+            .unit = row[3],
+            .quantity = row[4].Int(),
+            .price = row[5].Amount(),
+            .taxRate = row[6].Int(),
             // A line that names no discount has none.
             .discount = discount.IsNull() ? Money(100) : discount.Amount(),
-            .priceBefore = rows.At(row, 8).Amount(),
-            .bookQuantity = rows.At(row, 9),
-            .sourceBill = rows.At(row, 10).Text().trimmed().isEmpty() ? Value() : rows.At(row, 10),
-            .sourceItem = rows.At(row, 11).Text().trimmed(),
-            .style = rows.At(row, 12),
-            .colour = rows.At(row, 13),
-            .styleCost = rows.At(row, 14).Amount(),
-            .productKnown = !rows.At(row, 15).IsNull(),
-            .productUnit = rows.At(row, 16),
+            .priceBefore = row[8].Amount(),
+            .bookQuantity = row[9],
+            .sourceBill = row[10].Text().trimmed().isEmpty() ? Value() : row[10],
+            .sourceItem = row[11].Text().trimmed(),
+            .style = row[12],
+            .colour = row[13],
+            .styleCost = row[14].Amount(),
+            .productKnown = !row[15].IsNull(),
+            .productUnit = row[16],
         });
         if (table) {
             std::vector<Value>& stored = lines.back().stored;
             stored.resize(table->columns.size());
-            stored[0] = rows.At(row, 0);
+            stored[0] = row[0];
             for (size_t i = 0; i < keptColumns.size(); ++i)
-                stored[keptColumns[i]] = rows.At(row, static_cast<int>(firstKept + static_cast<qsizetype>(i)));
+                stored[keptColumns[i]] = row[static_cast<size_t>(firstKept) + i];
         }
     }
     return lines;

@@ -333,8 +333,9 @@ const std::vector<BillKind>& BillKinds()
 
 const BillKind* KindOfHeader(QStringView table)
 {
+    // Names that are the same without regard to case are as long as each other: every write of a row asks.
     for (const BillKind& kind : BillKinds())
-        if (SameText(kind.header, table))
+        if (kind.header.size() == table.size() && SameText(kind.header, table))
             return &kind;
     return nullptr;
 }
@@ -342,7 +343,7 @@ const BillKind* KindOfHeader(QStringView table)
 const BillKind* KindOfLines(QStringView table)
 {
     for (const BillKind& kind : BillKinds())
-        if (SameText(kind.lines, table))
+        if (kind.lines.size() == table.size() && SameText(kind.lines, table))
             return &kind;
     return nullptr;
 }

@@ -25,7 +25,7 @@ std::vector<int> Changed(const RowChange& change)
 
 QString BillId(const BillKind& kind, const Value& key)
 {
-    return kind.header + u'|' + key.Text().trimmed().toUpper();
+    return kind.header + u'|' + UpperText(key.Text().trimmed());
 }
 
 /// How a message names the bill with this key, which is stored.

@@ -162,18 +162,20 @@ public:
         if (entry.billed.IsZero() && entry.settled.IsZero() && entry.offset.IsZero() && entry.advance.IsZero())
             return;
         Balance();
-        m_server.Insert(m_journal, {{"billTable", m_kind.header},
-                                    {"billID", m_bill.key},
-                                    {"billNo", m_bill.number},
-                                    {"billDate", m_bill.date},
-                                    {"orgID", m_bill.orgID},
+        // Each audit writes entries: the names of their columns are shared.
+        m_server.Insert(m_journal, {{QStringLiteral("billTable"), m_kind.header},
+                                    {QStringLiteral("billID"), m_bill.key},
+                                    {QStringLiteral("billNo"), m_bill.number},
+                                    {QStringLiteral("billDate"), m_bill.date},
+                                    {QStringLiteral("orgID"), m_bill.orgID},
                                     {m_partner->JournalColumn(), m_bill.partner},
-                                    {"sourceTable", entry.sourceTable.isEmpty() ? Value() : Value(entry.sourceTable)},
-                                    {"sourceID", entry.source},
-                                    {"amountBilled", entry.billed},
-                                    {"amountSettled", entry.settled},
-                                    {"amountOffset", entry.offset},
-                                    {"amountAdvance", entry.advance}});
+                                    {QStringLiteral("sourceTable"),
+                                     entry.sourceTable.isEmpty() ? Value() : Value(entry.sourceTable)},
+                                    {QStringLiteral("sourceID"), entry.source},
+                                    {QStringLiteral("amountBilled"), entry.billed},
+                                    {QStringLiteral("amountSettled"), entry.settled},
+                                    {QStringLiteral("amountOffset"), entry.offset},
+                                    {QStringLiteral("amountAdvance"), entry.advance}});
         m_balanceMove += BalanceMove(*m_partner, entry);
     }
 
@@ -205,13 +207,13 @@ public:
         const Value account = Header(column);
         if (amount.IsZero() || account.IsNull() || account.Text().trimmed().isEmpty())
             return;
-        m_server.Insert(m_accountJournal, {{"billTable", m_kind.header},
-                                           {"billID", m_bill.key},
-                                           {"billNo", m_bill.number},
-                                           {"billDate", m_bill.date},
-                                           {"orgID", m_bill.orgID},
-                                           {"accountID", account},
-                                           {"amount", amount}});
+        m_server.Insert(m_accountJournal, {{QStringLiteral("billTable"), m_kind.header},
+                                           {QStringLiteral("billID"), m_bill.key},
+                                           {QStringLiteral("billNo"), m_bill.number},
+                                           {QStringLiteral("billDate"), m_bill.date},
+                                           {QStringLiteral("orgID"), m_bill.orgID},
+                                           {QStringLiteral("accountID"), account},
+                                           {QStringLiteral("amount"), amount}});
         MoveAccount(account, amount);
     }
 

@@ -194,10 +194,14 @@ void WriteFigures(Writer& server, const BillKind& kind, const std::vector<BillLi
 void FindWhatIsThere(Database& database, BillHeader& bill)
 {
     const auto named = [](const Value& key) { return !key.Text().trimmed().isEmpty(); };
+    // Every till sale asks.
+    static const QString organisationOf =
+        QString("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+            .arg(QuoteName(u"orgID"), QuoteName(u"warehouseID"), QuoteName(u"TbsOrganizations"));
+    static const QString warehouseOf =
+        QString("SELECT %1 FROM %2 WHERE %1 = ?").arg(QuoteName(u"warehouseID"), QuoteName(u"TstWarehouses"));
     const Table organisations =
-        database.Query(QString("SELECT %1, %2 FROM %3 WHERE %1 = ?")
-                           .arg(QuoteName(u"orgID"), QuoteName(u"warehouseID"), QuoteName(u"TbsOrganizations")),
-                       {bill.orgID}, {{.name = "orgID"}, {.name = "warehouseID"}});
+        database.Query(organisationOf, {bill.orgID}, {{.name = "orgID"}, {.name = "warehouseID"}});
     const bool organisation = named(bill.orgID) && organisations.RowCount() > 0;
     bill.orgID = organisation ? organisations.At(0, 0) : Value();
     if (!named(bill.warehouse))
@@ -206,9 +210,7 @@ void FindWhatIsThere(Database& database, BillHeader& bill)
         bill.warehouse = Value();
         return;
     }
-    const Table warehouses = database.Query(
-        QString("SELECT %1 FROM %2 WHERE %1 = ?").arg(QuoteName(u"warehouseID"), QuoteName(u"TstWarehouses")),
-        {bill.warehouse}, {{.name = "warehouseID"}});
+    const Table warehouses = database.Query(warehouseOf, {bill.warehouse}, {{.name = "warehouseID"}});
     bill.warehouse = warehouses.RowCount() > 0 ? warehouses.At(0, 0) : Value();
 }
 

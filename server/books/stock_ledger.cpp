@@ -1,5 +1,6 @@
 #include "server/books/stock_ledger.h"
 
+#include "platform/text/collation.h"
 #include "server/store/ddl.h"
 
 #include <QSet>
@@ -9,9 +10,17 @@
 namespace pellora::server::books {
 namespace {
 
+/// What Read() reads of a stock row.
+const QList<Field> kStockFields{{.name = "key"},
+                                {.name = "warehouseID"},
+                                {.name = "productID"},
+                                {.name = "qty", .type = FieldType::Integer},
+                                {.name = "value", .type = FieldType::Money},
+                                {.name = "price", .type = FieldType::Money}};
+
 QString RowId(const Value& warehouse, const Value& product)
 {
-    return warehouse.Text().toUpper() + u'|' + product.Text().toUpper();
+    return UpperText(warehouse.Text()) + u'|' + UpperText(product.Text());
 }
 
 } // namespace
@@ -69,30 +78,22 @@ void StockLedger::Read(const std::vector<Value>& warehouses, const std::vector<V
         const auto from = wanted.begin() + static_cast<std::ptrdiff_t>(first);
         std::vector<Value> parameters(warehouses);
         parameters.insert(parameters.end(), from, from + static_cast<std::ptrdiff_t>(count));
-        const Table rows = database.Query(
+        const std::vector<std::vector<Value>> rows = database.Rows(
             QString("SELECT %1, %2, %3, %4, %5, %6 FROM %7 WHERE %10%2 IN (%8) AND %3 IN (%9) ORDER BY %1%11")
                 .arg(QuoteName(u"InventoryID"), QuoteName(u"warehouseID"), QuoteName(u"productID"), QuoteName(u"qty"),
                      QuoteName(u"amountStocked"), QuoteName(u"stockPrice"), QuoteName(m_stock.name),
                      inWarehouses.join(", "), QStringList(static_cast<qsizetype>(count), QString("?")).join(", "))
                 .arg(byWarehouse, lock),
-            parameters,
-            {{.name = "key"},
-             {.name = "warehouseID"},
-             {.name = "productID"},
-             {.name = "qty", .type = FieldType::Integer},
-             {.name = "value", .type = FieldType::Money},
-             {.name = "price", .type = FieldType::Money}});
+            parameters, kStockFields);
         // The first row of a warehouse and product by key is the one that counts, as for a single read.
-        for (int row = 0; row < rows.RowCount(); ++row)
-            if (auto found = m_read.find(RowId(rows.At(row, 1), rows.At(row, 2))); found != m_read.end() && !*found) {
+        for (const std::vector<Value>& row : rows)
+            if (auto found = m_read.find(RowId(row[1], row[2])); found != m_read.end() && !*found) {
                 // As stored, for Save() to write without reading it again.
                 std::vector<Value> stored(m_stock.columns.size());
-                stored[0] = rows.At(row, 0);
+                stored[0] = row[0];
                 for (const auto& [column, read] : {std::pair{u"qty", 3}, {u"amountStocked", 4}, {u"stockPrice", 5}})
-                    stored[m_stock.FindColumn(column)] = rows.At(row, read);
-                *found = Stored{rows.At(row, 0),
-                                {rows.At(row, 3).Int(), rows.At(row, 4).Amount(), rows.At(row, 5).Amount()},
-                                std::move(stored)};
+                    stored[m_stock.FindColumn(column)] = row[read];
+                *found = Stored{row[0], {row[3].Int(), row[4].Amount(), row[5].Amount()}, std::move(stored)};
             }
     }
 }
@@ -129,16 +130,17 @@ const StockState& StockLedger::Stock(const Value& warehouse, const Value& produc
 
 void StockLedger::WriteEntry(const Row& row, const Value& line, qint64 quantity, Money cost)
 {
-    m_entries.push_back({{"billTable", m_bill.kind->header},
-                         {"billID", m_bill.key},
-                         {"billNo", m_bill.number},
-                         {"billDate", m_bill.date},
-                         {"orgID", m_bill.orgID},
-                         {"lineID", line},
-                         {"warehouseID", row.warehouse},
-                         {"productID", row.product},
-                         {"qty", quantity},
-                         {"cost", cost}});
+    // A bill writes an entry for each of its lines: its names are shared.
+    m_entries.push_back({{QStringLiteral("billTable"), m_bill.kind->header},
+                         {QStringLiteral("billID"), m_bill.key},
+                         {QStringLiteral("billNo"), m_bill.number},
+                         {QStringLiteral("billDate"), m_bill.date},
+                         {QStringLiteral("orgID"), m_bill.orgID},
+                         {QStringLiteral("lineID"), line},
+                         {QStringLiteral("warehouseID"), row.warehouse},
+                         {QStringLiteral("productID"), row.product},
+                         {QStringLiteral("qty"), quantity},
+                         {QStringLiteral("cost"), cost}});
 }
 
 void StockLedger::WriteEntries()
@@ -240,8 +242,9 @@ void StockLedger::Save()
         Row& row = m_rows[id];
         if (row.now == row.before && !row.key.IsNull())
             continue;
-        ColumnValues figures{
-            {"qty", row.now.quantity}, {"amountStocked", row.now.value}, {"stockPrice", row.now.price}};
+        ColumnValues figures{{QStringLiteral("qty"), row.now.quantity},
+                             {QStringLiteral("amountStocked"), row.now.value},
+                             {QStringLiteral("stockPrice"), row.now.price}};
         if (row.key.IsNull()) {
             ColumnValues values{{"warehouseID", row.warehouse}, {"productID", row.product}, {"unitID", row.unit}};
             values.insert(values.end(), figures.begin(), figures.end());

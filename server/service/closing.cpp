@@ -173,7 +173,7 @@ Table CloseMonth(ProcedureCall& call)
         return result;
 
     // The period is the server's to keep, so the server writes it, in the transaction of the call.
-    Writer server(writer.GetDatabase(), writer.GetSchema(), writer.AspID(), Writer::Author::Server);
+    Writer server = writer.ForServer();
     const ColumnValues period{{"ClosingYear", qint64(next.year() - 2000)}, {"ClosingMonth", qint64(next.month())}};
     if (!server.Update(server.TableNamed(u"TssConfiguration"), writer.AspID(), period))
         throw Error("系统尚未设定会计期间，不能月结");

@@ -31,6 +31,8 @@ public:
     std::vector<Token> Run()
     {
         std::vector<Token> tokens;
+        // About a token for every four characters, as a statement of values has.
+        tokens.reserve(static_cast<size_t>(m_text.size() / 4 + 2));
         for (;;) {
             while (m_at < m_text.size() && m_text[m_at].isSpace())
                 ++m_at;
@@ -53,16 +55,26 @@ private:
             return Make(Token::Kind::Text, start, ReadText());
         if (IsDigit(c) || (c == u'.' && m_at + 1 < m_text.size() && IsDigit(m_text[m_at + 1])))
             return Make(Token::Kind::Number, start, ReadNumber());
-        if (Follows(u"--") || Follows(u"/*"))
-            Fail(start, "语句中不能有注释");
-        for (const QStringView symbol : {u"<=", u">=", u"<>", u"!="})
-            if (Follows(symbol)) {
-                m_at += 2;
-                return Make(Token::Kind::Symbol, start, symbol.toString());
-            }
-        if (QStringView(u"(),.;*+-/=<>").contains(c)) {
+        // Only these characters begin a comment or a symbol of two.
+        if (QStringView(u"-/<>!").contains(c)) {
+            if (Follows(u"--") || Follows(u"/*"))
+                Fail(start, "语句中不能有注释");
+            for (const QStringView symbol : {u"<=", u">=", u"<>", u"!="})
+                if (Follows(symbol)) {
+                    m_at += 2;
+                    return Make(Token::Kind::Symbol, start, symbol.toString());
+                }
+        }
+        // A statement has a comma or a bracket for every value: each is the same text, shared.
+        static const QStringList kSymbols = [] {
+            QStringList symbols;
+            for (const QChar symbol : QStringView(u"(),.;*+-/=<>"))
+                symbols.append(QString(symbol));
+            return symbols;
+        }();
+        if (const qsizetype symbol = QStringView(u"(),.;*+-/=<>").indexOf(c); symbol >= 0) {
             ++m_at;
-            return Make(Token::Kind::Symbol, start, QString(c));
+            return Make(Token::Kind::Symbol, start, kSymbols[symbol]);
         }
         Fail(start, QString("不能识别的字符“%1”").arg(c));
     }

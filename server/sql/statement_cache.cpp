@@ -52,6 +52,11 @@ struct StatementCache::Shape {
 QString StatementCache::Key(const std::vector<Token>& tokens)
 {
     QString key;
+    // The key is never longer than the tokens' names and symbols, with two characters for each.
+    qsizetype length = 0;
+    for (const Token& token : tokens)
+        length += 2 + (IsLiteral(token) ? 0 : token.text.size());
+    key.reserve(length);
     for (const Token& token : tokens) {
         if (token.kind == Token::Kind::End)
             break;

@@ -37,6 +37,10 @@ public:
 
     /// The rows of a query, read by position into `fields`. Throws StoreError.
     virtual Table Query(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields) = 0;
+    /// The same rows, each as the values that the table of Query() would give back, by position: for the server's
+    /// own reads of a few rows, which need no table. Throws StoreError where Query() would.
+    virtual std::vector<std::vector<Value>> Rows(const QString& sql, const std::vector<Value>& parameters,
+                                                 const QList<Field>& fields) = 0;
     /// Runs a statement and returns how many rows it touched. Throws StoreError.
     virtual qint64 Execute(const QString& sql, const std::vector<Value>& parameters = {}) = 0;
 

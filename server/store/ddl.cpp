@@ -86,12 +86,12 @@ QString QuoteName(QStringView name)
                        });
     if (!valid)
         throw Error(QString("名称“%1”无效").arg(name.left(kLongestName)));
-    QString quoted;
-    quoted.reserve(name.size() + 2);
-    quoted += u'"';
+    QString quoted(name.size() + 2, Qt::Uninitialized);
+    QChar* out = quoted.data();
+    *out++ = u'"';
     for (const QChar c : name)
-        quoted += c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
-    quoted += u'"';
+        *out++ = c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
+    *out = u'"';
     return quoted;
 }
 

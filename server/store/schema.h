@@ -35,6 +35,39 @@ struct ColumnSpec {
     QString references;
 };
 
+/// Finds a column of a table by name, without regard to case, in constant time: writes look up every column that
+/// they are given. A schema builds one for each of its tables, whose columns no longer change; a copy of a table
+/// starts without one, since its columns may be changed, and is searched column by column.
+class ColumnsByName {
+public:
+    ColumnsByName() = default;
+    ColumnsByName(const ColumnsByName&) noexcept {}
+    ColumnsByName& operator=(const ColumnsByName&) noexcept
+    {
+        m_slots.clear();
+        m_hashes.clear();
+        return *this;
+    }
+    ColumnsByName(ColumnsByName&&) noexcept = default;
+    ColumnsByName& operator=(ColumnsByName&&) noexcept = default;
+    ~ColumnsByName() = default;
+
+    /// Indexes the columns; the first of several names that are the same without regard to case is the one found.
+    void Build(const QList<ColumnSpec>& columns);
+    bool IsBuilt() const { return !m_slots.empty(); }
+    /// The column's position in the columns that it was built from; -1 when there is none.
+    int Find(const QList<ColumnSpec>& columns, QStringView name) const;
+
+private:
+    /// A hash of the name that names equal without regard to case share.
+    static quint32 Hash(QStringView name);
+
+    /// Open addressing: each slot holds a column's position, or -1 where it is free.
+    std::vector<int> m_slots;
+    /// Each column's hash, by position.
+    std::vector<quint32> m_hashes;
+};
+
 /// A server table. Its first column is its key, a GUID text in braces unless the table says otherwise.
 struct TableSpec {
     QString name;
@@ -57,6 +90,8 @@ struct TableSpec {
     bool keyless = false;
     /// Indexes over several columns, each named by its columns in order, for the look-ups that go by them together.
     QList<QStringList> indexes;
+    /// Built by the schema that holds the table.
+    ColumnsByName columnsByName;
 
     /// The column's position, without regard to case; -1 when there is none.
     int FindColumn(QStringView column) const;
@@ -70,6 +105,12 @@ class Schema {
 public:
     Schema() = default;
     explicit Schema(std::vector<TableSpec> tables);
+    /// A copy indexes its own tables' columns.
+    Schema(const Schema& other);
+    Schema& operator=(const Schema& other);
+    Schema(Schema&&) noexcept = default;
+    Schema& operator=(Schema&&) noexcept = default;
+    ~Schema() = default;
 
     /// Null when there is no such table.
     const TableSpec* Find(QStringView table) const;

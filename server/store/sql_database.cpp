@@ -24,6 +24,55 @@ QString NewConnectionName()
     return QString("pellora-store-%1").arg(++next);
 }
 
+/// "YYYY-MM-DD", followed by " HH:MM:SS" for a second of the day that is not negative, as DateText() and
+/// Timestamp::Text() write them, but written straight into the text: a moment goes with every row that the server
+/// stamps. A year of other than four digits is left to them.
+std::optional<QString> FourDigitYearText(QDate date, int secondOfDay = -1)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1000 || year > 9999)
+        return std::nullopt;
+    QString text(secondOfDay < 0 ? 10 : 19, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&](int number, int digits) {
+        for (int at = digits - 1; at >= 0; --at, number /= 10)
+            out[at] = QChar(u'0' + number % 10);
+        out += digits;
+    };
+    const auto separate = [&](char16_t separator) { *out++ = QChar(separator); };
+    put(year, 4);
+    separate(u'-');
+    put(month, 2);
+    separate(u'-');
+    put(day, 2);
+    if (secondOfDay >= 0) {
+        separate(u' ');
+        put(secondOfDay / 3600, 2);
+        separate(u':');
+        put(secondOfDay / 60 % 60, 2);
+        separate(u':');
+        put(secondOfDay % 60, 2);
+    }
+    return text;
+}
+
+QString MomentText(Timestamp moment)
+{
+    const qint64 second =
+        (moment.Seconds() % Timestamp::kSecondsPerDay + Timestamp::kSecondsPerDay) % Timestamp::kSecondsPerDay;
+    std::optional<QString> text = FourDigitYearText(moment.Date(), static_cast<int>(second));
+    return text ? *std::move(text) : moment.Text();
+}
+
+QString DayText(QDate date)
+{
+    std::optional<QString> text = FourDigitYearText(date);
+    return text ? *std::move(text) : DateText(date);
+}
+
 /// A value as the database stores it: see Database.
 QVariant ToStored(const Value& value)
 {
@@ -42,9 +91,9 @@ QVariant ToStored(const Value& value)
     case FieldType::Boolean:
         return QVariant::fromValue<qlonglong>(value.Bool() ? 1 : 0);
     case FieldType::Date:
-        return DateText(value.Date());
+        return DayText(value.Date());
     case FieldType::DateTime:
-        return value.Moment().Text();
+        return MomentText(value.Moment());
     case FieldType::Blob:
         return value.Bytes();
     }
@@ -124,6 +173,19 @@ std::optional<Value> FromStored(const QVariant& stored, FieldType type)
                       : stored.typeId() == QMetaType::Bool ? Value(stored.toBool())
                                                            : Value(stored.toString());
     return raw.As(type);
+}
+
+/// The value as a table of the field gives it back once it has stored it. A text is held as UTF-8, which has no
+/// place for half of a surrogate pair: such a text comes back with a replacement for it.
+Value AsTableHolds(const Field& field, const Value& value)
+{
+    Value accepted = field.Accept(value);
+    if (field.type == FieldType::Text && !accepted.IsNull()) {
+        const QString text = accepted.Text();
+        if (!QStringView(text).isValidUtf16())
+            return QString::fromUtf8(text.toUtf8());
+    }
+    return accepted;
 }
 
 } // namespace
@@ -235,8 +297,16 @@ private:
 
 QtSqlDatabase::Prepared& QtSqlDatabase::PreparedStatement(const QString& sql, size_t parameters)
 {
-    if (const auto found = m_statementsBySql.constFind(sql); found != m_statementsBySql.cend()) {
-        m_statements.splice(m_statements.begin(), m_statements, *found);
+    // A statement that the writer keeps comes back as the very text that it was prepared with, which is found by where
+    // it lies without reading it: the kept copy shares it, so nothing else lies there.
+    auto kept = m_statements.end();
+    if (const auto at = m_statementsByText.constFind(sql.constData());
+        at != m_statementsByText.cend() && (*at)->sql.size() == sql.size())
+        kept = *at;
+    else if (const auto named = m_statementsBySql.constFind(sql); named != m_statementsBySql.cend())
+        kept = *named;
+    if (kept != m_statements.end()) {
+        m_statements.splice(m_statements.begin(), m_statements, kept);
         Prepared& statement = m_statements.front();
         if (statement.parameters != parameters)
             throw StoreError(StoreError::Kind::Other,
@@ -251,16 +321,19 @@ QtSqlDatabase::Prepared& QtSqlDatabase::PreparedStatement(const QString& sql, si
         Fail(query.lastError(), sql);
     if (std::ssize(m_statements) == kKeptStatements) {
         m_statementsBySql.remove(m_statements.back().sql);
+        m_statementsByText.remove(m_statements.back().sql.constData());
         m_statements.pop_back();
     }
     m_statements.push_front({.sql = sql, .query = std::move(query), .parameters = parameters});
     m_statementsBySql.insert(sql, m_statements.begin());
+    m_statementsByText.insert(m_statements.front().sql.constData(), m_statements.begin());
     return m_statements.front();
 }
 
 void QtSqlDatabase::ClearStatements()
 {
     m_statementsBySql.clear();
+    m_statementsByText.clear();
     m_statements.clear();
     m_unprepared = QSqlQuery();
 }
@@ -280,18 +353,17 @@ QSqlQuery& QtSqlDatabase::Run(const QString& sql, const std::vector<Value>& para
     }
     Prepared& prepared = PreparedStatement(sql, parameters.size());
     QSqlQuery& query = prepared.query;
+    // A prepared statement keeps its values from one run to the next, and binding one costs Qt more than comparing
+    // it: once all are bound, a value that is bound already, of the same type, stays.
+    const bool bound = !prepared.bound.empty();
+    if (!bound)
+        prepared.bound.resize(parameters.size());
     for (int i = 0; i < std::ssize(parameters); ++i) {
-        // A prepared statement keeps its values from one run to the next, and binding one costs Qt more than
-        // comparing it: once all are bound, a value that is bound already, of the same type, stays.
-        QVariant stored = ToStored(parameters[i]);
-        if (prepared.bound) {
-            const QVariant bound = query.boundValue(i);
-            if (bound.typeId() == stored.typeId() && bound.isNull() == stored.isNull() && bound == stored)
-                continue;
-        }
-        query.bindValue(i, stored);
+        if (bound && prepared.bound[i] == parameters[i])
+            continue;
+        query.bindValue(i, ToStored(parameters[i]));
+        prepared.bound[i] = parameters[i];
     }
-    prepared.bound = true;
     if (!query.exec()) {
         const QSqlError error = query.lastError();
         query.finish();
@@ -300,7 +372,9 @@ QSqlQuery& QtSqlDatabase::Run(const QString& sql, const std::vector<Value>& para
     return query;
 }
 
-Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields)
+template <typename Take>
+void QtSqlDatabase::Read(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields,
+                         Take take)
 {
     QSqlQuery& query = Run(sql, parameters);
     const Running running(query);
@@ -308,7 +382,6 @@ Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& paramet
     if (columns != fields.size())
         throw StoreError(StoreError::Kind::Other,
                          QString("查询返回 %1 列，而需要 %2 列").arg(columns).arg(fields.size()));
-    Table rows(fields);
     std::vector<Value> values(fields.size());
     while (query.next()) {
         for (int column = 0; column < columns; ++column) {
@@ -321,7 +394,7 @@ Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& paramet
             values[column] = *std::move(value);
         }
         try {
-            rows.AppendRow(values);
+            take(values);
         } catch (const StoreError&) {
             throw;
         } catch (const Error& error) {
@@ -330,6 +403,25 @@ Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& paramet
     }
     if (query.lastError().isValid())
         Fail(query.lastError(), sql);
+}
+
+Table QtSqlDatabase::Query(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields)
+{
+    Table rows(fields);
+    Read(sql, parameters, fields, [&](const std::vector<Value>& values) { rows.AppendRow(values); });
+    return rows;
+}
+
+std::vector<std::vector<Value>> QtSqlDatabase::Rows(const QString& sql, const std::vector<Value>& parameters,
+                                                    const QList<Field>& fields)
+{
+    std::vector<std::vector<Value>> rows;
+    Read(sql, parameters, fields, [&](std::vector<Value>& values) {
+        // As a table stores a row: each value accepted by its field, all of them before any is kept.
+        for (int column = 0; column < std::ssize(values); ++column)
+            values[column] = AsTableHolds(fields[column], values[column]);
+        rows.push_back(values);
+    });
     return rows;
 }
 
@@ -393,6 +485,10 @@ SqliteDatabase::SqliteDatabase(const QString& path)
           },
           path)
 {
+    // A new database takes pages of 2 KB, where SQLite's own are 4 KB: a till's sale changes some forty pages of the
+    // tables and indexes that it books, each written to the log and flushed with the commit, and smaller ones about
+    // halve what the commit writes while rows still fit a page. A database made before keeps the pages it has.
+    Execute("PRAGMA page_size=2048");
     // The rules between tables are the server's own, so SQLite keeps none.
     Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");

@@ -44,6 +44,8 @@ public:
     QtSqlDatabase& operator=(const QtSqlDatabase&) = delete;
 
     Table Query(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields) override;
+    std::vector<std::vector<Value>> Rows(const QString& sql, const std::vector<Value>& parameters,
+                                         const QList<Field>& fields) override;
     qint64 Execute(const QString& sql, const std::vector<Value>& parameters = {}) override;
 
     void Begin() override;
@@ -68,14 +70,17 @@ private:
         QString sql;
         QSqlQuery query;
         size_t parameters;
-        /// Whether each parameter has been bound once.
-        bool bound = false;
+        /// The values last bound to the parameters, by position; empty until each has been bound once.
+        std::vector<Value> bound;
     };
     class Running;
 
     [[noreturn]] void Fail(const QSqlError& error, const QString& sql) const;
     /// The statement run with its parameters. It stays active, holding its rows, until Running ends it.
     QSqlQuery& Run(const QString& sql, const std::vector<Value>& parameters);
+    /// Runs the query and hands `take` each row, read by position into `fields`.
+    template <typename Take>
+    void Read(const QString& sql, const std::vector<Value>& parameters, const QList<Field>& fields, Take take);
     /// The prepared statement of this text, made the most recently used. Prepares it when it is not kept, and forgets
     /// the least recently used one when too many are kept.
     Prepared& PreparedStatement(const QString& sql, size_t parameters);
@@ -91,6 +96,8 @@ private:
     /// The prepared statements, the most recently used first, found by their text.
     std::list<Prepared> m_statements;
     QHash<QString, std::list<Prepared>::iterator> m_statementsBySql;
+    /// The same, by where the kept copy of each text lies.
+    QHash<const QChar*, std::list<Prepared>::iterator> m_statementsByText;
 };
 
 /// A tenant's database in one SQLite file, written ahead to a log and synced on every commit. A transaction takes

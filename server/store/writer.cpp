@@ -64,7 +64,8 @@ QString RowName(const TableSpec& table, const std::vector<Value>& row)
 /// Whether the column names a row of its own table, so that the table is a tree.
 bool NamesItsOwnTable(const TableSpec& table, int column)
 {
-    return column != kKey && SameText(table.columns[column].references, table.name);
+    const QString& references = table.columns[column].references;
+    return column != kKey && references.size() == table.name.size() && SameText(references, table.name);
 }
 
 /// A key that the writer makes: a GUID whose first twelve digits are the time in milliseconds and the rest random
@@ -80,7 +81,27 @@ QString NewOrderedKey()
     const QUuid key(static_cast<uint>(now >> 16), static_cast<ushort>(now),
                     static_cast<ushort>(0x7000 | (high & 0x0FFF)), static_cast<uchar>(0x80 | (byte(0) & 0x3F)), byte(1),
                     byte(2), byte(3), byte(4), byte(5), byte(6), byte(7));
-    return key.toString().toUpper();
+    // As QUuid writes it, in braces, and in capitals, straight into the text: a bill's lines and entries each take one.
+    QString text(38, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto hex = [&](quint64 number, int digits) {
+        for (int at = digits - 1; at >= 0; --at, number >>= 4)
+            out[at] = QChar(u"0123456789ABCDEF"[number & 0xF]);
+        out += digits;
+    };
+    *out++ = u'{';
+    hex(key.data1, 8);
+    *out++ = u'-';
+    hex(key.data2, 4);
+    *out++ = u'-';
+    hex(key.data3, 4);
+    *out++ = u'-';
+    hex(quint64(key.data4[0]) << 8 | key.data4[1], 4);
+    *out++ = u'-';
+    for (int at = 2; at < 8; ++at)
+        hex(key.data4[at], 2);
+    *out++ = u'}';
+    return text;
 }
 
 void RequireKey(const TableSpec& table)
@@ -100,7 +121,48 @@ Writer Writer::ForServer() const
 {
     Writer server(m_database, m_schema, m_aspID, Author::Server);
     server.m_statements = m_statements;
+    server.m_found = m_found;
     return server;
+}
+
+void Writer::FoundRows::Begin()
+{
+    if (m_depth++ == 0)
+        m_rows.clear();
+}
+
+void Writer::FoundRows::End()
+{
+    if (--m_depth == 0)
+        m_rows.clear();
+}
+
+const std::vector<Value>* Writer::FoundRows::Row(const TableSpec& table, const Value& key) const
+{
+    if (m_depth == 0)
+        return nullptr;
+    const auto rows = m_rows.constFind(&table);
+    if (rows == m_rows.cend())
+        return nullptr;
+    const auto found = rows->constFind(key.Text());
+    return found == rows->cend() || found->first != key ? nullptr : &found->second;
+}
+
+void Writer::FoundRows::Keep(const TableSpec& table, const Value& key, const std::vector<Value>& row)
+{
+    if (m_depth > 0)
+        m_rows[&table].insert(key.Text(), {key, row});
+}
+
+void Writer::FoundRows::Forget(const TableSpec& table)
+{
+    m_rows.remove(&table);
+}
+
+bool Writer::KeepsFound(const TableSpec& table) const
+{
+    const std::vector<TableSpec>& tables = m_schema.Tables();
+    return !table.keyless && !tables.empty() && &table >= &tables.front() && &table <= &tables.back();
 }
 
 const TableSpec& Writer::TableNamed(QStringView name) const
@@ -135,10 +197,16 @@ std::optional<std::vector<Value>> Writer::Find(const TableSpec& table, const Val
         return QString("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(ColumnList(table), QuoteName(table.name), QuoteName(table.Key().name));
     });
-    const pellora::Table rows = m_database.Query(sql, {key}, table.Fields());
-    if (rows.RowCount() == 0)
+    const bool keeps = KeepsFound(table);
+    if (keeps)
+        if (const std::vector<Value>* found = m_found->Row(table, key))
+            return *found;
+    std::vector<std::vector<Value>> rows = m_database.Rows(sql, {key}, table.Fields());
+    if (rows.empty())
         return std::nullopt;
-    return rows.RowValues(0);
+    if (keeps)
+        m_found->Keep(table, key, rows.front());
+    return std::move(rows.front());
 }
 
 void Writer::CheckUnique(const TableSpec& table, const std::vector<Value>& row, const std::vector<int>& columns,
@@ -377,6 +445,7 @@ const QString& Writer::InsertStatement(const TableSpec& table, int rows)
 std::vector<Value> Writer::Insert(const TableSpec& table, const ColumnValues& values)
 {
     std::vector<Value> row = NewRow(table, values);
+    Forget(table);
     try {
         m_database.Execute(InsertStatement(table, 1), row);
     } catch (const StoreError& error) {
@@ -410,7 +479,7 @@ void Writer::InsertEach(const TableSpec& table, const std::vector<ColumnValues>&
         checked.push_back(NewRow(table, values, Alone::InBatch));
         for (size_t i = 0; i < unique.size(); ++i)
             if (const Value& value = checked.back()[unique[i]]; !value.IsNull()) {
-                const QString folded = value.Text().toCaseFolded();
+                const QString folded = FoldedText(value.Text());
                 if (taken[i].contains(folded))
                     throw UniqueRefusal(table, unique[i], value);
                 taken[i].insert(folded);
@@ -432,6 +501,7 @@ void Writer::InsertEach(const TableSpec& table, const std::vector<ColumnValues>&
     while (most > 1 && most * static_cast<size_t>(table.columns.size()) > kMostParameters)
         most /= 2;
     std::vector<Value> parameters;
+    Forget(table);
     for (size_t first = 0; first < checked.size();) {
         size_t count = most;
         while (count > checked.size() - first)
@@ -574,7 +644,7 @@ bool Writer::UpdateEach(const TableSpec& table, const std::vector<RowUpdate>& up
         if (std::ssize(read[i]) != std::ssize(table.columns) || read[i][kKey].IsNull())
             throw Error(QString("表 %1 中要修改的记录不完整").arg(table.name));
         // A row that this changes again is no longer as it was read.
-        const QString id = read[i][kKey].Text().toCaseFolded();
+        const QString id = FoldedText(read[i][kKey].Text());
         if (written.contains(id)) {
             if (!Update(table, updates[i].key, updates[i].values))
                 return false;
@@ -655,6 +725,7 @@ qint64 Writer::Change(const TableSpec& table, const std::vector<Value>& stored, 
         parameters.push_back(after[column]);
     parameters.push_back(stored[kKey]);
     qint64 updated = 0;
+    Forget(table);
     try {
         updated = m_database.Execute(sql, parameters);
     } catch (const StoreError& error) {
@@ -690,6 +761,7 @@ bool Writer::Delete(const TableSpec& table, const Value& key)
                 throw Error(QString("表 %1 的明细%2删除失败").arg(detail->name, Shown(lines.At(line, kKey))));
     }
 
+    Forget(table);
     m_database.Execute(
         Statement(
             Purpose::Delete, table, {},

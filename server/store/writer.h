@@ -106,10 +106,22 @@ public:
     /// known to be there (and locked, where the database locks it), so that the other lines of a bill do not look for
     /// their header again, until this writer deletes a row. Without one, every detail row looks for its master; it
     /// must end with its transaction, since others may delete the master after that.
+    ///
+    /// While it lasts, too, a row that Find() has read is not read again until a write to its table, by this writer
+    /// or one made ForServer() from it: only those may write the database inside the transaction, and no other
+    /// connection writes it before the transaction ends.
     class Transaction {
     public:
-        explicit Transaction(Writer& writer) : m_writer(writer) { m_writer.m_masters.emplace(); }
-        ~Transaction() { m_writer.m_masters.reset(); }
+        explicit Transaction(Writer& writer) : m_writer(writer)
+        {
+            m_writer.m_masters.emplace();
+            m_writer.m_found->Begin();
+        }
+        ~Transaction()
+        {
+            m_writer.m_found->End();
+            m_writer.m_masters.reset();
+        }
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
 
@@ -151,6 +163,8 @@ private:
     QHash<QString, std::vector<Value>> FindEach(const TableSpec& table, const std::vector<Value>& keys,
                                                 const std::vector<int>& columns);
     void Tell(const TableSpec& table, const RowChange& change);
+    /// Forgets the rows found of a table that is about to be written.
+    void Forget(const TableSpec& table) { m_found->Forget(table); }
 
     /// What a statement of the writer does to a table.
     enum class Purpose {
@@ -184,6 +198,27 @@ private:
     QString m_composed;
     /// The master rows found in this transaction, as their table and key; none outside a transaction.
     std::optional<QSet<QString>> m_masters;
+
+    /// The rows that Find() read in the transaction, by table and key, for the writer and those made ForServer() from
+    /// it: see Transaction.
+    class FoundRows {
+    public:
+        void Begin();
+        void End();
+        /// The row as it was found, or null where it was not, or the table's rows are not kept.
+        const std::vector<Value>* Row(const TableSpec& table, const Value& key) const;
+        void Keep(const TableSpec& table, const Value& key, const std::vector<Value>& row);
+        void Forget(const TableSpec& table);
+
+    private:
+        int m_depth = 0;
+        /// By the text of the key; the key itself stands beside the row, since a key of another type with the same
+        /// text is another parameter.
+        QHash<const TableSpec*, QHash<QString, std::pair<Value, std::vector<Value>>>> m_rows;
+    };
+    /// Whether Find() keeps the table's rows: one of the schema's tables, whose key names one row.
+    bool KeepsFound(const TableSpec& table) const;
+    std::shared_ptr<FoundRows> m_found = std::make_shared<FoundRows>();
 };
 
 /// Applies a client's changes to a table, row by row through the writer, inside the caller's transaction. Rows are

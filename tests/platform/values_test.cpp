@@ -62,6 +62,15 @@ TEST(Value, ConvertsOnlyWithoutLoss)
     EXPECT_THROW(Value("abc").Amount(), Error);
 }
 
+TEST(Collation, CapitalsAndFoldingAgreeWithQtsOwn)
+{
+    for (const QString& text : {QString(), QString("{01a2c815-04ef-75CA}"), QString("RS-001"), QString("@[`{"),
+                                QString("straße"), QString("Ǆ ǆ"), QString("ab张Z"), QString("ΣΑΣ")}) {
+        EXPECT_EQ(UpperText(text), text.toUpper()) << text.toStdString();
+        EXPECT_EQ(FoldedText(text), text.toCaseFolded()) << text.toStdString();
+    }
+}
+
 TEST(Collation, OrdersChineseByPronunciationAndIgnoresCase)
 {
     QStringList names{"张三", "b", "李四", "A", "安娜", "10"};

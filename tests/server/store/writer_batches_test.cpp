@@ -1,6 +1,6 @@
 // The writer's ways of writing many rows at once: rows inserted with few statements, rows updated after one read,
-// and the master rows of a transaction's detail rows looked for once. Each must store and refuse exactly what the
-// rows written one by one would.
+// the master rows of a transaction's detail rows looked for once, and the rows that a transaction found read once.
+// Each must store, refuse and find exactly what the rows written and read one by one would.
 
 #include "server/store/writer.h"
 #include "tests/server/store/shop_schema.h"
@@ -208,6 +208,78 @@ TEST_P(WriterBatchTest, RowsUpdatedAsTheyWereReadAreWrittenAsIfFoundAgain)
     const std::vector<Value> gone = read(2, phone);
     ASSERT_TRUE(server.Delete(customers, keys[2]));
     EXPECT_FALSE(server.UpdateEach(customers, {{keys[2], phone}}, {gone}));
+}
+
+TEST_P(WriterBatchTest, ARowFoundInATransactionIsFoundAsStoredAfterEachWrite)
+{
+    const TableSpec& customers = Spec("TbsCustomers");
+    const TableSpec& styles = Spec("TbsStyles");
+    const TableSpec& colours = Spec("TbsStyleColors");
+    // The rows found: two customers, a style and a colour of it.
+    struct Found {
+        const TableSpec& table;
+        Value key;
+    };
+    using Write = std::function<void(Writer & client, const std::vector<Found>& rows)>;
+    const std::vector<std::pair<const char*, Write>> writes{
+        {"the writer changes the row",
+         [&](Writer& client, const auto& rows) {
+             EXPECT_TRUE(client.Update(customers, rows[0].key, {{"customerName", "新"}}));
+         }},
+        {"a writer for the server changes it",
+         [&](Writer& client, const auto& rows) {
+             EXPECT_TRUE(client.ForServer().Update(customers, rows[0].key, {{"depositSL", 8}}));
+         }},
+        {"rows are changed after one read of them all",
+         [&](Writer& client, const auto& rows) {
+             EXPECT_TRUE(client.ForServer().UpdateEach(
+                 customers, {{rows[0].key, {{"telephone", "1"}}}, {rows[1].key, {{"telephone", "2"}}}}));
+         }},
+        {"the row is changed as it was found",
+         [&](Writer& client, const auto& rows) {
+             EXPECT_TRUE(client.ForServer().UpdateEach(customers, {{rows[0].key, {{"creditLimit", 7}}}},
+                                                       {*client.Find(customers, rows[0].key)}));
+         }},
+        {"the row is deleted",
+         [&](Writer& client, const auto& rows) { EXPECT_TRUE(client.Delete(customers, rows[0].key)); }},
+        {"the master of a row is deleted",
+         [&](Writer& client, const auto& rows) { EXPECT_TRUE(client.Delete(styles, rows[2].key)); }},
+        {"a row is added", [&](Writer& client, const auto&) { client.Insert(customers, Customer(9)); }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        Transaction transaction(Db());
+        Writer client = Client();
+        const Writer::Transaction writing(client);
+        const Value style = client.Insert(styles, {{"styleNo", "S1"}}).front();
+        const std::vector<Found> rows{
+            {customers, client.Insert(customers, Customer(1)).front()},
+            {customers, client.Insert(customers, Customer(2)).front()},
+            {styles, style},
+            {colours, client.Insert(colours, {{"styleID", style}, {"colorID", "R"}}).front()}};
+        for (const Found& row : rows)
+            ASSERT_TRUE(client.Find(row.table, row.key));
+        write(client, rows);
+        for (const Found& row : rows)
+            EXPECT_EQ(client.Find(row.table, row.key), Writer(Db(), m_schema, kTenant).Find(row.table, row.key))
+                << row.table.name.toStdString();
+    }
+}
+
+TEST_P(WriterBatchTest, ARowFoundInATransactionIsReadAgainInTheNext)
+{
+    const TableSpec& customers = Spec("TbsCustomers");
+    Writer client = Client();
+    const Value key = client.Insert(customers, Customer(1)).front();
+    const auto name = [&] {
+        Transaction transaction(Db());
+        const Writer::Transaction writing(client);
+        return client.Find(customers, key).value().at(customers.FindColumn(u"customerName"));
+    };
+    EXPECT_EQ(name(), Value("客户1"));
+    const std::unique_ptr<Database> other = Connect();
+    EXPECT_TRUE(Writer(*other, m_schema, kTenant).Update(customers, key, {{"customerName", "别处改的"}}));
+    EXPECT_EQ(name(), Value("别处改的"));
 }
 
 PELLORA_ON_BOTH_DATABASES(WriterBatchTest);

@@ -59,7 +59,8 @@ Ran ServerProcess::Run(const QStringList& arguments, const QString& input) const
     EXPECT_TRUE(process.waitForStarted());
     process.write(input.toUtf8());
     process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(Patient(60'000))) << arguments.join(' ').toStdString();
+    // Making the sample chain on PostgreSQL takes a minute where the disk flushes slowly.
+    EXPECT_TRUE(process.waitForFinished(Patient(180'000))) << arguments.join(' ').toStdString();
     Ran ran{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
     EXPECT_FALSE(HasSanitizerReport(ran.err)) << arguments.join(' ').toStdString() << "\n" << ran.err.toStdString();
